@@ -1,0 +1,166 @@
+#pragma once
+// The schedule host as the rest of the system sees it: the application and its
+// active view, the active project, its tasks and their dependencies. Every
+// failing call throws HostError. The built-in host implements it over
+// schedule/; nothing else in the system touches the schedule directly.
+
+#include "HostError.h"
+#include "schedule/DateTime.h"
+#include "schedule/Model.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nodrava::host {
+
+using schedule::DateTime;
+using schedule::FieldId;
+using schedule::OptDate;
+
+class HostTask;
+
+// One dependency between two tasks, addressed by member name as the host does.
+class HostDependency {
+public:
+    virtual ~HostDependency() = default;
+    virtual HostTask& From() = 0;  // the predecessor
+    virtual HostTask& To() = 0;    // the successor
+    virtual int Type() = 0;        // 0 FF, 1 FS, 2 SF, 3 SS
+    virtual long Lag() = 0;        // minutes
+    // Removes the dependency from the schedule; the object is dead afterwards.
+    virtual void Delete() = 0;
+};
+using DependencyPtr = std::shared_ptr<HostDependency>;
+
+class HostTask {
+public:
+    virtual ~HostTask() = default;
+
+    virtual long id() = 0;
+    virtual long uniqueId() = 0;
+    virtual std::string name() = 0;
+    virtual DateTime start() = 0;
+    virtual DateTime finish() = 0;
+    virtual OptDate actualStart() = 0;   // nullopt while unset ("NA")
+    virtual OptDate actualFinish() = 0;
+    virtual long totalSlack() = 0;       // working minutes
+    virtual bool summary() = 0;
+
+    virtual int constraintType() = 0;
+    virtual void setConstraintType(int type) = 0;
+    // The date as host date text, "NA" when unset.
+    virtual std::string constraintDate() = 0;
+    // Host date text; "NA" clears it. An unreadable date throws.
+    virtual void setConstraintDate(std::string_view text) = 0;
+    virtual std::string deadline() = 0;  // "NA" when unset
+    virtual void setDeadline(std::string_view text) = 0;
+
+    virtual std::vector<HostTask*> predecessorTasks() = 0;
+    virtual std::vector<HostTask*> successorTasks() = 0;
+    // "3,5FS+2 days,7SS": predecessor IDs with type (FS left out) and lag.
+    virtual std::string predecessors() = 0;
+
+    // Field values by identifier, as text: dates in host date text ("NA" when
+    // unset), flags "Yes"/"No", numbers in decimal. Writing parses the same forms.
+    virtual std::string getField(FieldId field) = 0;
+    virtual void setField(FieldId field, std::string_view value) = 0;
+
+    // Every dependency that touches this task, predecessors first.
+    virtual std::vector<DependencyPtr> dependencies() = 0;
+    // Adds a dependency predecessor -> this task. Refused (HostError) when it
+    // would close a loop, link the task to itself or to one of its own summaries.
+    virtual DependencyPtr addDependency(HostTask& predecessor, int type = 1,
+                                        std::optional<long> lagMinutes = std::nullopt) = 0;
+};
+
+class HostProject {
+public:
+    virtual ~HostProject() = default;
+
+    virtual std::string name() = 0;
+    virtual std::string fullName() = 0;   // the file's full path
+    virtual std::string path() = 0;       // the file's folder
+    virtual double hoursPerDay() = 0;
+    // Name of the filter applied in the active view ("All Tasks" when none).
+    virtual std::string currentFilter() = 0;
+
+    // Number of rows, blank rows included.
+    virtual long taskCount() = 0;
+    // The task in row `id` (1-based); nullptr for a blank row. Out of range throws.
+    virtual HostTask* taskById(long id) = 0;
+    // Every row in order; blank rows are nullptr.
+    virtual std::vector<HostTask*> tasks() = 0;
+};
+
+// One criterion of a task filter: field (host name), test ("equals",
+// "does not equal", "contains", "is greater than", ...), value, joined to the
+// previous criterion by "And" or "Or".
+struct FilterCriterion {
+    std::string field;
+    std::string test;
+    std::string value;
+    std::string join = "And";
+};
+
+class HostApplication {
+public:
+    virtual ~HostApplication() = default;
+
+    // The application window, in points.
+    virtual double windowTop() = 0;
+    virtual double windowHeight() = 0;
+    virtual double windowLeft() = 0;
+    virtual double windowWidth() = 0;
+
+    virtual std::string statusBar() = 0;
+    virtual void setStatusBar(std::string_view text) = 0;  // "" clears
+    virtual bool screenUpdating() = 0;
+    virtual void setScreenUpdating(bool on) = 0;
+    virtual int calculation() = 0;  // 0 manual, -1 automatic
+    virtual void setCalculation(int mode) = 0;
+    // Recalculate now: dates, slack and critical flags are current on return.
+    virtual void calculateAll() = 0;
+    virtual void calculateProject() = 0;
+
+    virtual int projectCount() = 0;
+    // nullptr when no schedule is open.
+    virtual HostProject* activeProject() = 0;
+
+    // Throws while a cell is being edited; changes nothing otherwise.
+    virtual void editModeProbe(int argument) = 0;
+
+    // Select every row shown. selectAll fails outside a Gantt view; selectSheet
+    // works in every sheet view.
+    virtual void selectAll() = 0;
+    virtual void selectSheet() = 0;
+    // Expands every collapsed outline so that every row is shown.
+    virtual void outlineShowAllTasks() = 0;
+    // The selected tasks in display order; throws when none is selected.
+    virtual std::vector<HostTask*> activeSelectionTasks() = 0;
+
+    // Defines (or redefines) a task filter with its first criterion.
+    virtual void filterEdit(std::string_view name, const FilterCriterion& first) = 0;
+    // Adds a criterion to a defined filter.
+    virtual void filterAddCriterion(std::string_view name, const FilterCriterion& criterion) = 0;
+    // Applies a filter by name; "All Tasks" always exists. Unknown names throw.
+    virtual void filterApply(std::string_view name) = 0;
+    // Sorts the view by one or two keys (host field names).
+    virtual void sort(std::string_view key1, bool ascending1, std::string_view key2 = {},
+                      bool ascending2 = true, bool renumber = false, bool keepOutline = true) = 0;
+
+    // Field name (as the host spells it, any letter case) to identifier; throws
+    // for a name the host does not know. Type 0 = task field.
+    virtual FieldId fieldNameToFieldConstant(std::string_view name, int type = 0) = 0;
+    // The user's custom name of a field, "" when none.
+    virtual std::string customFieldGetName(FieldId field) = 0;
+    virtual void customFieldSetFormula(FieldId field, std::string_view formula) = 0;
+    // Attribute 1 with summary code 11 computes the field's formula into every
+    // task; attribute 0 with summary code 10 makes the values plain again.
+    virtual void customFieldProperties(FieldId field, int attribute, int summaryCalc,
+                                       bool graphicalIndicators, bool required) = 0;
+};
+
+}  // namespace nodrava::host

@@ -1,0 +1,70 @@
+#include "schedule/Model.h"
+
+#include <algorithm>
+
+namespace nodrava::schedule {
+
+const std::string* Task::customValue(FieldId field) const {
+    for (const auto& [id, value] : custom)
+        if (id == field) return &value;
+    return nullptr;
+}
+
+void Task::setCustomValue(FieldId field, std::string value) {
+    auto it = std::find_if(custom.begin(), custom.end(), [&](const auto& e) { return e.first == field; });
+    if (value.empty()) {
+        if (it != custom.end()) custom.erase(it);
+    } else if (it != custom.end()) {
+        it->second = std::move(value);
+    } else {
+        custom.emplace_back(field, std::move(value));
+    }
+}
+
+double Link::lagMinutes(std::int64_t predecessorDuration) const {
+    if (DurationFormat::isPercent(lagFormat))
+        return static_cast<double>(predecessorDuration) * static_cast<double>(linkLag) / 100.0;
+    return static_cast<double>(linkLag) / 10.0;
+}
+
+Task* Project::taskByUid(int uid) {
+    const int i = indexOfUid(uid);
+    return i < 0 ? nullptr : &tasks[static_cast<size_t>(i)];
+}
+
+const Task* Project::taskByUid(int uid) const {
+    const int i = indexOfUid(uid);
+    return i < 0 ? nullptr : &tasks[static_cast<size_t>(i)];
+}
+
+int Project::indexOfUid(int uid) const {
+    const auto it = uidIndex_.find(uid);
+    return it == uidIndex_.end() ? -1 : it->second;
+}
+
+const Calendar* Project::calendarByUid(int uid) const {
+    for (const auto& c : calendars)
+        if (c.uid == uid) return &c;
+    return nullptr;
+}
+
+const FieldDefinition* Project::fieldDefinition(FieldId id) const {
+    for (const auto& d : fieldDefinitions)
+        if (d.id == id) return &d;
+    return nullptr;
+}
+
+FieldDefinition& Project::ensureFieldDefinition(FieldId id, const std::string& fieldName) {
+    for (auto& d : fieldDefinitions)
+        if (d.id == id) return d;
+    fieldDefinitions.push_back(FieldDefinition{id, fieldName, {}, {}});
+    return fieldDefinitions.back();
+}
+
+void Project::reindex() {
+    uidIndex_.clear();
+    uidIndex_.reserve(tasks.size());
+    for (size_t i = 0; i < tasks.size(); ++i) uidIndex_.emplace(tasks[i].uid, static_cast<int>(i));
+}
+
+}  // namespace nodrava::schedule

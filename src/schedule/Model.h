@@ -1,0 +1,230 @@
+#pragma once
+// The schedule as the built-in host holds it: project, calendars, tasks in row
+// order and the links between them. Plain data; the scheduler, the field table,
+// the views and the Project XML reader and writer work on it.
+
+#include "DateTime.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace nodrava::schedule {
+
+// Field identifiers as the Project XML files and the host's field lookup use them
+// (task fields are 0x0B400000 plus an index).
+using FieldId = std::int32_t;
+
+// Link types as stored in the files.
+enum class LinkType : int { FF = 0, FS = 1, SF = 2, SS = 3 };
+
+// Constraint types as stored in the files.
+enum class ConstraintType : int {
+    AsSoonAsPossible = 0,
+    AsLateAsPossible = 1,
+    MustStartOn = 2,
+    MustFinishOn = 3,
+    StartNoEarlierThan = 4,
+    StartNoLaterThan = 5,
+    FinishNoEarlierThan = 6,
+    FinishNoLaterThan = 7,
+};
+
+// Duration and lag display units (LagFormat / DurationFormat codes). Only the
+// unit matters to the engine: elapsed units run on a 24x7 clock, percent lags
+// are a share of the predecessor's duration.
+namespace DurationFormat {
+constexpr int Minutes = 3, ElapsedMinutes = 4, Hours = 5, ElapsedHours = 6, Days = 7,
+              ElapsedDays = 8, Weeks = 9, ElapsedWeeks = 10, Months = 11,
+              ElapsedMonths = 12, Percent = 19, ElapsedPercent = 20;
+// Strips the "estimated" offset (code + 32) and answers the plain unit code.
+constexpr int base(int code) { return (code >= 35 && code <= 52) ? code - 32 : code; }
+constexpr bool isElapsed(int code) {
+    const int b = base(code);
+    return b == 4 || b == 6 || b == 8 || b == 10 || b == 12 || b == 20;
+}
+constexpr bool isPercent(int code) {
+    const int b = base(code);
+    return b == 19 || b == 20;
+}
+}  // namespace DurationFormat
+
+// A span of working time within one day, in minutes from midnight; `to` may be 1440.
+struct WorkingTime {
+    int from = 0;
+    int to = 0;
+    friend bool operator==(const WorkingTime&, const WorkingTime&) = default;
+};
+using DayHours = std::vector<WorkingTime>;  // empty = non-working day
+
+// The seven weekdays, Sunday first. nullopt = not given here (inherit from the base).
+struct WeekPattern {
+    std::array<std::optional<DayHours>, 7> days;
+};
+
+// A range of whole days with other hours than the week gives (non-working when
+// `hours` is empty). Recurring exceptions are expanded into one range per occurrence.
+struct CalendarException {
+    std::int64_t firstDay = 0;  // days since 1970-01-01, inclusive
+    std::int64_t lastDay = 0;   // inclusive
+    DayHours hours;
+    bool recurring = false;     // a single exception beats a recurring one on the same day
+    std::string name;
+};
+
+// An alternative week for a range of days.
+struct WorkWeek {
+    std::int64_t firstDay = 0;
+    std::int64_t lastDay = 0;
+    WeekPattern week;
+    std::string name;
+};
+
+struct Calendar {
+    int uid = 0;
+    std::string name;
+    bool isBase = true;
+    int baseUid = -1;  // -1 (or a UID that names no calendar) = none
+    WeekPattern week;
+    std::vector<WorkWeek> workWeeks;
+    std::vector<CalendarException> exceptions;
+};
+
+struct Baseline {
+    OptDate start;
+    OptDate finish;
+};
+
+struct Task {
+    int uid = 0;
+    int id = 0;  // row number; UID 0 (the project summary) has ID 0
+    bool isNull = false;  // a blank row: only UID and ID mean anything
+    std::string name;
+    int outlineLevel = 1;
+    bool summary = false;
+    bool milestone = false;
+    bool manual = false;
+    bool active = true;
+    bool critical = false;
+
+    // Working minutes (elapsed minutes when durationFormat is an elapsed unit).
+    std::int64_t duration = 0;
+    int durationFormat = DurationFormat::Days;
+    std::optional<std::int64_t> remainingDuration;  // minutes, when the file gives it
+    int percentComplete = 0;
+
+    OptDate start, finish;
+    OptDate earlyStart, earlyFinish, lateStart, lateFinish;
+    OptDate actualStart, actualFinish;
+    OptDate stop, resume;
+    OptDate manualStart, manualFinish;
+    // Working minutes (fractions of a minute are dropped).
+    std::optional<std::int64_t> totalSlack, freeSlack;
+
+    ConstraintType constraintType = ConstraintType::AsSoonAsPossible;
+    OptDate constraintDate;
+    OptDate deadline;
+
+    int calendarUid = -1;  // -1 = none
+    bool ignoreResourceCalendar = false;
+
+    // Index 0 = "Baseline", 1..10 = "Baseline1".."Baseline10".
+    std::array<Baseline, 11> baselines{};
+
+    // Custom field values by identifier, in the file's own text form (dates as
+    // "2018-10-18T08:00:00", flags 0/1, numbers in decimal). Kept in file order;
+    // an absent entry is an empty value.
+    std::vector<std::pair<FieldId, std::string>> custom;
+
+    const std::string* customValue(FieldId field) const;
+    // Sets (or, with an empty value, removes) a custom value.
+    void setCustomValue(FieldId field, std::string value);
+};
+
+struct Link {
+    int predecessorUid = 0;
+    int successorUid = 0;
+    LinkType type = LinkType::FS;
+    // As stored in the file: tenths of a minute, or a whole percent of the
+    // predecessor's duration when the lag format is a percent unit.
+    std::int64_t linkLag = 0;
+    int lagFormat = DurationFormat::Days;
+    bool crossProject = false;
+    std::string crossProjectName;
+
+    // Lag in minutes for a predecessor of the given duration (percent lags need it).
+    double lagMinutes(std::int64_t predecessorDuration) const;
+};
+
+struct Resource {
+    int uid = 0;
+    std::string name;
+    int calendarUid = -1;
+    bool isWork = true;
+};
+
+struct Assignment {
+    int taskUid = 0;
+    int resourceUid = 0;
+};
+
+// The project-level definition of a custom field: it exists once a file
+// declares the field or the system writes it for the first time.
+struct FieldDefinition {
+    FieldId id = 0;
+    std::string fieldName;  // "Text1"
+    std::string alias;      // the user's custom name, "" when none
+    std::string formula;    // "" when none
+};
+
+struct Project {
+    std::string name;   // the file's saved name, "Project1.xml"
+    std::string title;
+    std::string filePath;  // where it was opened from, "" for a new schedule
+
+    bool scheduleFromStart = true;
+    OptDate startDate, finishDate;
+    OptDate currentDate, statusDate;
+    int calendarUid = -1;
+    int minutesPerDay = 480;
+    int minutesPerWeek = 2400;
+    int daysPerMonth = 20;
+    int defaultStartTime = 8 * 60;   // minutes from midnight
+    int defaultFinishTime = 17 * 60;
+    bool honorConstraints = true;
+    int criticalSlackLimit = 0;  // days
+    bool multipleCriticalPaths = false;
+
+    std::vector<Calendar> calendars;
+    // Row order. Index 0 holds the project summary task (UID 0, ID 0) when the
+    // file has one; blank rows are tasks with isNull set.
+    std::vector<Task> tasks;
+    // In file order: grouped by successor, each successor's links in the order written.
+    std::vector<Link> links;
+    std::vector<Resource> resources;
+    std::vector<Assignment> assignments;
+    std::vector<FieldDefinition> fieldDefinitions;
+
+    // Lookups, valid after reindex().
+    Task* taskByUid(int uid);
+    const Task* taskByUid(int uid) const;
+    int indexOfUid(int uid) const;  // -1 when absent
+    const Calendar* calendarByUid(int uid) const;
+    const FieldDefinition* fieldDefinition(FieldId id) const;
+    FieldDefinition& ensureFieldDefinition(FieldId id, const std::string& fieldName);
+
+    // Rebuilds the UID index after tasks were added, removed or moved.
+    void reindex();
+
+    double hoursPerDay() const { return minutesPerDay / 60.0; }
+
+private:
+    std::unordered_map<int, int> uidIndex_;
+};
+
+}  // namespace nodrava::schedule
