@@ -1,0 +1,50 @@
+#pragma once
+// The critical-path scheduler of the built-in host: forward and backward pass
+// over working-time calendars, constraints, deadlines, actuals and summary
+// roll-up, and the loop test that refuses a link closing a cycle.
+
+#include "schedule/Model.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nodrava::schedule {
+
+struct ScheduleReport {
+    // Human-readable notes: links left out of the network, loops found in the file.
+    std::vector<std::string> warnings;
+    // Each loop that came in through the file, as the UIDs of its tasks.
+    std::vector<std::vector<int>> loops;
+};
+
+class Scheduler {
+public:
+    explicit Scheduler(Project& project);
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    // Full recalculation: writes start, finish, early and late dates, total and
+    // free slack and the critical flag of every task.
+    ScheduleReport recalculate();
+
+    // Why a link predecessor -> successor may not be added (it would close a loop,
+    // link a task to itself, or link a summary with one of its own subtasks);
+    // nullopt when it may.
+    std::optional<std::string> refuseLink(int predecessorUid, int successorUid);
+
+    // The host tells the scheduler about every change to the network so that it
+    // can keep its own indexes current without rescanning the project.
+    void linkAdded(const Link& link);
+    void linkRemoved(const Link& link);
+    // Tasks were added, removed, moved or re-outlined: rebuild everything.
+    void networkChanged();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace nodrava::schedule
