@@ -1,0 +1,37 @@
+#pragma once
+// The batch front end's commands. Each command lives in its own *Command.cpp and
+// registers itself with a static CommandRegistration.
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace nodrava::cli {
+
+// Exit statuses, as command-line tools use them.
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+// Thrown for a command line that does not fit; main prints it with the usage hint.
+struct UsageError {
+    std::string message;
+};
+
+struct Command {
+    std::string name;      // "info"
+    std::string synopsis;  // "info FILE"
+    std::string summary;   // one line for --help
+    // Arguments after the command name. Returns the exit status; writes results
+    // to out and messages to err.
+    std::function<int(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)> run;
+};
+
+std::vector<Command>& commands();
+
+struct CommandRegistration {
+    explicit CommandRegistration(Command command) { commands().push_back(std::move(command)); }
+};
+
+}  // namespace nodrava::cli
