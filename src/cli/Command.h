@@ -23,6 +23,7 @@ struct Command {
     std::string name;      // "info"
     std::string synopsis;  // "info FILE"
     std::string summary;   // one line for --help
+    std::string options;   // the command's options, one per line, for COMMAND --help
     // Arguments after the command name. Returns the exit status; writes results
     // to out and messages to err.
     std::function<int(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)> run;

@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
         std::cout << "Usage: nodrava-cli " << it->synopsis << "\n" << it->summary << "\n";
-        // A command may print more about its options when asked.
+        if (!it->options.empty()) std::cout << "\nOptions:\n" << it->options;
+        return kExitOk;
     }
     try {
         return it->run(rest, std::cout, std::cerr);
