@@ -4,10 +4,37 @@
 
 #include "schedule/Model.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace nodrava::trace {
+
+// One row of the trace list as shown: ID as typed, trace code, finish in short date form.
+struct TraceListRow {
+    std::string id;
+    std::string code;
+    std::string finish;
+    bool selected = false;
+};
+
+// Rows handed between routines: columns 0 ID, 1 trace code, 2 finish as date text.
+using RowTable = std::vector<std::array<std::string, 3>>;
+
+// A major event whose constraint a total slack run released, as the host gave it.
+struct SavedConstraint {
+    std::optional<long> id;  // rows without an ID are skipped by the restore
+    int type = 0;
+    std::string date;        // host date text, "NA" when none
+};
+
+// An unfinished task whose deadline a total slack run released.
+struct SavedDeadline {
+    std::optional<long> id;
+    std::string deadline;    // host date text, "NA" when none
+};
 
 struct MainState {
     // Copied from the current profile on every activation of the main window.
@@ -28,6 +55,31 @@ struct MainState {
     std::int16_t SavedCalculation = 0;  // written by prepare, read by end_prepare
     std::string SavedFilterName;
     bool StopRun = false;
+
+    // The trace frame's controls: the window copies them in before a handler
+    // runs and shows them again afterwards.
+    std::vector<TraceListRow> lstView;
+    std::string fldID;
+    std::string fldMilestone;
+    bool fldIDFocus = false;  // a handler asks for the keyboard focus in fldID
+    std::string fldIDToolTip;
+    std::string tbCount;
+    std::string lblDirection = "Forward";
+    std::string btnTraceOneWayCaption = "&Run Traceback";
+    bool optTraceForward = false;  // false: optTraceBackward is the selected option
+    bool chkAppend = false;
+    bool chkTotalSlackTrace = false;
+    bool chkAppendEnabled = true;
+    bool chkTotalSlackTraceEnabled = true;
+    bool btnDeleteEnabled = false;
+    // The trace-between ID boxes; a trace run disables them for good.
+    bool startIDEnabled = true;
+    bool endIDEnabled = true;
+
+    // What the last release took away, kept until the next release. nullopt: it
+    // found no task.
+    std::optional<std::vector<SavedConstraint>> SavedConstraints;
+    std::optional<std::vector<SavedDeadline>> SavedDeadlines;
 };
 
 }  // namespace nodrava::trace

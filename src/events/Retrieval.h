@@ -1,0 +1,19 @@
+#pragma once
+// Retrieval of the ending points: every task with a value in the ending-point
+// field becomes a trace-list row (ID, that value as the code, finish), merged in
+// finish order; the view's filter and ID order are put back afterwards.
+
+#include "trace/MainContext.h"
+
+#include <string>
+
+namespace nodrava::events {
+
+using trace::MainContext;
+
+void btnRetrieve_Click(MainContext& c);
+// Expands every collapsed outline level; a failure is silent.
+void ShowAllTasks(MainContext& c);
+void GetFieldValues(MainContext& c, const std::string& fieldName, schedule::FieldId fieldID);
+
+}  // namespace nodrava::events

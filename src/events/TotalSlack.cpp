@@ -1,0 +1,69 @@
+#include "events/TotalSlack.h"
+
+#include "host/Vb.h"
+
+namespace nodrava::events {
+
+void chkTotalSlackTrace_Click(MainContext& c) { c.state.chkAppendEnabled = !c.state.chkTotalSlackTrace; }
+
+bool Verify_Slack_Trace_Fields(MainContext& c) {
+    trace::MainState& s = c.state;
+    int line = 1;
+    try {
+        if (!s.chkTotalSlackTrace) return true;
+        line = 2;
+        if (!s.TargetDateFieldName.empty() && !s.DurationFieldName.empty() && !s.SecondaryFieldName.empty()) {
+            s.DurationFieldID = c.app.fieldNameToFieldConstant(s.DurationFieldName, 0);
+            s.TargetDateFieldID = c.app.fieldNameToFieldConstant(s.TargetDateFieldName, 0);
+            s.SecondaryFieldID = c.app.fieldNameToFieldConstant(s.SecondaryFieldName, 0);
+            return true;
+        }
+        line = 3;
+        c.ui.showMessage("Please identify the the empty MSProject duration field, target date, and an empty text field.",
+                         false);
+        return false;
+    } catch (...) {
+        trace::reportCurrentError(c, line, "Verify_Slack_Trace_Fields");
+        return false;
+    }
+}
+
+std::int16_t slackDays(long totalSlackMinutes, double hoursPerDay) {
+    return host::vb::cInt(static_cast<double>(totalSlackMinutes) / 60.0 / hoursPerDay);
+}
+
+void addTotalSlack(MainContext& c, long& endID, const std::string& tagText) {
+    trace::MainState& s = c.state;
+    int line = 1;
+    try {
+        host::HostTask& t = c.task(endID);
+        const long minutes = t.totalSlack();
+        line = 2;
+        const std::int16_t days = slackDays(minutes, c.project().hoursPerDay());
+        line = 3;
+        const std::string held = t.getField(s.DurationFieldID);
+        line = 4;
+        if (!held.empty() && days >= host::vb::cInt(held)) return;
+        line = 5;
+        t.setField(s.DurationFieldID, std::to_string(days));
+        t.setField(s.TraceFieldID, tagText);
+    } catch (...) {
+        trace::reportCurrentError(c, line, "AddTotalSlack");
+        s.StopRun = true;
+    }
+}
+
+void pinEvent(MainContext& c, long id) {
+    host::HostTask& t = c.task(id);
+    t.setConstraintDate(t.getField(c.state.TargetDateFieldID));
+    t.setConstraintType(static_cast<int>(schedule::ConstraintType::FinishNoLaterThan));
+    c.app.calculateAll();
+}
+
+void unpinEvent(MainContext& c, long id) {
+    host::HostTask& t = c.task(id);
+    t.setConstraintDate("NA");
+    t.setConstraintType(static_cast<int>(schedule::ConstraintType::AsSoonAsPossible));
+}
+
+}  // namespace nodrava::events

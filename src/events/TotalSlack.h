@@ -1,0 +1,29 @@
+#pragma once
+// The total slack trace: per task the smallest total slack, in working days,
+// against the target dates of the major events that it drives, and the code of
+// the event that gives it.
+
+#include "trace/MainContext.h"
+
+#include <string>
+
+namespace nodrava::events {
+
+using trace::MainContext;
+
+void chkTotalSlackTrace_Click(MainContext& c);
+// True at once without the option; otherwise looks up the result, target-date
+// and secondary field identifiers. Reports its own errors and answers false.
+bool Verify_Slack_Trace_Fields(MainContext& c);
+// Keeps the task's slack and the row's code when it is smaller than what the
+// task holds. Reports its own errors and sets StopRun.
+void addTotalSlack(MainContext& c, long& endID, const std::string& tagText);
+// Slack in working minutes to whole working days, halves to even, 16-bit.
+std::int16_t slackDays(long totalSlackMinutes, double hoursPerDay);
+
+// Constraint date from the task's target-date field, type "finish no later
+// than", recalculated; and back to "as soon as possible" without a date.
+void pinEvent(MainContext& c, long id);
+void unpinEvent(MainContext& c, long id);
+
+}  // namespace nodrava::events

@@ -1,0 +1,66 @@
+#include "trace/MainContext.h"
+
+#include "host/HostError.h"
+#include "host/Vb.h"
+
+#include <exception>
+#include <new>
+
+namespace nodrava::trace {
+
+using host::HostError;
+using host::HostErrorCode::ObjectRequired;
+
+host::HostProject& MainContext::project() {
+    host::HostProject* p = app.activeProject();
+    if (!p) throw HostError(ObjectRequired, "Object required");
+    return *p;
+}
+
+host::HostTask& MainContext::task(long id) {
+    host::HostTask* t = project().taskById(id);
+    if (!t) throw HostError(ObjectRequired, "Object required");
+    return *t;
+}
+
+std::string currentErrorDescription() {
+    try {
+        throw;
+    } catch (const HostError& e) {
+        return std::to_string(e.number()) + "-" + e.text();
+    } catch (const std::bad_alloc&) {
+        return "7-Out of memory";
+    } catch (const std::exception& e) {
+        return std::to_string(host::HostErrorCode::ApplicationDefined) + "-" + e.what();
+    } catch (...) {
+        return std::to_string(host::HostErrorCode::ApplicationDefined) +
+               "-Application-defined or object-defined error";
+    }
+}
+
+void reportCurrentError(MainContext& c, int line, std::string_view procedure) {
+    c.ui.reportError(std::to_string(line), currentErrorDescription(), procedure, "frmMain");
+}
+
+void prepare(MainContext& c) {
+    if (c.setWindowBusy) c.setWindowBusy(true);
+    c.state.SavedCalculation = host::vb::cInt(static_cast<double>(c.app.calculation()));
+    c.app.setCalculation(0);
+}
+
+void end_prepare(MainContext& c) {
+    c.app.setCalculation(c.state.SavedCalculation);
+    c.app.setScreenUpdating(true);
+    if (c.setWindowBusy) c.setWindowBusy(false);
+}
+
+bool InGanttMode(MainContext& c) {
+    try {
+        c.app.selectAll();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace nodrava::trace

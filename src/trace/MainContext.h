@@ -1,0 +1,43 @@
+#pragma once
+// What every command of the main window works with: the host, the notices shown
+// to the user and the window's fields. The window builds one per handler call;
+// batch runs and tests build their own.
+
+#include "host/Host.h"
+#include "host/Ui.h"
+#include "trace/MainState.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace nodrava::trace {
+
+struct MainContext {
+    host::HostApplication& app;
+    host::Ui& ui;
+    MainState& state;
+    // The window's share of prepare / end_prepare: hourglass on and itself
+    // disabled (true), or back to normal (false). Empty without a window.
+    std::function<void(bool busy)> setWindowBusy;
+
+    // The active project; HostError 424 when no schedule is open.
+    host::HostProject& project();
+    // The task in row `id`; HostError 424 for a blank row (the host gives no task there).
+    host::HostTask& task(long id);
+};
+
+// Inside a catch block: the current error as "number-description".
+std::string currentErrorDescription();
+// Inside a catch block: hands the current error to the error reporter with the
+// module "frmMain", as every trapped procedure of the main window does.
+void reportCurrentError(MainContext& c, int line, std::string_view procedure);
+
+// The quiet state a command runs in: calculation manual (the old mode kept in
+// SavedCalculation), main window disabled, hourglass. end_prepare undoes it.
+void prepare(MainContext& c);
+void end_prepare(MainContext& c);
+// Whether the active view accepts a select-all of its rows (a Gantt view); never fails.
+bool InGanttMode(MainContext& c);
+
+}  // namespace nodrava::trace

@@ -1,0 +1,139 @@
+#include "trace/TraceList.h"
+
+#include "host/Vb.h"
+#include "trace/ListDates.h"
+
+#include <utility>
+#include <vector>
+
+namespace nodrava::trace {
+
+std::string countText(const MainState& s) {
+    return std::to_string(s.lstView.size()) + " items to " + s.lblDirection;
+}
+
+void btnAdd_Click(MainContext& c) {
+    MainState& s = c.state;
+    int line = 1;
+    try {
+        if (s.fldID.empty() || s.fldMilestone.empty()) {
+            c.ui.showMessage("Please enter a value for ID and Milestone.", false);
+            return;
+        }
+        line = 2;
+        if (!IsValidTaskID(c, s.fldID)) {
+            c.ui.showMessage("ID not found", false);
+        } else {
+            line = 3;
+            const schedule::DateTime finish = c.task(host::vb::cLng(s.fldID)).finish();
+            line = 4;
+            bool duplicate = false;
+            for (const TraceListRow& row : s.lstView)
+                if (row.id == s.fldID) duplicate = true;
+            line = 5;
+            if (!duplicate) {
+                RowTable one{{s.fldID, s.fldMilestone, generalDateText(finish)}};
+                updateListView(c, one);
+            }
+            s.fldID.clear();
+            s.fldMilestone.clear();
+        }
+        line = 6;
+        s.fldIDFocus = true;
+        line = 7;
+        s.tbCount = countText(s);
+    } catch (...) {
+        reportCurrentError(c, line, "btnAdd_Click");
+    }
+}
+
+void updateListView(MainContext& c, RowTable& newRows) {
+    MainState& s = c.state;
+    int line = 1;
+    try {
+        RowTable all;
+        all.reserve(s.lstView.size() + newRows.size());
+        line = 2;
+        for (const TraceListRow& row : s.lstView) all.push_back({row.id, row.code, row.finish});
+        line = 4;
+        for (const auto& row : newRows) all.push_back(row);
+        line = 5;
+        // Sorted before the list is emptied, so that a finish text that is no date
+        // leaves the list as it was instead of losing every row.
+        sortByFinish(all);
+        std::vector<TraceListRow> rebuilt;
+        rebuilt.reserve(all.size());
+        line = 6;
+        for (const auto& row : all) rebuilt.push_back({row[0], row[1], shortDateText(dateFromText(row[2]))});
+        line = 3;
+        s.lstView = std::move(rebuilt);
+    } catch (...) {
+        reportCurrentError(c, line, "updateListView");
+    }
+}
+
+void sortByFinish(RowTable& rows) {
+    std::vector<schedule::DateTime> dates;
+    dates.reserve(rows.size());
+    for (const auto& row : rows) dates.push_back(dateFromText(row[2]));
+    const size_t n = rows.size();
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = 0; j < n; ++j)
+            if (dates[j] > dates[i]) {
+                std::swap(rows[i], rows[j]);
+                std::swap(dates[i], dates[j]);
+            }
+}
+
+void btnDelete_Click(MainContext& c) {
+    MainState& s = c.state;
+    for (size_t i = s.lstView.size(); i >= 1; --i)
+        if (s.lstView[i - 1].selected) s.lstView.erase(s.lstView.begin() + static_cast<long>(i - 1));
+    s.btnDeleteEnabled = false;
+    s.tbCount = countText(s);
+}
+
+void optTraceBackward_Click(MainContext& c) {
+    MainState& s = c.state;
+    s.optTraceForward = false;
+    s.btnTraceOneWayCaption = "Run Trace Backward";
+    s.lblDirection = "trace backward";
+    s.tbCount = countText(s);
+    s.fldIDToolTip = "ID of the field that you want to trace backward.";
+    if (!s.chkAppend) s.chkTotalSlackTraceEnabled = true;
+}
+
+void optTraceForward_Click(MainContext& c) {
+    MainState& s = c.state;
+    s.optTraceForward = true;
+    s.btnTraceOneWayCaption = "Run Trace Forward";
+    s.lblDirection = "trace forward";
+    s.tbCount = countText(s);
+    s.fldIDToolTip = "ID of the field that you want to trace forward.";
+    s.chkTotalSlackTraceEnabled = false;
+}
+
+void chkAppend_Click(MainContext& c) {
+    c.state.chkTotalSlackTraceEnabled = !c.state.chkAppend;
+}
+
+bool IsValidTaskID(MainContext& c, std::string_view text) {
+    try {
+        c.task(host::vb::cLng(text)).id();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool AreThereRecords(MainContext& c) {
+    try {
+        c.app.selectSheet();
+        (void)c.app.activeSelectionTasks().size();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace nodrava::trace

@@ -1,0 +1,158 @@
+#include "trace/TraceRun.h"
+
+#include "events/MilestoneRelease.h"
+#include "events/TotalSlack.h"
+#include "host/Vb.h"
+#include "trace/TraceWalk.h"
+
+#include <cctype>
+
+namespace nodrava::trace {
+
+namespace {
+
+bool startsWithText(const std::string& name) {
+    static const char kText[] = "text";
+    if (name.size() < 4) return false;
+    for (int i = 0; i < 4; ++i)
+        if (std::tolower(static_cast<unsigned char>(name[i])) != kText[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+bool Verify_Trace_Field(MainContext& c) {
+    MainState& s = c.state;
+    int line = 1;
+    try {
+        if (!startsWithText(s.TraceFieldName)) {
+            c.ui.showMessage("Please identify the empty MSProject text field to store the trace code.", false);
+            return false;
+        }
+        line = 2;
+        s.TraceFieldID = c.app.fieldNameToFieldConstant(s.TraceFieldName, 0);
+        line = 3;
+        c.app.customFieldProperties(s.TraceFieldID, 0, 10, false, false);
+        return true;
+    } catch (...) {
+        reportCurrentError(c, line, "Verify_Trace_Field");
+        return false;
+    }
+}
+
+void emptyFieldInEveryTask(MainContext& c, schedule::FieldId field) {
+    c.app.customFieldSetFormula(field, "\"\"");
+    c.app.customFieldProperties(field, 1, 11, false, false);
+    c.app.customFieldProperties(field, 0, 10, false, false);
+}
+
+void btnTraceOneWay_Click(MainContext& c) {
+    MainState& s = c.state;
+    int line = 1;
+    bool prepared = false;
+    bool released = false;
+    bool pinned = false;  // pinnedId is pinned to its target date right now
+    long pinnedId = 0;
+    try {
+        s.SavedFilterName = c.project().currentFilter();
+        line = 2;
+        c.app.setScreenUpdating(false);
+        line = 3;
+        if (!Verify_Trace_Field(c) || !events::Verify_Slack_Trace_Fields(c)) {
+            c.app.setScreenUpdating(true);
+            return;
+        }
+        line = 4;
+        prepare(c);
+        prepared = true;
+        line = 5;
+        if (s.lstView.empty()) {
+            c.ui.showMessage("Please enter at least one ID to trace.", false);
+        } else {
+            line = 6;
+            emptyFieldInEveryTask(c, s.TraceFieldID);
+            if (s.chkTotalSlackTrace) {
+                emptyFieldInEveryTask(c, s.DurationFieldID);
+                emptyFieldInEveryTask(c, s.SecondaryFieldID);
+            }
+            line = 7;
+            s.StopRun = false;
+            // The list is read, not changed, by the run; a copy keeps the loop safe
+            // from a window that repaints meanwhile.
+            const std::vector<TraceListRow> rows = s.lstView;
+            const std::int16_t count = host::vb::cInt(static_cast<double>(rows.size()));
+            if (s.optTraceForward) {
+                line = 8;
+                c.app.setStatusBar("Trace forward in progress");
+                s.startIDEnabled = false;
+                s.endIDEnabled = false;
+                for (size_t k = 1; k <= rows.size(); ++k) {
+                    const std::int16_t item = host::vb::cInt(static_cast<double>(k));
+                    c.app.setStatusBar("Trace forward Item " + std::to_string(k) + " of " + std::to_string(count));
+                    const long id = host::vb::cInt(rows[k - 1].id);
+                    TraceForward(c, id, rows[k - 1].code, item, count);
+                    if (s.StopRun) break;
+                }
+            } else {
+                line = 9;
+                c.app.setStatusBar("Trace back in progress");
+                s.startIDEnabled = false;
+                s.endIDEnabled = false;
+                if (s.chkTotalSlackTrace) {
+                    events::Release_Milestone(c);
+                    released = true;
+                }
+                for (size_t k = 1; k <= rows.size(); ++k) {
+                    const std::int16_t item = host::vb::cInt(static_cast<double>(k));
+                    c.app.setStatusBar("Trace back Item " + std::to_string(k) + " of " + std::to_string(count));
+                    // Converted before the pin, so that an ID the run cannot trace
+                    // never leaves its task pinned.
+                    const long id = host::vb::cInt(rows[k - 1].id);
+                    if (s.chkTotalSlackTrace) {
+                        pinnedId = host::vb::cLng(rows[k - 1].id);
+                        pinned = true;
+                        events::pinEvent(c, pinnedId);
+                    }
+                    TraceBackward(c, id, rows[k - 1].code, item, count);
+                    if (s.chkTotalSlackTrace) {
+                        pinned = false;
+                        events::unpinEvent(c, pinnedId);
+                    }
+                    if (s.StopRun) break;
+                }
+                if (released) {
+                    released = false;
+                    events::Restore_Milestones(c);
+                }
+                c.app.selectSheet();
+                c.app.filterApply(s.SavedFilterName);
+                c.app.sort("ID", true, {}, true, false);
+            }
+            line = 10;
+            c.app.setStatusBar("");
+            line = 11;
+            c.ui.showMessage("Process Complete", false);
+        }
+        line = 12;
+        end_prepare(c);
+    } catch (...) {
+        reportCurrentError(c, line, "btnTraceOneWay_Click");
+        // A stopped slack run must still give the planner's constraints and
+        // deadlines back; each step on its own, so one failure does not stop the rest.
+        if (pinned) {
+            try {
+                events::unpinEvent(c, pinnedId);
+            } catch (...) {
+                reportCurrentError(c, line, "btnTraceOneWay_Click");
+            }
+        }
+        if (released) events::Restore_Milestones(c);
+        if (prepared) {
+            end_prepare(c);
+        } else {
+            c.app.setScreenUpdating(true);
+        }
+    }
+}
+
+}  // namespace nodrava::trace

@@ -1,0 +1,16 @@
+#pragma once
+// The trace run behind the main window's run button: check the trace-code field,
+// empty it in every task, trace every list row in list order and put the view back.
+
+#include "trace/MainContext.h"
+
+namespace nodrava::trace {
+
+// Whether TraceFieldName names a usable text field; sets TraceFieldID and makes
+// the field hold plain values. Reports its own errors and answers false.
+bool Verify_Trace_Field(MainContext& c);
+// Empties a field in every task through the host's formula machinery.
+void emptyFieldInEveryTask(MainContext& c, schedule::FieldId field);
+void btnTraceOneWay_Click(MainContext& c);
+
+}  // namespace nodrava::trace

@@ -1,0 +1,168 @@
+#include "trace/TraceWalk.h"
+
+#include "events/TotalSlack.h"
+#include "host/HostError.h"
+
+#include <vector>
+
+namespace nodrava::trace {
+
+namespace {
+
+using host::HostTask;
+
+// Characters, not bytes: the host's limit counts what the planner sees.
+long textLength(const std::string& s) {
+    long n = 0;
+    for (unsigned char ch : s)
+        if ((ch & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+bool contains(const std::string& v, const std::string& needle) { return v.find(needle) != std::string::npos; }
+
+class NextLevel {
+public:
+    NextLevel() { ids_.reserve(1024); }
+    void add(long id) {
+        if (static_cast<long>(ids_.size()) >= kLevelCapacity)
+            throw host::HostError(host::HostErrorCode::SubscriptOutOfRange, "Subscript out of range");
+        ids_.push_back(id);
+    }
+    std::vector<long>& ids() { return ids_; }
+
+private:
+    std::vector<long> ids_;
+};
+
+enum class Mode { Append, Slack, Plain };
+
+Mode modeOf(const MainState& s, bool backward) {
+    if (s.chkAppend) return Mode::Append;
+    if (backward && s.chkTotalSlackTrace) return Mode::Slack;
+    return Mode::Plain;
+}
+
+std::string levelStatus(const char* head, std::int16_t item, std::int16_t count, size_t i, size_t n) {
+    return std::string(head) + std::to_string(item) + " of " + std::to_string(count) + " (" +
+           std::to_string(i) + ":" + std::to_string(n) + ")";
+}
+
+// One walk; `backward` picks predecessor links, the status text and the slack mode.
+void walk(MainContext& c, long startId, const std::string& code, std::int16_t item, std::int16_t itemCount,
+          bool backward) {
+    MainState& s = c.state;
+    const char* procedure = backward ? "TraceBackward" : "TraceForward";
+    const char* status = backward ? "Trace backward item " : "Trace forward item ";
+    auto linked = [backward](HostTask& t) { return backward ? t.predecessorTasks() : t.successorTasks(); };
+    const std::string delimited = "," + code + ",";
+    int line = 1;
+    try {
+        const schedule::FieldId F = s.TraceFieldID;
+        HostTask& start = c.task(startId);
+        const std::vector<HostTask*> first = linked(start);
+        std::vector<long> level;
+        level.reserve(first.size());
+
+        line = 2;
+        switch (modeOf(s, backward)) {
+            case Mode::Append: start.setField(F, delimited); break;
+            case Mode::Slack: {
+                long id = startId;
+                events::addTotalSlack(c, id, code);
+                start.setField(s.SecondaryFieldID, code);
+                break;
+            }
+            case Mode::Plain: start.setField(F, code); break;
+        }
+
+        line = 3;
+        for (HostTask* t : first) {
+            level.push_back(t->id());
+            switch (modeOf(s, backward)) {
+                case Mode::Append: {
+                    const std::string v = t->getField(F);
+                    t->setField(F, v.empty() ? delimited : v + code + ",");
+                    break;
+                }
+                case Mode::Slack: {
+                    long id = t->id();
+                    events::addTotalSlack(c, id, code);
+                    t->setField(s.SecondaryFieldID, code);
+                    break;
+                }
+                case Mode::Plain:
+                    if (t->getField(F).empty()) t->setField(F, code);
+                    break;
+            }
+        }
+
+        line = 4;
+        while (true) {
+            NextLevel next;
+            const size_t n = level.size();
+            for (size_t i = 1; i <= n; ++i) {
+                c.app.setStatusBar(levelStatus(status, item, itemCount, i, n));
+                c.ui.doEvents();
+                HostTask& p = c.task(level[i - 1]);
+                for (HostTask* t : linked(p)) {
+                    switch (modeOf(s, backward)) {
+                        case Mode::Append: {
+                            const std::string v = t->getField(F);
+                            if (contains(v, delimited)) break;
+                            next.add(t->id());
+                            if (v.empty()) {
+                                t->setField(F, delimited);
+                            } else if (textLength(v) + textLength(code) + 1 > kTraceFieldLimit) {
+                                s.StopRun = true;
+                                c.ui.showMessage(traceFieldOverflowMessage(s), true);
+                                return;
+                            } else {
+                                t->setField(F, v + code + ",");
+                            }
+                            break;
+                        }
+                        case Mode::Slack:
+                            if (t->getField(s.SecondaryFieldID) != code) {
+                                long id = t->id();
+                                next.add(id);
+                                events::addTotalSlack(c, id, code);
+                                t->setField(s.SecondaryFieldID, code);
+                            }
+                            break;
+                        case Mode::Plain:
+                            if (t->getField(F).empty()) {
+                                next.add(t->id());
+                                t->setField(F, code);
+                            }
+                            break;
+                    }
+                }
+            }
+            if (next.ids().empty()) return;
+            level = std::move(next.ids());
+        }
+    } catch (...) {
+        reportCurrentError(c, line, procedure);
+        s.StopRun = true;
+    }
+}
+
+}  // namespace
+
+std::string traceFieldOverflowMessage(const MainState& s) {
+    return "Trace field " + s.TraceFieldName +
+           " has exceeded its 255 character limit. Try tracing less items or assigning shorter trace codes";
+}
+
+void TraceForward(MainContext& c, long startId, const std::string& code, std::int16_t item,
+                  std::int16_t itemCount) {
+    walk(c, startId, code, item, itemCount, false);
+}
+
+void TraceBackward(MainContext& c, long startId, const std::string& code, std::int16_t item,
+                   std::int16_t itemCount) {
+    walk(c, startId, code, item, itemCount, true);
+}
+
+}  // namespace nodrava::trace
