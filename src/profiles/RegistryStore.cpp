@@ -5,6 +5,8 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <cstring>
 #include <cstdlib>
 #include <ctime>
@@ -253,7 +255,18 @@ void Store::setAside() {
 
 void Store::createSchema() {
     // WAL lets a reader run beside a writer; FULL sync makes each commit durable.
-    exec(db_, "PRAGMA journal_mode = WAL");
+    // Switching the journal does not wait for another instance's lock, so it
+    // is retried here for as long as a write would wait.
+    for (int waited = 0;; waited += 20) {
+        {
+            Stmt mode(db_, "PRAGMA journal_mode");
+            if (mode.step() && mode.text(0) == "wal") break;
+        }
+        const int rc = sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) break;
+        if ((rc & 0xFF) != SQLITE_BUSY || waited >= kBusyWaitMs) fail(db_, rc);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     exec(db_, "PRAGMA synchronous = FULL");
     exec(db_, "BEGIN IMMEDIATE");
     try {

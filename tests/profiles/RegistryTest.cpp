@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -275,7 +276,8 @@ TEST_F(RegistryTest, TwoProcessesWritingTheSameKeyBothSucceed) {
                     store.createAndSetValue(Root::CurrentUser, kApp + "\\Options", "DefaultProfile", RegType::String,
                                             utf8ToUtf16le(name));
                 }
-            } catch (...) {
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "writer %d: %s\n", who, e.what());
                 rc = 1;
             }
             ::_exit(rc);
