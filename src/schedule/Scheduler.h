@@ -19,15 +19,26 @@ struct ScheduleReport {
     std::vector<std::vector<int>> loops;
 };
 
+// How constraints act. The files' own HonorConstraints flag is not trusted (the
+// planning tools save 0 whatever the user chose), so the host decides.
+struct SchedulerOptions {
+    // On: a start-/finish-no-later-than constraint earlier than the logic pulls the
+    // task back, and must-start/finish-on dates beat the links.
+    bool honorConstraints = true;
+};
+
 class Scheduler {
 public:
-    explicit Scheduler(Project& project);
+    explicit Scheduler(Project& project, SchedulerOptions options = {});
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
-    // Full recalculation: writes start, finish, early and late dates, total and
-    // free slack and the critical flag of every task.
+    // Recalculation: writes start, finish, early and late dates, total and free
+    // slack (working minutes) and the critical flag of every task, and the
+    // project finish. After link changes alone (or edits of task fields) only the
+    // tasks they can move are recomputed. Throws ScheduleError (Calendar.h) for a
+    // duration, lag or date out of range.
     ScheduleReport recalculate();
 
     // Why a link predecessor -> successor may not be added (it would close a loop,

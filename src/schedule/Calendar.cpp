@@ -1,0 +1,216 @@
+#include "schedule/Calendar.h"
+
+#include <algorithm>
+#include <array>
+
+namespace nodrava::schedule {
+
+namespace {
+
+constexpr int kMaxBaseDepth = 16;  // a base chain longer than this is a loop in the file
+
+const CalendarException* exceptionOn(const Calendar& c, std::int64_t day) {
+    const CalendarException* recurring = nullptr;
+    for (const auto& e : c.exceptions) {
+        if (day < e.firstDay || day > e.lastDay) continue;
+        if (!e.recurring) return &e;  // a single exception beats a recurring one
+        if (!recurring) recurring = &e;
+    }
+    return recurring;
+}
+
+const Calendar* baseOf(const Project& project, const Calendar& c) {
+    if (c.baseUid < 0 || c.baseUid == c.uid) return nullptr;
+    return project.calendarByUid(c.baseUid);
+}
+
+const DayHours* weekHours(const Project& project, const Calendar& c, std::int64_t day, int depth) {
+    const int wd = static_cast<int>(((day % 7) + 7 + 4) % 7);
+    for (const auto& ww : c.workWeeks)
+        if (day >= ww.firstDay && day <= ww.lastDay && ww.week.days[static_cast<size_t>(wd)])
+            return &*ww.week.days[static_cast<size_t>(wd)];
+    if (c.week.days[static_cast<size_t>(wd)]) return &*c.week.days[static_cast<size_t>(wd)];
+    if (depth < kMaxBaseDepth)
+        if (const Calendar* base = baseOf(project, c)) {
+            if (const auto* e = exceptionOn(*base, day)) return &e->hours;
+            return weekHours(project, *base, day, depth + 1);
+        }
+    return &standardDayHours(wd);
+}
+
+// Sorted, merged spans inside 0..1440, so that the arithmetic can trust them.
+DayHours normalised(const DayHours& in) {
+    DayHours out;
+    for (auto w : in) {
+        w.from = std::clamp(w.from, 0, 1440);
+        w.to = std::clamp(w.to, 0, 1440);
+        if (w.to > w.from) out.push_back(w);
+    }
+    std::sort(out.begin(), out.end(), [](const WorkingTime& a, const WorkingTime& b) { return a.from < b.from; });
+    DayHours merged;
+    for (const auto& w : out) {
+        if (!merged.empty() && w.from <= merged.back().to)
+            merged.back().to = std::max(merged.back().to, w.to);
+        else
+            merged.push_back(w);
+    }
+    return merged;
+}
+
+std::string dayText(std::int64_t day) {
+    const CivilDate c = civilFromDays(day);
+    return std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day);
+}
+
+}  // namespace
+
+const DayHours& standardDayHours(int weekday) {
+    static const DayHours off;
+    static const DayHours work{{8 * 60, 12 * 60}, {13 * 60, 17 * 60}};
+    return (weekday == 0 || weekday == 6) ? off : work;
+}
+
+DayHours resolveDayHours(const Project& project, const Calendar& calendar, std::int64_t day) {
+    if (const auto* e = exceptionOn(calendar, day)) return normalised(e->hours);
+    if (const Calendar* base = baseOf(project, calendar))
+        if (const auto* e = exceptionOn(*base, day)) return normalised(e->hours);
+    return normalised(*weekHours(project, calendar, day, 0));
+}
+
+WorkCalendar::WorkCalendar(const Project& project, const Calendar* calendar)
+    : project_(&project), calendar_(calendar) {}
+
+WorkCalendar WorkCalendar::elapsed() {
+    WorkCalendar c;
+    c.elapsed_ = true;
+    return c;
+}
+
+void WorkCalendar::ensureDay(std::int64_t day) const {
+    if (built_ && day >= first_ && day <= last_) return;
+    if (day < kFirstDay || day > kLastDay)
+        throw ScheduleError("The date " + dayText(day) + " lies outside the years 1900 to 2199 that can be scheduled");
+    std::int64_t first = day - 400, last = day + 800;
+    if (built_) {
+        // Grow by at least the current span so repeated misses stay rare.
+        const std::int64_t span = last_ - first_ + 1;
+        first = std::min(first_, day < first_ ? day - span : first_);
+        last = std::max(last_, day > last_ ? day + span : last_);
+    }
+    build(std::max(first, kFirstDay), std::min(last, kLastDay));
+}
+
+void WorkCalendar::build(std::int64_t first, std::int64_t last) const {
+    std::vector<std::int64_t> cum;
+    std::vector<std::uint32_t> starts;
+    std::vector<WorkingTime> spans;
+    const size_t n = static_cast<size_t>(last - first + 1);
+    cum.reserve(n + 1);
+    starts.reserve(n + 1);
+    spans.reserve(n * 2);
+    std::int64_t total = 0;
+    bool anyWork = false;
+    for (std::int64_t d = first; d <= last; ++d) {
+        cum.push_back(total);
+        starts.push_back(static_cast<std::uint32_t>(spans.size()));
+        const DayHours hours = calendar_ ? resolveDayHours(*project_, *calendar_, d)
+                                         : standardDayHours(static_cast<int>(((d % 7) + 7 + 4) % 7));
+        for (const auto& w : hours) {
+            spans.push_back(w);
+            total += w.to - w.from;
+            anyWork = true;
+        }
+    }
+    cum.push_back(total);
+    starts.push_back(static_cast<std::uint32_t>(spans.size()));
+    if (!anyWork)
+        throw ScheduleError("The calendar \"" + (calendar_ ? calendar_->name : std::string("Standard")) +
+                            "\" has no working time between " + dayText(first) + " and " + dayText(last));
+    if (!built_) originDay_ = first;
+    // Keep zero at the start of the origin day.
+    const std::int64_t shift = cum[static_cast<size_t>(originDay_ - first)];
+    for (auto& v : cum) v -= shift;
+    cum_ = std::move(cum);
+    spanStart_ = std::move(starts);
+    spans_ = std::move(spans);
+    first_ = first;
+    last_ = last;
+    built_ = true;
+}
+
+std::int64_t WorkCalendar::totalAtDayStart(std::int64_t day) const {
+    return cum_[static_cast<size_t>(day - first_)];
+}
+
+std::int64_t WorkCalendar::workAt(DateTime t) const {
+    if (elapsed_) return t;
+    const std::int64_t day = dayOf(t);
+    ensureDay(day);
+    const size_t i = static_cast<size_t>(day - first_);
+    const int m = minuteOfDay(t);
+    std::int64_t w = cum_[i];
+    for (std::uint32_t k = spanStart_[i]; k < spanStart_[i + 1]; ++k) {
+        const auto& s = spans_[k];
+        if (m <= s.from) break;
+        w += std::min(m, s.to) - s.from;
+    }
+    return w;
+}
+
+DateTime WorkCalendar::firstReaching(std::int64_t w) const {
+    // The day in which work passes w: the last day starting below w.
+    for (;;) {
+        if (w > cum_.front() && w <= cum_.back()) break;
+        ensureDay(w <= cum_.front() ? first_ - 1 : last_ + 1);
+    }
+    const auto it = std::lower_bound(cum_.begin(), cum_.end(), w);  // first total >= w
+    size_t i = static_cast<size_t>(it - cum_.begin()) - 1;
+    std::int64_t r = w - cum_[i];
+    for (std::uint32_t k = spanStart_[i]; k < spanStart_[i + 1]; ++k) {
+        const auto& s = spans_[k];
+        const int len = s.to - s.from;
+        if (r <= len) return (first_ + static_cast<std::int64_t>(i)) * kMinutesPerCalendarDay + s.from + r;
+        r -= len;
+    }
+    return (first_ + static_cast<std::int64_t>(i) + 1) * kMinutesPerCalendarDay;  // not reached
+}
+
+DateTime WorkCalendar::lastNotPast(std::int64_t w) const {
+    // The day in which work goes on after w: the first day ending above w.
+    for (;;) {
+        if (w >= cum_.front() && w < cum_.back()) break;
+        ensureDay(w < cum_.front() ? first_ - 1 : last_ + 1);
+    }
+    const auto it = std::upper_bound(cum_.begin(), cum_.end(), w);  // first total > w
+    size_t i = static_cast<size_t>(it - cum_.begin()) - 1;
+    std::int64_t r = w - cum_[i];
+    for (std::uint32_t k = spanStart_[i]; k < spanStart_[i + 1]; ++k) {
+        const auto& s = spans_[k];
+        const int len = s.to - s.from;
+        if (r < len) return (first_ + static_cast<std::int64_t>(i)) * kMinutesPerCalendarDay + s.from + r;
+        r -= len;
+    }
+    return (first_ + static_cast<std::int64_t>(i) + 1) * kMinutesPerCalendarDay;  // not reached
+}
+
+DateTime WorkCalendar::addWork(DateTime t, std::int64_t minutes) const {
+    if (minutes == 0) return t;
+    if (elapsed_) return t + minutes;
+    const std::int64_t w = workAt(t);
+    return minutes > 0 ? firstReaching(w + minutes) : lastNotPast(w + minutes);
+}
+
+DateTime WorkCalendar::nextWorkStart(DateTime t) const {
+    if (elapsed_) return t;
+    return lastNotPast(workAt(t));
+}
+
+DateTime WorkCalendar::prevWorkFinish(DateTime t) const {
+    if (elapsed_) return t;
+    const std::int64_t w = workAt(t);
+    // At the very start of the table nothing earlier reaches w: grow it first.
+    while (w <= cum_.front()) ensureDay(first_ - 1);
+    return firstReaching(w);
+}
+
+}  // namespace nodrava::schedule

@@ -1,0 +1,304 @@
+#include "schedule/CpmNetwork.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace nodrava::schedule {
+
+namespace {
+bool takesPart(const Task& t) { return !t.isNull && t.active && t.uid != 0 && t.outlineLevel > 0; }
+}  // namespace
+
+void CpmNetwork::build(const Project& project) {
+    project_ = &project;
+    const size_t n = project.tasks.size();
+    kind.clear();
+    taskOf.clear();
+    outEdges.clear();
+    inEdges.clear();
+    edges.clear();
+    startNode.assign(n, -1);
+    finishNode.assign(n, -1);
+    parent.assign(n, -1);
+    children.assign(n, {});
+
+    // Outline: the parent of a row is the nearest row above it with a lower level.
+    std::vector<int> open;  // rows of the current outline path
+    for (size_t i = 0; i < n; ++i) {
+        const Task& t = project.tasks[i];
+        if (!takesPart(t)) continue;
+        while (!open.empty() && project.tasks[static_cast<size_t>(open.back())].outlineLevel >= t.outlineLevel)
+            open.pop_back();
+        if (!open.empty()) {
+            parent[i] = open.back();
+            children[static_cast<size_t>(open.back())].push_back(static_cast<int>(i));
+        }
+        open.push_back(static_cast<int>(i));
+    }
+    auto newNode = [&](NodeKind k, int task) {
+        kind.push_back(k);
+        taskOf.push_back(task);
+        outEdges.emplace_back();
+        inEdges.emplace_back();
+        return static_cast<int>(kind.size()) - 1;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        if (!takesPart(project.tasks[i])) continue;
+        const int ti = static_cast<int>(i);
+        if (!children[i].empty()) {
+            startNode[i] = newNode(NodeKind::SummaryStart, ti);
+            finishNode[i] = newNode(NodeKind::SummaryFinish, ti);
+        } else {
+            startNode[i] = finishNode[i] = newNode(NodeKind::Leaf, ti);
+        }
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (parent[i] >= 0) {
+            const auto p = static_cast<size_t>(parent[i]);
+            addEdge(startNode[p], startNode[i], true, Link{});
+            addEdge(finishNode[i], finishNode[p], true, Link{});
+        }
+    for (const auto& l : project.links) addLink(l);
+    stamp_.assign(kind.size(), 0);
+    orderValid_ = false;
+}
+
+void CpmNetwork::addEdge(int from, int to, bool structural, const Link& link) {
+    CpmEdge e;
+    e.from = from;
+    e.to = to;
+    e.structural = structural;
+    e.link = link;
+    const int id = static_cast<int>(edges.size());
+    edges.push_back(e);
+    outEdges[static_cast<size_t>(from)].push_back(id);
+    inEdges[static_cast<size_t>(to)].push_back(id);
+}
+
+int CpmNetwork::addLink(const Link& link) {
+    if (link.crossProject) return -1;
+    const int p = project_->indexOfUid(link.predecessorUid);
+    const int s = project_->indexOfUid(link.successorUid);
+    if (p < 0 || s < 0 || finishNode[static_cast<size_t>(p)] < 0 || startNode[static_cast<size_t>(s)] < 0) return -1;
+    const int from = finishNode[static_cast<size_t>(p)];
+    const int to = startNode[static_cast<size_t>(s)];
+    addEdge(from, to, false, link);
+    const int id = static_cast<int>(edges.size()) - 1;
+    if (!orderValid_) return id;
+    if (stamp_.size() < kind.size()) stamp_.resize(kind.size(), 0);
+    const int lo = pos_[static_cast<size_t>(to)], hi = pos_[static_cast<size_t>(from)];
+    if (lo > hi) return id;  // the order already has it right
+    // Reorder only the nodes between the two positions: those reached from `to`
+    // and those reaching `from` (dynamic topological sort).
+    std::vector<int> fwd, bwd;
+    ++epoch_;
+    stack_.assign(1, to);
+    stamp_[static_cast<size_t>(to)] = epoch_;
+    while (!stack_.empty()) {
+        const int v = stack_.back();
+        stack_.pop_back();
+        if (v == from) {  // the new link closes a loop: the next order() finds it
+            orderValid_ = false;
+            return id;
+        }
+        fwd.push_back(v);
+        for (int ei : outEdges[static_cast<size_t>(v)]) {
+            const auto& e = edges[static_cast<size_t>(ei)];
+            if (!usable(e) || pos_[static_cast<size_t>(e.to)] > hi || stamp_[static_cast<size_t>(e.to)] == epoch_) continue;
+            stamp_[static_cast<size_t>(e.to)] = epoch_;
+            stack_.push_back(e.to);
+        }
+    }
+    stack_.assign(1, from);
+    stamp_[static_cast<size_t>(from)] = epoch_;
+    while (!stack_.empty()) {
+        const int v = stack_.back();
+        stack_.pop_back();
+        bwd.push_back(v);
+        for (int ei : inEdges[static_cast<size_t>(v)]) {
+            const auto& e = edges[static_cast<size_t>(ei)];
+            if (!usable(e) || pos_[static_cast<size_t>(e.from)] < lo || stamp_[static_cast<size_t>(e.from)] == epoch_)
+                continue;
+            stamp_[static_cast<size_t>(e.from)] = epoch_;
+            stack_.push_back(e.from);
+        }
+    }
+    auto byPos = [&](int a, int b) { return pos_[static_cast<size_t>(a)] < pos_[static_cast<size_t>(b)]; };
+    std::sort(fwd.begin(), fwd.end(), byPos);
+    std::sort(bwd.begin(), bwd.end(), byPos);
+    std::vector<int> slots;
+    slots.reserve(fwd.size() + bwd.size());
+    for (int v : bwd) slots.push_back(pos_[static_cast<size_t>(v)]);
+    for (int v : fwd) slots.push_back(pos_[static_cast<size_t>(v)]);
+    std::sort(slots.begin(), slots.end());
+    size_t k = 0;
+    for (int v : bwd) pos_[static_cast<size_t>(v)] = slots[k++];
+    for (int v : fwd) pos_[static_cast<size_t>(v)] = slots[k++];
+    for (int v : bwd) order_[static_cast<size_t>(pos_[static_cast<size_t>(v)])] = v;
+    for (int v : fwd) order_[static_cast<size_t>(pos_[static_cast<size_t>(v)])] = v;
+    return id;
+}
+
+int CpmNetwork::linkEdge(const Link& link) const {
+    const int p = project_->indexOfUid(link.predecessorUid);
+    const int s = project_->indexOfUid(link.successorUid);
+    if (p < 0 || s < 0 || finishNode[static_cast<size_t>(p)] < 0 || startNode[static_cast<size_t>(s)] < 0) return -1;
+    const int from = finishNode[static_cast<size_t>(p)];
+    const int to = startNode[static_cast<size_t>(s)];
+    int fallback = -1;
+    for (int ei : outEdges[static_cast<size_t>(from)]) {
+        const auto& e = edges[static_cast<size_t>(ei)];
+        if (e.structural || !e.alive || e.to != to) continue;
+        if (e.link.type == link.type && e.link.linkLag == link.linkLag) return ei;
+        if (fallback < 0) fallback = ei;
+    }
+    return fallback;
+}
+
+int CpmNetwork::removeLink(const Link& link) {
+    const int ei = linkEdge(link);
+    if (ei >= 0) edges[static_cast<size_t>(ei)].alive = false;  // an order stays valid when edges go
+    return ei;
+}
+
+bool CpmNetwork::kahn() {
+    const size_t n = kind.size();
+    std::vector<int> indeg(n, 0);
+    for (const auto& e : edges)
+        if (usable(e)) ++indeg[static_cast<size_t>(e.to)];
+    order_.clear();
+    order_.reserve(n);
+    for (size_t v = 0; v < n; ++v)
+        if (indeg[v] == 0) order_.push_back(static_cast<int>(v));
+    for (size_t head = 0; head < order_.size(); ++head) {
+        const int v = order_[head];
+        for (int ei : outEdges[static_cast<size_t>(v)]) {
+            const auto& e = edges[static_cast<size_t>(ei)];
+            if (usable(e) && --indeg[static_cast<size_t>(e.to)] == 0) order_.push_back(e.to);
+        }
+    }
+    if (order_.size() != n) return false;
+    pos_.assign(n, 0);
+    for (size_t i = 0; i < n; ++i) pos_[static_cast<size_t>(order_[i])] = static_cast<int>(i);
+    orderValid_ = true;
+    return true;
+}
+
+std::vector<std::vector<int>> CpmNetwork::breakLoops() {
+    std::vector<std::vector<int>> loops;
+    if (kahn()) return loops;
+    // Strongly connected components (iterative Tarjan) over the edges in use.
+    const size_t n = kind.size();
+    std::vector<int> index(n, -1), low(n, 0), comp(n, -1);
+    std::vector<char> onStack(n, 0);
+    std::vector<int> st;
+    std::vector<std::pair<int, size_t>> call;
+    int next = 0, comps = 0;
+    for (size_t root = 0; root < n; ++root) {
+        if (index[root] >= 0) continue;
+        call.emplace_back(static_cast<int>(root), 0);
+        while (!call.empty()) {
+            auto& [v, k] = call.back();
+            const auto vs = static_cast<size_t>(v);
+            if (k == 0 && index[vs] < 0) {
+                index[vs] = low[vs] = next++;
+                st.push_back(v);
+                onStack[vs] = 1;
+            }
+            bool descended = false;
+            while (k < outEdges[vs].size()) {
+                const auto& e = edges[static_cast<size_t>(outEdges[vs][k++])];
+                if (!usable(e)) continue;
+                const auto w = static_cast<size_t>(e.to);
+                if (index[w] < 0) {
+                    call.emplace_back(e.to, 0);
+                    descended = true;
+                    break;
+                }
+                if (onStack[w]) low[vs] = std::min(low[vs], index[w]);
+            }
+            if (descended) continue;
+            if (low[vs] == index[vs]) {
+                for (;;) {
+                    const int w = st.back();
+                    st.pop_back();
+                    onStack[static_cast<size_t>(w)] = 0;
+                    comp[static_cast<size_t>(w)] = comps;
+                    if (w == v) break;
+                }
+                ++comps;
+            }
+            const int done = v;
+            call.pop_back();
+            if (!call.empty()) {
+                const auto u = static_cast<size_t>(call.back().first);
+                low[u] = std::min(low[u], low[static_cast<size_t>(done)]);
+            }
+        }
+    }
+    std::vector<int> size(static_cast<size_t>(comps), 0);
+    for (size_t v = 0; v < n; ++v) ++size[static_cast<size_t>(comp[v])];
+    std::vector<int> loopOf(static_cast<size_t>(comps), -1);
+    for (auto& e : edges) {
+        if (!usable(e) || e.structural) continue;
+        const int c = comp[static_cast<size_t>(e.from)];
+        if (c != comp[static_cast<size_t>(e.to)]) continue;
+        e.inLoop = true;
+        if (loopOf[static_cast<size_t>(c)] < 0) {
+            loopOf[static_cast<size_t>(c)] = static_cast<int>(loops.size());
+            loops.emplace_back();
+        }
+    }
+    for (size_t v = 0; v < n; ++v) {
+        const int l = loopOf[static_cast<size_t>(comp[v])];
+        if (l < 0) continue;
+        auto& tasks = loops[static_cast<size_t>(l)];
+        if (std::find(tasks.begin(), tasks.end(), taskOf[v]) == tasks.end()) tasks.push_back(taskOf[v]);
+    }
+    for (auto& l : loops) std::sort(l.begin(), l.end());
+    kahn();
+    return loops;
+}
+
+const std::vector<int>& CpmNetwork::order() {
+    if (!orderValid_) breakLoops();
+    return order_;
+}
+
+const std::vector<int>& CpmNetwork::positions() {
+    if (!orderValid_) breakLoops();
+    return pos_;
+}
+
+bool CpmNetwork::reaches(int a, int b) {
+    if (a == b) return true;
+    const auto& pos = positions();
+    const int limit = pos[static_cast<size_t>(b)];
+    if (pos[static_cast<size_t>(a)] > limit) return false;  // the order rules a path out at once
+    if (stamp_.size() < kind.size()) stamp_.resize(kind.size(), 0);
+    ++epoch_;
+    stack_.assign(1, a);
+    stamp_[static_cast<size_t>(a)] = epoch_;
+    while (!stack_.empty()) {
+        const int v = stack_.back();
+        stack_.pop_back();
+        for (int ei : outEdges[static_cast<size_t>(v)]) {
+            const auto& e = edges[static_cast<size_t>(ei)];
+            if (!usable(e)) continue;
+            if (e.to == b) return true;
+            const auto w = static_cast<size_t>(e.to);
+            if (pos[w] >= limit || stamp_[w] == epoch_) continue;
+            stamp_[w] = epoch_;
+            stack_.push_back(e.to);
+        }
+    }
+    return false;
+}
+
+bool CpmNetwork::isAncestor(int ancestorTask, int task) const {
+    for (int p = parent[static_cast<size_t>(task)]; p >= 0; p = parent[static_cast<size_t>(p)])
+        if (p == ancestorTask) return true;
+    return false;
+}
+
+}  // namespace nodrava::schedule

@@ -1,0 +1,77 @@
+#pragma once
+// The network the passes walk: one node per leaf task, and a start node and a
+// finish node per summary task, so that links on a summary act on all of its
+// subtasks without one edge per subtask. Keeps a topological order current for
+// the passes and for the loop test.
+
+#include "schedule/Model.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace nodrava::schedule {
+
+enum class NodeKind : std::uint8_t { Leaf, SummaryStart, SummaryFinish };
+
+struct CpmEdge {
+    int from = 0;
+    int to = 0;
+    bool structural = false;  // summary start -> subtask, subtask -> summary finish
+    bool alive = true;        // false once the link was removed
+    bool inLoop = false;      // part of a loop that came in through the file: left out
+    Link link;                // the link's own data (link edges only)
+};
+
+class CpmNetwork {
+public:
+    // Nodes for every task that takes part (not blank, active, not the project
+    // summary), the outline's structure edges and one edge per link.
+    void build(const Project& project);
+
+    // Adds or retires the edge of a link; answers the edge, or -1 when the link
+    // does not join two tasks of the network.
+    int addLink(const Link& link);
+    int removeLink(const Link& link);
+
+    // Leaves out the links of each loop and answers the loops as task indexes.
+    std::vector<std::vector<int>> breakLoops();
+
+    // Topological order over the edges in use (recomputed when a change broke it).
+    const std::vector<int>& order();
+    const std::vector<int>& positions();
+    bool orderValid() const { return orderValid_; }
+
+    // Whether a path leads from node a to node b along the edges in use.
+    bool reaches(int a, int b);
+
+    bool usable(const CpmEdge& e) const { return e.alive && !e.inLoop; }
+
+    int nodeCount() const { return static_cast<int>(kind.size()); }
+
+    // Per node.
+    std::vector<NodeKind> kind;
+    std::vector<int> taskOf;  // index into Project::tasks
+    std::vector<std::vector<int>> outEdges, inEdges;
+    std::vector<CpmEdge> edges;
+
+    // Per task index: its nodes (-1 when it takes no part), parent summary
+    // (-1 at the top) and, for summaries, direct subtasks.
+    std::vector<int> startNode, finishNode, parent;
+    std::vector<std::vector<int>> children;
+
+    bool isAncestor(int ancestorTask, int task) const;
+
+private:
+    int linkEdge(const Link& link) const;  // alive edge of this link, -1 when none
+    bool kahn();
+    void addEdge(int from, int to, bool structural, const Link& link);
+
+    const Project* project_ = nullptr;
+    std::vector<int> order_, pos_;
+    bool orderValid_ = false;
+    std::vector<std::uint32_t> stamp_;
+    std::uint32_t epoch_ = 0;
+    std::vector<int> stack_;
+};
+
+}  // namespace nodrava::schedule

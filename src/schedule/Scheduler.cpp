@@ -1,0 +1,775 @@
+#include "schedule/Scheduler.h"
+
+#include "schedule/Calendar.h"
+#include "schedule/CpmNetwork.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <queue>
+#include <unordered_map>
+
+namespace nodrava::schedule {
+
+namespace {
+
+constexpr DateTime kNone = std::numeric_limits<DateTime>::min();
+constexpr DateTime kOpen = std::numeric_limits<DateTime>::max();
+// About a hundred years of minutes: longer durations and lags are typing errors.
+constexpr std::int64_t kMaxMinutes = 100LL * 366 * 1440;
+
+std::string taskLabel(const Task& t) { return "Task " + std::to_string(t.id) + " \"" + t.name + "\""; }
+
+bool completed(const Task& t) { return t.actualFinish.has_value(); }
+
+// What the passes read of a task; a recalculation after link changes only
+// compares these to find the tasks whose own data changed too.
+struct TaskInputs {
+    std::int64_t duration = 0;
+    int durationFormat = 0;
+    int constraint = 0;
+    OptDate constraintDate, deadline, actualStart, actualFinish, start, finish;
+    bool manual = false, milestone = false;
+    int calendarUid = -1;
+    std::optional<std::int64_t> remaining;
+    int percent = 0;
+    friend bool operator==(const TaskInputs&, const TaskInputs&) = default;
+};
+
+TaskInputs inputsOf(const Task& t) {
+    TaskInputs in;
+    in.duration = t.duration;
+    in.durationFormat = t.durationFormat;
+    in.constraint = static_cast<int>(t.constraintType);
+    in.constraintDate = t.constraintDate;
+    in.deadline = t.deadline;
+    in.actualStart = t.actualStart;
+    in.actualFinish = t.actualFinish;
+    in.manual = t.manual;
+    if (t.manual) {
+        in.start = t.start;
+        in.finish = t.finish;
+    }
+    in.milestone = t.milestone;
+    in.calendarUid = t.calendarUid;
+    in.remaining = t.remainingDuration;
+    in.percent = t.percentComplete;
+    return in;
+}
+
+// The shape of the network and the project settings: a change here means a rebuild.
+struct Shape {
+    size_t tasks = 0, links = 0, calendars = 0;
+    OptDate projectStart;
+    int projectCalendar = -1, criticalSlackLimit = 0, minutesPerDay = 0;
+    bool multipleCriticalPaths = false;
+    std::vector<std::pair<int, int>> outline;  // uid, level (and null/active folded in)
+    friend bool operator==(const Shape&, const Shape&) = default;
+};
+
+Shape shapeOf(const Project& p) {
+    Shape s;
+    s.tasks = p.tasks.size();
+    s.links = p.links.size();
+    s.calendars = p.calendars.size();
+    s.projectStart = p.startDate;
+    s.projectCalendar = p.calendarUid;
+    s.criticalSlackLimit = p.criticalSlackLimit;
+    s.minutesPerDay = p.minutesPerDay;
+    s.multipleCriticalPaths = p.multipleCriticalPaths;
+    s.outline.reserve(p.tasks.size());
+    for (const auto& t : p.tasks)
+        s.outline.emplace_back(t.uid, (t.isNull ? 1000 : 0) + (t.active ? 0 : 2000) + (t.summary ? 4000 : 0) +
+                                          t.outlineLevel);
+    return s;
+}
+
+}  // namespace
+
+struct Scheduler::Impl {
+    Project& p;
+    SchedulerOptions opt;
+    CpmNetwork net;
+    bool built = false;
+    bool full = true;            // next recalculation rebuilds and runs every node
+    std::vector<int> seedsFwd;   // nodes whose inputs changed since the last run
+    std::vector<int> seedsBwd;
+    Shape shape;
+    std::vector<TaskInputs> inputs;
+    ScheduleReport lastReport;
+
+    std::vector<WorkCalendar> cals;
+    std::unordered_map<int, size_t> calIndex;
+    size_t projectCal = 0, elapsedCal = 0;
+    std::vector<size_t> schedCal, lagCal;  // per task index
+    std::vector<std::int64_t> dur;         // per task index
+
+    // Per node: early and late dates. Summary start nodes hold the bounds their
+    // links put on every subtask (es, ef) and the subtasks' earliest late start
+    // and latest late finish (ls, lf); summary finish nodes hold the subtasks'
+    // earliest early start and latest early finish (es, ef) and the bounds
+    // their links put on the subtasks' late dates (ls, lf).
+    std::vector<DateTime> es, ef, ls, lf;
+    DateTime pf = 0;
+    bool anyAlap = false;
+    std::vector<char> alapFixed;  // per node: second forward pass keeps late dates
+
+    Impl(Project& project, SchedulerOptions o) : p(project), opt(o) {}
+
+    const Task& taskOfNode(int v) const { return p.tasks[static_cast<size_t>(net.taskOf[static_cast<size_t>(v)])]; }
+    const WorkCalendar& schedCalOf(int v) const { return cals[schedCal[static_cast<size_t>(net.taskOf[static_cast<size_t>(v)])]]; }
+    const WorkCalendar& lagCalOf(int v) const { return cals[lagCal[static_cast<size_t>(net.taskOf[static_cast<size_t>(v)])]]; }
+
+    size_t calendarFor(int uid) {
+        const auto it = calIndex.find(uid);
+        if (it != calIndex.end()) return it->second;
+        const Calendar* c = p.calendarByUid(uid);
+        if (!c) return projectCal;
+        cals.emplace_back(p, c);
+        calIndex.emplace(uid, cals.size() - 1);
+        return cals.size() - 1;
+    }
+
+    void rebuild() {
+        p.reindex();
+        net.build(p);
+        cals.clear();
+        calIndex.clear();
+        cals.push_back(WorkCalendar(p, p.calendarByUid(p.calendarUid)));
+        projectCal = 0;
+        calIndex.emplace(p.calendarUid, 0);
+        cals.push_back(WorkCalendar::elapsed());
+        elapsedCal = 1;
+        const size_t n = p.tasks.size();
+        schedCal.assign(n, projectCal);
+        lagCal.assign(n, projectCal);
+        dur.assign(n, 0);
+        inputs.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            const Task& t = p.tasks[i];
+            inputs[i] = inputsOf(t);
+            if (t.calendarUid >= 0) lagCal[i] = schedCal[i] = calendarFor(t.calendarUid);
+            if (DurationFormat::isElapsed(t.durationFormat)) schedCal[i] = elapsedCal;
+            readDuration(i);
+        }
+        const size_t nodes = static_cast<size_t>(net.nodeCount());
+        es.assign(nodes, 0);
+        ef.assign(nodes, 0);
+        ls.assign(nodes, 0);
+        lf.assign(nodes, 0);
+        alapFixed.assign(nodes, 0);
+        shape = shapeOf(p);
+        built = true;
+    }
+
+    void readDuration(size_t i) {
+        const Task& t = p.tasks[i];
+        if (net.startNode[i] < 0) return;
+        if (t.duration < 0 || t.duration > kMaxMinutes)
+            throw ScheduleError(taskLabel(t) + ": the duration is out of range");
+        dur[i] = t.duration;
+    }
+
+    std::int64_t lagOf(const CpmEdge& e) const {
+        const Task& pred = taskOfNode(e.from);
+        const double m = e.link.lagMinutes(pred.duration);
+        if (!std::isfinite(m) || std::fabs(m) > static_cast<double>(kMaxMinutes))
+            throw ScheduleError("The lag of the link from " + taskLabel(pred) + " to " + taskLabel(taskOfNode(e.to)) +
+                                " is out of range");
+        return std::llround(m);
+    }
+
+    DateTime lagged(const CpmEdge& e, DateTime x, int sign) const {
+        const std::int64_t lag = lagOf(e) * sign;
+        if (lag == 0) return x;
+        if (DurationFormat::isElapsed(e.link.lagFormat)) return x + lag;
+        return lagCalOf(e.to).addWork(x, lag);
+    }
+
+    // ----- forward pass -----
+
+    struct Bounds {
+        DateTime start = kNone, finish = kNone;
+        bool any = false;
+    };
+
+    Bounds gatherForward(int v) const {
+        Bounds b;
+        for (int ei : net.inEdges[static_cast<size_t>(v)]) {
+            const auto& e = net.edges[static_cast<size_t>(ei)];
+            if (!net.usable(e)) continue;
+            const auto u = static_cast<size_t>(e.from);
+            if (e.structural) {  // the bounds of the summary above
+                b.start = std::max(b.start, es[u]);
+                b.finish = std::max(b.finish, ef[u]);
+                b.any = b.any || es[u] != kNone || ef[u] != kNone;
+                continue;
+            }
+            b.any = true;
+            switch (e.link.type) {
+                case LinkType::FS: b.start = std::max(b.start, lagged(e, ef[u], 1)); break;
+                case LinkType::SS: b.start = std::max(b.start, lagged(e, es[u], 1)); break;
+                case LinkType::FF: b.finish = std::max(b.finish, lagged(e, ef[u], 1)); break;
+                case LinkType::SF: b.finish = std::max(b.finish, lagged(e, es[u], 1)); break;
+            }
+        }
+        return b;
+    }
+
+    void forwardLeaf(int v) {
+        const auto vi = static_cast<size_t>(v);
+        const size_t ti = static_cast<size_t>(net.taskOf[vi]);
+        const Task& t = p.tasks[ti];
+        const WorkCalendar& cal = cals[schedCal[ti]];
+        const std::int64_t d = dur[ti];
+        if (alapFixed[vi]) {
+            es[vi] = ls[vi];
+            ef[vi] = lf[vi];
+            return;
+        }
+        if (t.manual && t.start && t.finish) {
+            es[vi] = *t.start;
+            ef[vi] = *t.finish;
+            return;
+        }
+        if (t.actualStart) {
+            es[vi] = *t.actualStart;
+            ef[vi] = t.actualFinish ? *t.actualFinish : cal.addWork(*t.actualStart, d);
+            return;
+        }
+        Bounds b = gatherForward(v);
+        DateTime start = b.start;
+        if (p.startDate) start = std::max(start, *p.startDate);
+        if (start == kNone) start = b.finish != kNone ? cal.subWork(b.finish, d) : 0;
+        DateTime finish = b.finish;
+        const bool honour = opt.honorConstraints;
+        const OptDate& cd = t.constraintDate;
+        const ConstraintType ct = cd ? t.constraintType : ConstraintType::AsSoonAsPossible;
+        bool forcedStart = false, forcedFinish = false;
+        switch (ct) {
+            case ConstraintType::StartNoEarlierThan: start = std::max(start, *cd); break;
+            case ConstraintType::FinishNoEarlierThan: finish = std::max(finish, *cd); break;
+            case ConstraintType::MustStartOn:
+                if (honour) forcedStart = true;
+                else start = std::max(start, *cd);
+                break;
+            case ConstraintType::MustFinishOn:
+                if (honour) forcedFinish = true;
+                else finish = std::max(finish, *cd);
+                break;
+            default: break;
+        }
+        auto normaliseStart = [&](DateTime x) {
+            // A milestone that follows work ending at the close of a day stays there.
+            if (d == 0 && b.any && cal.prevWorkFinish(x) == x) return x;
+            return cal.nextWorkStart(x);
+        };
+        DateTime s, f;
+        if (forcedStart) {
+            s = normaliseStart(*cd);
+            f = cal.addWork(s, d);
+        } else if (forcedFinish) {
+            f = *cd;
+            s = cal.subWork(f, d);
+        } else {
+            s = normaliseStart(start);
+            f = cal.addWork(s, d);
+            if (finish != kNone && cal.workAt(finish) > cal.workAt(f)) {
+                f = finish;
+                s = cal.subWork(f, d);
+            }
+        }
+        if (honour && ct == ConstraintType::StartNoLaterThan && cal.workAt(s) > cal.workAt(*cd)) {
+            s = normaliseStart(*cd);
+            f = cal.addWork(s, d);
+        }
+        if (honour && ct == ConstraintType::FinishNoLaterThan && cal.workAt(f) > cal.workAt(*cd)) {
+            f = *cd;
+            s = cal.subWork(f, d);
+        }
+        es[vi] = s;
+        ef[vi] = f;
+    }
+
+    void forwardNode(int v) {
+        const auto vi = static_cast<size_t>(v);
+        switch (net.kind[vi]) {
+            case NodeKind::Leaf: forwardLeaf(v); break;
+            case NodeKind::SummaryStart: {
+                const Bounds b = gatherForward(v);
+                es[vi] = b.start;
+                ef[vi] = b.finish;
+                break;
+            }
+            case NodeKind::SummaryFinish: {
+                DateTime lo = kOpen, hi = kNone;
+                for (int ei : net.inEdges[vi]) {
+                    const auto& e = net.edges[static_cast<size_t>(ei)];
+                    if (!e.structural) continue;
+                    lo = std::min(lo, es[static_cast<size_t>(e.from)]);
+                    hi = std::max(hi, ef[static_cast<size_t>(e.from)]);
+                }
+                es[vi] = lo;
+                ef[vi] = hi;
+                break;
+            }
+        }
+    }
+
+    // ----- backward pass -----
+
+    void backwardLeaf(int v) {
+        const auto vi = static_cast<size_t>(v);
+        const size_t ti = static_cast<size_t>(net.taskOf[vi]);
+        const Task& t = p.tasks[ti];
+        const WorkCalendar& cal = cals[schedCal[ti]];
+        const std::int64_t d = dur[ti];
+        if (completed(t)) {
+            ls[vi] = t.actualStart ? *t.actualStart : es[vi];
+            lf[vi] = *t.actualFinish;
+            return;
+        }
+        DateTime lateF = kOpen, lateS = kOpen;
+        bool any = false;
+        gatherBackward(v, lateF, lateS, any);
+        if (!any) lateF = p.multipleCriticalPaths ? ef[vi] : pf;
+        if (lateS != kOpen) lateF = std::min(lateF, cal.addWork(cal.nextWorkStart(lateS), d));
+        const OptDate& cd = t.constraintDate;
+        const ConstraintType ct = cd ? t.constraintType : ConstraintType::AsSoonAsPossible;
+        switch (ct) {
+            case ConstraintType::MustStartOn: lateF = cal.addWork(*cd, d); break;
+            case ConstraintType::MustFinishOn: lateF = *cd; break;
+            case ConstraintType::StartNoLaterThan: lateF = std::min(lateF, cal.addWork(*cd, d)); break;
+            case ConstraintType::FinishNoLaterThan:
+                // A target after the project finish still becomes the late finish.
+                lateF = any ? std::min(lateF, *cd) : *cd;
+                break;
+            default: break;
+        }
+        if (t.deadline) lateF = std::min(lateF, *t.deadline);
+        if (!t.manual) lateF = cal.prevWorkFinish(lateF);
+        lf[vi] = lateF;
+        ls[vi] = t.actualStart ? *t.actualStart : cal.subWork(lateF, d);
+    }
+
+    void gatherBackward(int v, DateTime& lateF, DateTime& lateS, bool& any) const {
+        const auto vi = static_cast<size_t>(v);
+        for (int ei : net.outEdges[vi]) {
+            const auto& e = net.edges[static_cast<size_t>(ei)];
+            if (!net.usable(e)) continue;
+            const auto w = static_cast<size_t>(e.to);
+            if (e.structural) {  // the bounds the summary's links put on its subtasks
+                if (lf[w] != kOpen) {
+                    lateF = std::min(lateF, lf[w]);
+                    any = true;
+                }
+                // Start links act from the subtask that starts first.
+                if (ls[w] != kOpen && es[vi] != kOpen && schedCalOf(v).workAt(es[vi]) <= schedCalOf(v).workAt(es[w])) {
+                    lateS = std::min(lateS, ls[w]);
+                    any = true;
+                }
+                continue;
+            }
+            if (net.kind[w] == NodeKind::Leaf && completed(taskOfNode(e.to))) continue;
+            any = true;
+            switch (e.link.type) {
+                case LinkType::FS: lateF = std::min(lateF, lagged(e, ls[w], -1)); break;
+                case LinkType::FF: lateF = std::min(lateF, lagged(e, lf[w], -1)); break;
+                case LinkType::SS: lateS = std::min(lateS, lagged(e, ls[w], -1)); break;
+                case LinkType::SF: lateS = std::min(lateS, lagged(e, lf[w], -1)); break;
+            }
+        }
+    }
+
+    void backwardNode(int v) {
+        const auto vi = static_cast<size_t>(v);
+        switch (net.kind[vi]) {
+            case NodeKind::Leaf: backwardLeaf(v); break;
+            case NodeKind::SummaryFinish: {
+                DateTime lateF = kOpen, lateS = kOpen;
+                bool any = false;
+                gatherBackward(v, lateF, lateS, any);
+                lf[vi] = lateF;
+                ls[vi] = lateS;
+                break;
+            }
+            case NodeKind::SummaryStart: {
+                DateTime lo = kOpen, hi = kNone;
+                for (int ei : net.outEdges[vi]) {
+                    const auto& e = net.edges[static_cast<size_t>(ei)];
+                    if (!e.structural) continue;
+                    lo = std::min(lo, ls[static_cast<size_t>(e.to)]);
+                    hi = std::max(hi, lf[static_cast<size_t>(e.to)]);
+                }
+                ls[vi] = lo;
+                lf[vi] = hi;
+                break;
+            }
+        }
+    }
+
+    DateTime projectFinish() const {
+        DateTime f = kNone;
+        for (size_t v = 0; v < es.size(); ++v)
+            if (net.kind[v] == NodeKind::Leaf) f = std::max(f, ef[v]);
+        if (f == kNone) f = p.startDate.value_or(0);
+        return f;
+    }
+
+    template <class F>
+    void withTask(int v, F&& f) {
+        try {
+            f();
+        } catch (const ScheduleError& e) {
+            const std::string what = e.what();
+            if (what.rfind("Task ", 0) == 0) throw;
+            throw ScheduleError(taskLabel(taskOfNode(v)) + ": " + what);
+        }
+    }
+
+    void runFull() {
+        const auto& order = net.order();
+        for (int v : order) withTask(v, [&] { forwardNode(v); });
+        pf = projectFinish();
+        for (auto it = order.rbegin(); it != order.rend(); ++it) withTask(*it, [&] { backwardNode(*it); });
+        std::fill(alapFixed.begin(), alapFixed.end(), 0);
+        anyAlap = false;
+        for (size_t v = 0; v < alapFixed.size(); ++v) {
+            const Task& t = taskOfNode(static_cast<int>(v));
+            if (net.kind[v] == NodeKind::Leaf && t.constraintType == ConstraintType::AsLateAsPossible &&
+                !t.actualStart && !t.manual) {
+                alapFixed[v] = 1;
+                anyAlap = true;
+            }
+        }
+        if (anyAlap) {
+            // Successors of a task kept as late as possible follow its late dates.
+            for (int v : order) withTask(v, [&] { forwardNode(v); });
+            pf = projectFinish();
+            std::fill(alapFixed.begin(), alapFixed.end(), 0);
+            for (auto it = order.rbegin(); it != order.rend(); ++it) withTask(*it, [&] { backwardNode(*it); });
+            for (size_t v = 0; v < alapFixed.size(); ++v) {
+                const Task& t = taskOfNode(static_cast<int>(v));
+                if (net.kind[v] == NodeKind::Leaf && t.constraintType == ConstraintType::AsLateAsPossible &&
+                    !t.actualStart && !t.manual) {
+                    es[v] = ls[v];
+                    ef[v] = lf[v];
+                }
+            }
+        }
+        writeAll();
+    }
+
+    // ----- results -----
+
+    void writeLeaf(size_t ti) {
+        Task& t = p.tasks[ti];
+        const auto v = static_cast<size_t>(net.startNode[ti]);
+        const WorkCalendar& cal = cals[schedCal[ti]];
+        t.earlyStart = es[v];
+        t.earlyFinish = ef[v];
+        t.lateStart = ls[v];
+        t.lateFinish = lf[v];
+        const bool alap = t.constraintType == ConstraintType::AsLateAsPossible && !t.actualStart && !t.manual;
+        t.start = t.actualStart ? *t.actualStart : es[v];
+        t.finish = t.actualFinish ? *t.actualFinish : ef[v];
+        std::int64_t total;
+        if (completed(t) || alap) {
+            total = 0;
+        } else {
+            const std::int64_t finishSlack = cal.workBetween(ef[v], lf[v]);
+            total = t.actualStart ? finishSlack : std::min(cal.workBetween(es[v], ls[v]), finishSlack);
+        }
+        std::int64_t free = total;
+        bool anySucc = false;
+        for (int ei : net.outEdges[v]) {
+            const auto& e = net.edges[static_cast<size_t>(ei)];
+            if (!net.usable(e) || e.structural) continue;
+            const int w = e.to;
+            if (net.kind[static_cast<size_t>(w)] == NodeKind::Leaf && completed(taskOfNode(w))) continue;
+            // A summary successor starts and finishes with its subtasks.
+            const auto wd = static_cast<size_t>(net.finishNode[static_cast<size_t>(net.taskOf[static_cast<size_t>(w)])]);
+            std::int64_t gap = 0;
+            switch (e.link.type) {
+                case LinkType::FS: gap = cal.workBetween(lagged(e, ef[v], 1), es[wd]); break;
+                case LinkType::SS: gap = cal.workBetween(lagged(e, es[v], 1), es[wd]); break;
+                case LinkType::FF: gap = cal.workBetween(lagged(e, ef[v], 1), ef[wd]); break;
+                case LinkType::SF: gap = cal.workBetween(lagged(e, es[v], 1), ef[wd]); break;
+            }
+            free = anySucc ? std::min(free, gap) : std::min(total, gap);
+            anySucc = true;
+        }
+        if (completed(t)) free = 0;
+        t.totalSlack = total;
+        t.freeSlack = std::max<std::int64_t>(0, free);
+        t.critical = !completed(t) && total <= static_cast<std::int64_t>(p.criticalSlackLimit) * p.minutesPerDay;
+    }
+
+    void writeSummary(size_t ti) {
+        Task& t = p.tasks[ti];
+        const auto s = static_cast<size_t>(net.startNode[ti]);
+        const auto f = static_cast<size_t>(net.finishNode[ti]);
+        const WorkCalendar& cal = cals[lagCal[ti]];
+        t.earlyStart = es[f];
+        t.earlyFinish = ef[f];
+        t.lateStart = ls[s];
+        t.lateFinish = lf[s];
+        DateTime lo = kOpen, hi = kNone;
+        bool allDone = true;
+        for (int c : net.children[ti]) {
+            const Task& ct = p.tasks[static_cast<size_t>(c)];
+            if (ct.start) lo = std::min(lo, *ct.start);
+            if (ct.finish) hi = std::max(hi, *ct.finish);
+            allDone = allDone && completed(ct);
+        }
+        if (lo != kOpen) t.start = lo;
+        if (hi != kNone) t.finish = hi;
+        const std::int64_t total =
+            std::min(cal.workBetween(es[f], ls[s]), cal.workBetween(ef[f], lf[s]));
+        t.totalSlack = total;
+        t.freeSlack = std::max<std::int64_t>(0, total);
+        t.critical = !allDone && total <= static_cast<std::int64_t>(p.criticalSlackLimit) * p.minutesPerDay;
+    }
+
+    void writeTask(size_t ti) {
+        if (net.startNode[ti] < 0) return;
+        if (net.kind[static_cast<size_t>(net.startNode[ti])] == NodeKind::Leaf) writeLeaf(ti);
+        else writeSummary(ti);
+    }
+
+    void writeAll() {
+        // Leaves first, then summaries from the deepest up, as their dates roll up.
+        const size_t n = p.tasks.size();
+        for (size_t ti = 0; ti < n; ++ti)
+            if (net.startNode[ti] >= 0 && net.kind[static_cast<size_t>(net.startNode[ti])] == NodeKind::Leaf)
+                withTask(net.startNode[ti], [&] { writeLeaf(ti); });
+        for (size_t k = n; k-- > 0;)
+            if (net.startNode[k] >= 0 && net.kind[static_cast<size_t>(net.startNode[k])] != NodeKind::Leaf)
+                writeSummary(k);
+        writeProjectFinish();
+    }
+
+    void writeProjectFinish() {
+        DateTime f = kNone;
+        for (size_t ti = 0; ti < p.tasks.size(); ++ti)
+            if (net.startNode[ti] >= 0 && p.tasks[ti].finish) f = std::max(f, *p.tasks[ti].finish);
+        p.finishDate = f == kNone ? p.startDate : OptDate(f);
+    }
+
+    // ----- recalculation after small changes -----
+
+    // Recomputes only the nodes reached from the seeds, in topological order,
+    // stopping wherever a node's dates come out unchanged.
+    bool runIncremental() {
+        if (anyAlap || !net.orderValid()) return false;
+        const auto& pos = net.positions();
+        const size_t nodes = es.size();
+        std::vector<char> touched(nodes, 0);
+        std::vector<char> queued(nodes, 0);
+        auto cmpF = [&](int a, int b) { return pos[static_cast<size_t>(a)] > pos[static_cast<size_t>(b)]; };
+        std::priority_queue<int, std::vector<int>, decltype(cmpF)> fq(cmpF);
+        for (int v : seedsFwd)
+            if (!queued[static_cast<size_t>(v)]) {
+                queued[static_cast<size_t>(v)] = 1;
+                fq.push(v);
+            }
+        std::vector<int> movedFwd;
+        while (!fq.empty()) {
+            const int v = fq.top();
+            fq.pop();
+            const auto vi = static_cast<size_t>(v);
+            queued[vi] = 0;
+            const DateTime oldS = es[vi], oldF = ef[vi];
+            withTask(v, [&] { forwardNode(v); });
+            touched[vi] = 1;
+            if (es[vi] == oldS && ef[vi] == oldF) continue;
+            movedFwd.push_back(v);
+            for (int ei : net.outEdges[vi]) {
+                const auto& e = net.edges[static_cast<size_t>(ei)];
+                const auto w = static_cast<size_t>(e.to);
+                if (!queued[w]) {
+                    queued[w] = 1;
+                    fq.push(e.to);
+                }
+            }
+        }
+        const DateTime newPf = projectFinish();
+        if (newPf != pf) return false;  // every open end moves: a full backward pass is due
+        auto cmpB = [&](int a, int b) { return pos[static_cast<size_t>(a)] < pos[static_cast<size_t>(b)]; };
+        std::priority_queue<int, std::vector<int>, decltype(cmpB)> bq(cmpB);
+        auto pushB = [&](int v) {
+            if (!queued[static_cast<size_t>(v)]) {
+                queued[static_cast<size_t>(v)] = 1;
+                bq.push(v);
+            }
+        };
+        for (int v : seedsBwd) pushB(v);
+        for (int v : movedFwd) {
+            pushB(v);
+            // Start links out of a summary follow whichever subtask starts first.
+            for (int ei : net.outEdges[static_cast<size_t>(v)])
+                if (net.edges[static_cast<size_t>(ei)].structural) {
+                    const int w = net.edges[static_cast<size_t>(ei)].to;
+                    for (int ej : net.inEdges[static_cast<size_t>(w)])
+                        if (net.edges[static_cast<size_t>(ej)].structural) pushB(net.edges[static_cast<size_t>(ej)].from);
+                }
+        }
+        while (!bq.empty()) {
+            const int v = bq.top();
+            bq.pop();
+            const auto vi = static_cast<size_t>(v);
+            queued[vi] = 0;
+            const DateTime oldS = ls[vi], oldF = lf[vi];
+            withTask(v, [&] { backwardNode(v); });
+            touched[vi] = 1;
+            if (ls[vi] == oldS && lf[vi] == oldF) continue;
+            for (int ei : net.inEdges[vi]) pushB(net.edges[static_cast<size_t>(ei)].from);
+            // Subtasks read the bounds of their summary's finish node.
+            if (net.kind[vi] == NodeKind::SummaryFinish)
+                for (int ei : net.inEdges[vi]) pushB(net.edges[static_cast<size_t>(ei)].from);
+        }
+        // Results: the touched tasks, their predecessors (free slack) and the
+        // summaries above them.
+        std::vector<char> rewrite(p.tasks.size(), 0);
+        for (size_t v = 0; v < nodes; ++v) {
+            if (!touched[v]) continue;
+            rewrite[static_cast<size_t>(net.taskOf[v])] = 1;
+            for (int ei : net.inEdges[v]) {
+                const auto& e = net.edges[static_cast<size_t>(ei)];
+                if (!e.structural) rewrite[static_cast<size_t>(net.taskOf[static_cast<size_t>(e.from)])] = 1;
+            }
+        }
+        for (int v : seedsBwd) rewrite[static_cast<size_t>(net.taskOf[static_cast<size_t>(v)])] = 1;
+        for (size_t ti = 0; ti < rewrite.size(); ++ti)
+            if (rewrite[ti])
+                for (int a = net.parent[ti]; a >= 0 && !rewrite[static_cast<size_t>(a)]; a = net.parent[static_cast<size_t>(a)])
+                    rewrite[static_cast<size_t>(a)] = 1;
+        for (size_t ti = 0; ti < rewrite.size(); ++ti)
+            if (rewrite[ti] && net.startNode[ti] >= 0 && net.kind[static_cast<size_t>(net.startNode[ti])] == NodeKind::Leaf)
+                withTask(net.startNode[ti], [&] { writeLeaf(ti); });
+        for (size_t k = rewrite.size(); k-- > 0;)
+            if (rewrite[k] && net.startNode[k] >= 0 && net.kind[static_cast<size_t>(net.startNode[k])] != NodeKind::Leaf)
+                writeSummary(k);
+        writeProjectFinish();
+        return true;
+    }
+
+    ScheduleReport recalculate() {
+        if (!built || full || !(shapeOf(p) == shape)) {
+            rebuild();
+            return fullRun();
+        }
+        // Tasks whose own data changed since the last run are seeds as well.
+        for (size_t ti = 0; ti < p.tasks.size(); ++ti) {
+            TaskInputs now = inputsOf(p.tasks[ti]);
+            if (now == inputs[ti]) continue;
+            if (now.calendarUid != inputs[ti].calendarUid || now.durationFormat != inputs[ti].durationFormat) {
+                rebuild();
+                return fullRun();
+            }
+            inputs[ti] = now;
+            if (net.startNode[ti] < 0) continue;
+            readDuration(ti);
+            if (p.tasks[ti].constraintType == ConstraintType::AsLateAsPossible) anyAlap = true;
+            seedsFwd.push_back(net.startNode[ti]);
+            seedsBwd.push_back(net.finishNode[ti]);
+        }
+        if (!runIncremental()) {
+            seedsFwd.clear();
+            seedsBwd.clear();
+            runFull();
+            return lastReport;
+        }
+        seedsFwd.clear();
+        seedsBwd.clear();
+        return lastReport;
+    }
+
+    ScheduleReport fullRun() {
+        ScheduleReport report;
+        const auto loops = net.breakLoops();
+        for (const auto& loop : loops) {
+            std::vector<int> uids;
+            std::string text = "Tasks";
+            for (int ti : loop) {
+                const Task& t = p.tasks[static_cast<size_t>(ti)];
+                uids.push_back(t.uid);
+                text += (uids.size() == 1 ? " " : ", ") + std::to_string(t.id);
+            }
+            text += " form a loop; the links between them are left out of the calculation.";
+            report.loops.push_back(std::move(uids));
+            report.warnings.push_back(std::move(text));
+        }
+        for (const auto& l : p.links)
+            if (l.crossProject)
+                report.warnings.push_back("The link from task UID " + std::to_string(l.predecessorUid) +
+                                          " in another project is left out of the calculation.");
+        seedsFwd.clear();
+        seedsBwd.clear();
+        full = false;
+        runFull();
+        lastReport = report;
+        return report;
+    }
+};
+
+Scheduler::Scheduler(Project& project, SchedulerOptions options)
+    : impl_(std::make_unique<Impl>(project, options)) {}
+
+Scheduler::~Scheduler() = default;
+
+ScheduleReport Scheduler::recalculate() {
+    try {
+        return impl_->recalculate();
+    } catch (...) {
+        impl_->full = true;  // a failed run leaves nothing to build on
+        throw;
+    }
+}
+
+std::optional<std::string> Scheduler::refuseLink(int predecessorUid, int successorUid) {
+    Impl& m = *impl_;
+    if (!m.built || m.p.tasks.size() != m.shape.tasks || m.p.links.size() != m.shape.links) {
+        m.rebuild();
+        m.full = true;
+    }
+    const int pi = m.p.indexOfUid(predecessorUid), si = m.p.indexOfUid(successorUid);
+    if (pi < 0 || si < 0)
+        return std::string("There is no task with the unique ID ") + std::to_string(pi < 0 ? predecessorUid : successorUid) + ".";
+    const Task& pt = m.p.tasks[static_cast<size_t>(pi)];
+    const Task& st = m.p.tasks[static_cast<size_t>(si)];
+    if (pi == si) return "Task " + std::to_string(pt.id) + " cannot be linked to itself.";
+    if (m.net.startNode[static_cast<size_t>(pi)] < 0 || m.net.startNode[static_cast<size_t>(si)] < 0)
+        return std::string("Blank rows, inactive tasks and the project summary cannot be linked.");
+    if (m.net.isAncestor(pi, si) || m.net.isAncestor(si, pi))
+        return "Tasks " + std::to_string(pt.id) + " and " + std::to_string(st.id) +
+               " cannot be linked: a summary task cannot be linked to one of its own subtasks.";
+    if (m.net.reaches(m.net.startNode[static_cast<size_t>(si)], m.net.finishNode[static_cast<size_t>(pi)]))
+        return "Linking task " + std::to_string(pt.id) + " to task " + std::to_string(st.id) +
+               " would create a circular relationship.";
+    return std::nullopt;
+}
+
+void Scheduler::linkAdded(const Link& link) {
+    Impl& m = *impl_;
+    if (!m.built) return;  // the first recalculation or loop test builds the network
+    const int e = m.net.addLink(link);
+    m.shape.links = m.p.links.size();
+    if (e < 0 || m.full) return;
+    m.seedsFwd.push_back(m.net.edges[static_cast<size_t>(e)].to);
+    m.seedsBwd.push_back(m.net.edges[static_cast<size_t>(e)].from);
+}
+
+void Scheduler::linkRemoved(const Link& link) {
+    Impl& m = *impl_;
+    if (!m.built) return;  // the first recalculation or loop test builds the network
+    const int e = m.net.removeLink(link);
+    m.shape.links = m.p.links.size();
+    if (e < 0 || m.full) return;
+    m.seedsFwd.push_back(m.net.edges[static_cast<size_t>(e)].to);
+    m.seedsBwd.push_back(m.net.edges[static_cast<size_t>(e)].from);
+}
+
+void Scheduler::networkChanged() { impl_->full = true; }
+
+}  // namespace nodrava::schedule
