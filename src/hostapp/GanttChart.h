@@ -1,0 +1,57 @@
+#pragma once
+// The bar chart beside the task sheet: a time scale, one bar per sheet row,
+// summaries as brackets, milestones as diamonds, link lines, critical work in
+// red. It has no rows of its own: every row's place is read from the sheet, so
+// the two can never drift apart while scrolling, collapsing or sorting.
+
+#include <QAbstractScrollArea>
+
+#include <cstdint>
+#include <unordered_map>
+
+class QTableView;
+
+namespace nodrava::hostapp {
+
+class TaskSheetModel;
+
+class GanttChart : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    GanttChart(QTableView* sheet, TaskSheetModel* model, QWidget* parent = nullptr);
+
+    // Pixels per calendar day at each zoom step.
+    static constexpr double kZoomSteps[] = {1.5, 3, 6, 12, 20, 32, 48};
+    int zoomStep() const { return zoom_; }
+    void setZoomStep(int step);
+    void zoomIn() { setZoomStep(zoom_ + 1); }
+    void zoomOut() { setZoomStep(zoom_ - 1); }
+    double pixelsPerDay() const { return kZoomSteps[zoom_]; }
+    // Scrolls so that the given day (days since 1970-01-01) is near the left edge.
+    void scrollToDay(std::int64_t day);
+
+    int headerHeight() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    friend class GanttHeader;
+    void rebuild();
+    void updateScrollRange();
+    double xOfMinute(std::int64_t minute) const;
+    void paintHeader(QPainter& p, int width);
+
+    QTableView* sheet_;
+    TaskSheetModel* model_;
+    QWidget* header_;
+    int zoom_ = 3;
+    std::int64_t firstDay_ = 0;  // the scale's first day, a Monday
+    std::int64_t lastDay_ = 0;
+    std::unordered_map<int, int> rowOfUid_;
+};
+
+}  // namespace nodrava::hostapp

@@ -1,0 +1,104 @@
+#include "hostapp/SheetDelegate.h"
+
+#include "hostapp/TaskSheetModel.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace nodrava::hostapp {
+
+SheetDelegate::SheetDelegate(int nameColumn, QObject* parent)
+    : QStyledItemDelegate(parent), nameColumn_(nameColumn) {}
+
+int SheetDelegate::indentOf(const QModelIndex& index) const {
+    const int level = std::max(1, index.data(TaskSheetModel::OutlineLevelRole).toInt());
+    return (level - 1) * kIndent + kIndent;
+}
+
+void SheetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const {
+    if (index.column() != nameColumn_ || index.data(TaskSheetModel::BlankRole).toBool()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const int indent = indentOf(index);
+    QStyleOptionViewItem shifted = option;
+    shifted.rect.setLeft(option.rect.left() + indent);
+    // Selection background over the whole cell, the text after the indent.
+    QStyleOptionViewItem background = option;
+    initStyleOption(&background, index);
+    background.text.clear();
+    background.icon = {};
+    QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &background, painter, option.widget);
+    QStyledItemDelegate::paint(painter, shifted, index);
+
+    if (!index.data(TaskSheetModel::SummaryRole).toBool()) return;
+    const bool collapsed = index.data(TaskSheetModel::CollapsedRole).toBool();
+    const QPointF c(option.rect.left() + indent - kIndent / 2.0, option.rect.center().y() + 0.5);
+    QPainterPath arrow;
+    if (collapsed) {
+        arrow.moveTo(c + QPointF(-2.5, -4.5));
+        arrow.lineTo(c + QPointF(3.0, 0));
+        arrow.lineTo(c + QPointF(-2.5, 4.5));
+    } else {
+        arrow.moveTo(c + QPointF(-4.5, -2.5));
+        arrow.lineTo(c + QPointF(4.5, -2.5));
+        arrow.lineTo(c + QPointF(0, 3.0));
+    }
+    arrow.closeSubpath();
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush((option.state & QStyle::State_Selected) ? option.palette.highlightedText()
+                                                              : QBrush(QColor(90, 90, 90)));
+    painter->drawPath(arrow);
+    painter->restore();
+}
+
+QSize SheetDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (index.column() == nameColumn_) size.rwidth() += indentOf(index);
+    return size;
+}
+
+QWidget* SheetDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) const {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (editor && ++openEditors_ == 1) emit const_cast<SheetDelegate*>(this)->editingChanged(true);
+    return editor;
+}
+
+void SheetDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
+    QStyledItemDelegate::destroyEditor(editor, index);
+    if (openEditors_ > 0 && --openEditors_ == 0)
+        emit const_cast<SheetDelegate*>(this)->editingChanged(false);
+}
+
+void SheetDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                         const QModelIndex& index) const {
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    if (index.column() == nameColumn_) {
+        QRect r = editor->geometry();
+        r.setLeft(option.rect.left() + indentOf(index) - 2);
+        editor->setGeometry(r);
+    }
+}
+
+bool SheetDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
+                                const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (index.column() == nameColumn_ && event->type() == QEvent::MouseButtonPress &&
+        index.data(TaskSheetModel::SummaryRole).toBool()) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const int arrowRight = option.rect.left() + indentOf(index);
+        if (mouse->button() == Qt::LeftButton && mouse->position().x() < arrowRight &&
+            mouse->position().x() >= arrowRight - kIndent) {
+            emit toggleRequested(index.row());
+            return true;
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+}  // namespace nodrava::hostapp

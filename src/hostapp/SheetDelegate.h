@@ -1,0 +1,42 @@
+#pragma once
+// Draws the Name cell with its outline indent and the collapse arrow of a
+// summary, and reports when a cell editor opens and closes, because the host is
+// in edit mode exactly while one is open.
+
+#include <QStyledItemDelegate>
+
+namespace nodrava::hostapp {
+
+class SheetDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kIndent = 16;
+
+    SheetDelegate(int nameColumn, QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+    int openEditors() const { return openEditors_; }
+
+signals:
+    void editingChanged(bool editing);
+    // The planner clicked the arrow of a summary row.
+    void toggleRequested(int row);
+
+private:
+    int indentOf(const QModelIndex& index) const;
+
+    int nameColumn_;
+    mutable int openEditors_ = 0;
+};
+
+}  // namespace nodrava::hostapp

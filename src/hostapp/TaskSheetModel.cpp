@@ -1,0 +1,182 @@
+#include "hostapp/TaskSheetModel.h"
+
+#include "hostapp/CellText.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+
+#include <algorithm>
+#include <set>
+
+namespace nodrava::hostapp {
+
+TaskSheetModel::TaskSheetModel(QObject* parent) : QAbstractTableModel(parent) { buildColumns(); }
+
+void TaskSheetModel::setRows(const schedule::Project* project, std::vector<int> rows) {
+    beginResetModel();
+    project_ = project;
+    rows_ = project ? std::move(rows) : std::vector<int>{};
+    buildColumns();
+    endResetModel();
+}
+
+void TaskSheetModel::buildColumns() {
+    columns_ = {
+        {SheetColumn::Id, 0, tr("ID"), false},
+        {SheetColumn::Name, 0, tr("Task Name"), true},
+        {SheetColumn::Duration, 0, tr("Duration"), true},
+        {SheetColumn::Start, 0, tr("Start"), false},
+        {SheetColumn::Finish, 0, tr("Finish"), false},
+        {SheetColumn::Predecessors, 0, tr("Predecessors"), false},
+        {SheetColumn::TotalSlack, 0, tr("Total Slack"), false},
+    };
+    if (!project_) return;
+    // Custom fields with a value somewhere, in the order of their identifiers.
+    std::set<schedule::FieldId> used;
+    for (const auto& task : project_->tasks)
+        for (const auto& [id, value] : task.custom)
+            if (!value.empty()) used.insert(id);
+    for (const schedule::FieldId id : used) {
+        SheetColumn column{SheetColumn::Custom, id, {}, false};
+        QString fieldName = QString::number(id);
+        if (const auto* def = project_->fieldDefinition(id)) {
+            if (!def->fieldName.empty()) fieldName = QString::fromStdString(def->fieldName);
+            column.title = def->alias.empty()
+                               ? fieldName
+                               : QString::fromStdString(def->alias) + " (" + fieldName + ')';
+        } else {
+            column.title = fieldName;
+        }
+        column.editable = fieldName.startsWith(QStringLiteral("Text"), Qt::CaseInsensitive);
+        columns_.push_back(column);
+    }
+}
+
+void TaskSheetModel::refresh() {
+    if (rows_.empty()) return;
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+const schedule::Task* TaskSheetModel::taskAt(int row) const {
+    const int i = taskIndexAt(row);
+    if (i < 0) return nullptr;
+    const auto& task = project_->tasks[static_cast<size_t>(i)];
+    return task.isNull ? nullptr : &task;
+}
+
+int TaskSheetModel::taskIndexAt(int row) const {
+    if (!project_ || row < 0 || row >= static_cast<int>(rows_.size())) return -1;
+    const int i = rows_[static_cast<size_t>(row)];
+    return (i >= 0 && i < static_cast<int>(project_->tasks.size())) ? i : -1;
+}
+
+int TaskSheetModel::rowOfTaskIndex(int taskIndex) const {
+    const auto it = std::find(rows_.begin(), rows_.end(), taskIndex);
+    return it == rows_.end() ? -1 : static_cast<int>(it - rows_.begin());
+}
+
+int TaskSheetModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int TaskSheetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QString TaskSheetModel::cellText(const schedule::Task& task, const SheetColumn& column) const {
+    const int perDay = project_->minutesPerDay;
+    switch (column.kind) {
+    case SheetColumn::Id: return QString::number(task.id);
+    case SheetColumn::Name: return QString::fromStdString(task.name);
+    case SheetColumn::Duration: return durationText(task.duration, perDay, task.durationFormat);
+    case SheetColumn::Start: return dateText(task.start);
+    case SheetColumn::Finish: return dateText(task.finish);
+    case SheetColumn::Predecessors: return predecessorText(*project_, task.uid);
+    case SheetColumn::TotalSlack:
+        return task.totalSlack ? slackText(*task.totalSlack, perDay) : QString();
+    case SheetColumn::Custom: {
+        const std::string* value = task.customValue(column.field);
+        return value ? QString::fromStdString(*value) : QString();
+    }
+    }
+    return {};
+}
+
+QVariant TaskSheetModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.column() >= columnCount()) return {};
+    const int taskIndex = taskIndexAt(index.row());
+    if (taskIndex < 0) return {};
+    const auto& task = project_->tasks[static_cast<size_t>(taskIndex)];
+    const auto& column = columns_[static_cast<size_t>(index.column())];
+    if (task.isNull) {
+        // A blank row keeps its ID so the planner sees the gap in the numbering.
+        if (role == BlankRole) return true;
+        if (role == Qt::DisplayRole && column.kind == SheetColumn::Id) return task.id;
+        return {};
+    }
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: return cellText(task, column);
+    case Qt::ToolTipRole:
+        return column.kind == SheetColumn::Name ? QString::fromStdString(task.name) : QVariant();
+    case Qt::FontRole:
+        if (task.summary) {
+            QFont font;
+            font.setBold(true);
+            return font;
+        }
+        return {};
+    case Qt::ForegroundRole:
+        if (!task.active) return QBrush(QColor(150, 150, 150));
+        return {};
+    case Qt::TextAlignmentRole:
+        switch (column.kind) {
+        case SheetColumn::Id:
+        case SheetColumn::Duration:
+        case SheetColumn::TotalSlack: return int(Qt::AlignRight | Qt::AlignVCenter);
+        default: return int(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+    case OutlineLevelRole: return task.outlineLevel;
+    case SummaryRole: return task.summary;
+    case CollapsedRole: return task.summary && collapsed_ && collapsed_(taskIndex);
+    case BlankRole: return false;
+    default: return {};
+    }
+}
+
+QVariant TaskSheetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
+    if (role == Qt::DisplayRole) return columns_[static_cast<size_t>(section)].title;
+    if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+}
+
+Qt::ItemFlags TaskSheetModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const auto* task = taskAt(index.row());
+    const auto& column = columns_[static_cast<size_t>(index.column())];
+    // Summary durations roll up from their subtasks, so only the name of a summary is typed.
+    if (task && column.editable && editHook_ &&
+        !(task->summary && column.kind == SheetColumn::Duration))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool TaskSheetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+    const auto& column = columns_[static_cast<size_t>(index.column())];
+    const QString text = value.toString();
+    if (text == data(index, Qt::EditRole).toString()) return false;
+    const QString error = editHook_(taskIndexAt(index.row()), column, text);
+    if (!error.isEmpty()) {
+        emit editRefused(error);
+        return false;
+    }
+    // A duration or name change can move dates anywhere in the network.
+    refresh();
+    return true;
+}
+
+}  // namespace nodrava::hostapp

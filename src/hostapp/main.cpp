@@ -1,0 +1,63 @@
+// nodrava [FILE.xml]            open the host window, with the schedule when given
+// nodrava --screenshot DIR FILE render the host window offscreen into DIR and quit
+#include "hostapp/HostWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+
+#include <cstdio>
+
+using nodrava::hostapp::HostWindow;
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: nodrava [FILE.xml]\n       nodrava --screenshot DIR [FILE.xml]\n");
+    return 2;
+}
+
+bool grabTo(QWidget& widget, const QString& path) {
+    const bool ok = widget.grab().save(path);
+    std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
+    return ok;
+}
+
+// The host window in its two views, and with a narrower zoom, as PNG files.
+int screenshots(HostWindow& window, const QString& dir) {
+    if (!QDir().mkpath(dir)) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(dir));
+        return 1;
+    }
+    window.show();
+    QApplication::processEvents();
+    bool ok = grabTo(window, QDir(dir).filePath("host-gantt-chart.png"));
+    window.setCurrentView(HostWindow::kSheetView);
+    QApplication::processEvents();
+    ok = grabTo(window, QDir(dir).filePath("host-task-sheet.png")) && ok;
+    window.setCurrentView(HostWindow::kGanttView);
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Trevask"));
+    QApplication::setApplicationName(QStringLiteral("Nodrava"));
+
+    QStringList args = QApplication::arguments().mid(1);
+    QString screenshotDir;
+    if (!args.isEmpty() && args.first() == QLatin1String("--screenshot")) {
+        if (args.size() < 2) return usage();
+        screenshotDir = args.at(1);
+        args = args.mid(2);
+    }
+    if (args.size() > 1 || (!args.isEmpty() && args.first().startsWith('-'))) return usage();
+
+    HostWindow window;
+    if (!args.isEmpty() && !window.openFile(args.first()) && !screenshotDir.isEmpty()) return 1;
+    if (!screenshotDir.isEmpty()) return screenshots(window, screenshotDir);
+    window.show();
+    return QApplication::exec();
+}
