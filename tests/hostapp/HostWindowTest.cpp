@@ -1,0 +1,211 @@
+#include "hostapp/GanttChart.h"
+#include "hostapp/HostWindow.h"
+#include "hostapp/TaskSheetModel.h"
+
+#include "SampleSchedule.h"
+
+#include <QAbstractItemDelegate>
+#include <QApplication>
+#include <QFont>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace nodrava::hostapp {
+namespace {
+
+using schedule::FieldIds::Text1;
+
+// Replaces the window's questions and notices for one test and records them.
+struct Answers {
+    QMessageBox::StandardButton answer = QMessageBox::Cancel;
+    QStringList questions, notices;
+    HostWindow::Question savedQuestion = HostWindow::question();
+    HostWindow::Notice savedNotice = HostWindow::notice(), savedWarning = HostWindow::warning();
+
+    Answers() {
+        HostWindow::question() = [this](QWidget*, const QString&, const QString& text) {
+            questions << text;
+            return answer;
+        };
+        HostWindow::notice() = HostWindow::warning() = [this](QWidget*, const QString&, const QString& text) {
+            notices << text;
+        };
+    }
+    ~Answers() {
+        HostWindow::question() = savedQuestion;
+        HostWindow::notice() = savedNotice;
+        HostWindow::warning() = savedWarning;
+    }
+};
+
+QStringList column(const TaskSheetModel& model, int c) {
+    QStringList out;
+    for (int r = 0; r < model.rowCount(); ++r) out << model.index(r, c).data().toString();
+    return out;
+}
+
+int columnOf(const TaskSheetModel& model, SheetColumn::Kind kind) {
+    for (int c = 0; c < model.columnCount(); ++c)
+        if (model.columns()[static_cast<size_t>(c)].kind == kind) return c;
+    return -1;
+}
+
+class HostWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.setProject(test::sampleSchedule(), QStringLiteral("/tmp/Sample.xml"));
+        window.show();
+        QApplication::processEvents();
+    }
+    TaskSheetModel& model() { return *window.sheetModel(); }
+
+    Answers answers;
+    HostWindow window;
+};
+
+TEST_F(HostWindowTest, SheetShowsEveryRowWithBlankRowsAndSummariesMarked) {
+    // The project summary row stays out of the sheet; the blank row keeps its place and ID.
+    EXPECT_EQ(column(model(), 0), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8"}));
+    EXPECT_EQ(column(model(), 1),
+              (QStringList{"Design", "Survey site", "Draw plans", "Build", "Foundations", "Walls", "", "Handover"}));
+    EXPECT_TRUE(model().index(0, 1).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(model().index(1, 1).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_TRUE(model().index(6, 0).data(TaskSheetModel::BlankRole).toBool());
+    EXPECT_EQ(model().index(2, 1).data(TaskSheetModel::OutlineLevelRole).toInt(), 2);
+
+    const int pred = columnOf(model(), SheetColumn::Predecessors);
+    EXPECT_EQ(model().index(4, pred).data().toString(), "3FS+2 days");
+    EXPECT_EQ(model().index(5, pred).data().toString(), "5SS");
+    // Only the custom fields holding values get a column, under their custom name.
+    const int custom = columnOf(model(), SheetColumn::Custom);
+    ASSERT_GE(custom, 0);
+    EXPECT_EQ(model().headerData(custom, Qt::Horizontal, Qt::DisplayRole).toString(), "Trace (Text1)");
+    EXPECT_EQ(model().index(1, custom).data().toString(), "A1");
+    EXPECT_EQ(model().columnCount(), custom + 1);
+}
+
+TEST_F(HostWindowTest, CollapsingASummaryHidesItsRowsInSheetAndChart) {
+    window.setCollapsed(3, true);  // "Draw plans" is no summary: nothing happens
+    EXPECT_EQ(model().rowCount(), 8);
+    // A blank row belongs to the group above it, as when it was typed there.
+    window.setCollapsed(4, true);
+    EXPECT_EQ(column(model(), 0), (QStringList{"1", "2", "3", "4", "8"}));
+    EXPECT_TRUE(model().index(3, 1).data(TaskSheetModel::CollapsedRole).toBool());
+    window.setCollapsed(1, true);
+    EXPECT_EQ(column(model(), 0), (QStringList{"1", "4", "8"}));
+    window.expandAll();
+    EXPECT_EQ(model().rowCount(), 8);
+}
+
+TEST_F(HostWindowTest, ACellEditorPutsTheHostInEditModeUntilItCloses) {
+    QSignalSpy spy(&window, &HostWindow::editingChanged);
+    const QModelIndex name = model().index(1, 1);
+    window.sheet()->setCurrentIndex(name);
+    window.sheet()->edit(name);
+    QApplication::processEvents();
+    EXPECT_TRUE(window.isEditing());
+    auto* editor = window.sheet()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("Survey the site");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(window.isEditing());
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_TRUE(spy.at(0).at(0).toBool());
+    EXPECT_FALSE(spy.at(1).at(0).toBool());
+    EXPECT_EQ(window.project()->tasks[2].name, "Survey the site");
+    EXPECT_TRUE(window.isModified());
+    EXPECT_TRUE(window.isWindowModified());
+}
+
+TEST_F(HostWindowTest, EditsReachTheScheduleOrAreRefusedWithAReason) {
+    const int duration = columnOf(model(), SheetColumn::Duration);
+    const int custom = columnOf(model(), SheetColumn::Custom);
+    struct Case {
+        int row, column;
+        std::string text;
+        bool accepted;
+    } cases[] = {
+        {1, duration, "2.5d", true},
+        {1, duration, "soon", false},
+        {1, 1, "   ", false},
+        {3, duration, "9d", false},  // a summary's duration rolls up
+        {5, custom, "C3", true},
+        {5, custom, std::string(256, 'x'), false},
+        {6, 1, "Blank", false},  // a blank row has nothing to edit
+    };
+    for (const auto& c : cases) {
+        const QModelIndex index = model().index(c.row, c.column);
+        const QString before = index.data().toString();
+        const bool accepted = model().setData(index, QString::fromStdString(c.text), Qt::EditRole);
+        EXPECT_EQ(accepted, c.accepted) << c.text;
+        if (!c.accepted) {
+            EXPECT_EQ(index.data().toString(), before) << c.text;
+        }
+    }
+    EXPECT_EQ(window.project()->tasks[2].duration, 1200);
+    EXPECT_EQ(*window.project()->tasks[6].customValue(Text1), "C3");
+    EXPECT_EQ(answers.notices.size(), 3);  // the refused edits the user typed were explained
+}
+
+TEST_F(HostWindowTest, ClosingWithChangesAsksAndHonoursTheAnswer) {
+    // No change, no question.
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(answers.questions.isEmpty());
+
+    window.show();
+    model().setData(model().index(1, 1), QStringLiteral("Changed"), Qt::EditRole);
+    answers.answer = QMessageBox::Cancel;
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_EQ(answers.questions.size(), 1);
+    EXPECT_TRUE(answers.questions[0].contains("Sample.xml"));
+
+    answers.answer = QMessageBox::Discard;
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(answers.questions.size(), 2);
+}
+
+TEST_F(HostWindowTest, AFileThatCannotBeOpenedLeavesTheWindowAsItWas) {
+    window.setFileIo([](const std::string& path) -> LoadedSchedule {
+        if (path.find("throws") != std::string::npos) throw std::runtime_error("line 3: bad element");
+        return {nullptr, {}, "not a schedule"};
+    }, nullptr);
+    const auto* before = window.project();
+    const QString title = window.windowTitle();
+    for (const char* path : {"/nowhere/throws.xml", "/nowhere/empty.xml"}) {
+        EXPECT_FALSE(window.openFile(path));
+        EXPECT_EQ(window.project(), before);
+        EXPECT_EQ(window.windowTitle(), title);
+        EXPECT_EQ(model().rowCount(), 8);
+    }
+    ASSERT_EQ(answers.notices.size(), 2);
+    EXPECT_TRUE(answers.notices[0].contains("throws.xml"));
+    EXPECT_TRUE(answers.notices[0].contains("line 3: bad element"));
+    EXPECT_TRUE(answers.notices[1].contains("not a schedule"));
+}
+
+TEST_F(HostWindowTest, ViewsStatusTextAndScreenUpdating) {
+    EXPECT_EQ(window.currentViewName(), HostWindow::kGanttView);
+    EXPECT_TRUE(window.chart()->isVisible());
+    window.setCurrentView(HostWindow::kSheetView);
+    EXPECT_EQ(window.currentViewName(), "Task Sheet");
+    EXPECT_FALSE(window.chart()->isVisible());
+    window.setCurrentView(HostWindow::kGanttView);
+    EXPECT_TRUE(window.chart()->isVisible());
+
+    window.setStatusText("Tracing task 3");
+    EXPECT_EQ(window.statusText(), "Tracing task 3");
+    window.setScreenUpdating(false);
+    EXPECT_FALSE(window.sheet()->viewport()->updatesEnabled());
+    EXPECT_FALSE(window.chart()->viewport()->updatesEnabled());
+    window.setScreenUpdating(true);
+    EXPECT_TRUE(window.sheet()->viewport()->updatesEnabled());
+}
+
+}  // namespace
+}  // namespace nodrava::hostapp
