@@ -1,0 +1,330 @@
+#include "schedule/View.h"
+
+#include "schedule/FieldValues.h"
+
+#include <algorithm>
+#include <cctype>
+#include <numeric>
+
+namespace nodrava::schedule {
+
+namespace {
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) { return lower(a) == lower(b); }
+
+enum class Op { Equals, NotEquals, Contains, NotContains, Greater, GreaterEq, Less, LessEq };
+
+Op opFromTest(std::string_view test) {
+    const std::string t = lower(test);
+    if (t == "equals") return Op::Equals;
+    if (t == "does not equal") return Op::NotEquals;
+    if (t == "contains") return Op::Contains;
+    if (t == "does not contain") return Op::NotContains;
+    if (t == "is greater than") return Op::Greater;
+    if (t == "is greater than or equal to") return Op::GreaterEq;
+    if (t == "is less than") return Op::Less;
+    if (t == "is less than or equal to") return Op::LessEq;
+    throw ViewError("unknown filter test \"" + std::string(test) + "\"");
+}
+
+bool hasSummaryRow(const Project& p) { return !p.tasks.empty() && p.tasks.front().uid == 0 && p.tasks.front().id == 0; }
+
+// -1, 0, 1; an empty value (an unset date) comes after every value.
+int compareValues(const FieldValue& a, const FieldValue& b) {
+    using K = FieldValue::Kind;
+    if (a.kind == K::Empty || b.kind == K::Empty) return (a.kind == K::Empty) - (b.kind == K::Empty);
+    if (a.kind == K::Text || b.kind == K::Text) {
+        const std::string x = lower(a.text), y = lower(b.text);
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
+}
+
+}  // namespace
+
+struct View::Test {
+    const FieldInfo* field = nullptr;
+    Op op = Op::Equals;
+    FieldValue value;
+    std::string valueText;  // lower case, for contains
+    bool orWithPrevious = false;
+};
+
+View::View(Project& project) : project_(project) { reset(); }
+
+void View::reset() {
+    order_.clear();
+    for (int i = hasSummaryRow(project_) ? 1 : 0; i < static_cast<int>(project_.tasks.size()); ++i)
+        order_.push_back(i);
+    outlineOrder_ = true;
+    filtered_ = false;
+    passing_.clear();
+    applied_ = std::string(kAllTasks);
+    selected_.clear();
+    rowsDirty_ = true;
+}
+
+void View::ensureOrder() const {
+    const size_t expected = project_.tasks.size() - (hasSummaryRow(project_) ? 1 : 0);
+    if (order_.size() == expected) return;
+    // Rows came or went behind the view's back: show them in row order.
+    order_.clear();
+    for (int i = hasSummaryRow(project_) ? 1 : 0; i < static_cast<int>(project_.tasks.size()); ++i)
+        order_.push_back(i);
+    rowsDirty_ = true;
+}
+
+void View::setActiveView(std::string_view name) {
+    if (equalsNoCase(name, kGanttChart)) viewName_ = std::string(kGanttChart);
+    else if (equalsNoCase(name, kTaskSheet)) viewName_ = std::string(kTaskSheet);
+    else throw ViewError("there is no view called \"" + std::string(name) + "\"");
+}
+
+FilterDefinition* View::findFilter(std::string_view name) {
+    for (auto& f : filters_)
+        if (equalsNoCase(f.name, name)) return &f;
+    return nullptr;
+}
+
+const FilterDefinition* View::filter(std::string_view name) const {
+    return const_cast<View*>(this)->findFilter(name);
+}
+
+std::vector<std::string> View::filterNames() const {
+    std::vector<std::string> names{std::string(kAllTasks)};
+    for (const auto& f : filters_) names.push_back(f.name);
+    return names;
+}
+
+std::vector<View::Test> View::compile(const FilterDefinition& f) const {
+    std::vector<Test> tests;
+    for (const auto& c : f.criteria) {
+        Test t;
+        t.field = fieldByName(c.field, project_);
+        if (!t.field) throw ViewError("filter \"" + f.name + "\": unknown field \"" + c.field + "\"");
+        t.op = opFromTest(c.test);
+        const std::string join = lower(c.join);
+        if (join != "and" && join != "or" && !(tests.empty() && join.empty()))
+            throw ViewError("filter \"" + f.name + "\": criteria join with And or Or, not \"" + c.join + "\"");
+        t.orWithPrevious = !tests.empty() && join == "or";
+        if (t.op == Op::Contains || t.op == Op::NotContains) {
+            t.valueText = lower(c.value);
+        } else {
+            try {
+                t.value = parseFieldValue(project_, *t.field, c.value);
+            } catch (const FieldValueError& e) {
+                throw ViewError("filter \"" + f.name + "\": " + e.what());
+            }
+        }
+        tests.push_back(std::move(t));
+    }
+    return tests;
+}
+
+bool View::matches(const std::vector<Test>& tests, const Task& task) const {
+    // Or of And-groups, left to right.
+    bool any = false, group = true;
+    for (size_t i = 0; i < tests.size(); ++i) {
+        const Test& t = tests[i];
+        if (t.orWithPrevious) {
+            any = any || group;
+            group = true;
+        }
+        if (!group) continue;
+        bool ok;
+        if (t.op == Op::Contains || t.op == Op::NotContains) {
+            const bool found = lower(fieldText(project_, task, t.field->id)).find(t.valueText) != std::string::npos;
+            ok = (t.op == Op::Contains) == found;
+        } else {
+            const FieldValue v = fieldValue(project_, task, *t.field);
+            const bool empty = v.kind == FieldValue::Kind::Empty || t.value.kind == FieldValue::Kind::Empty;
+            const int c = compareValues(v, t.value);
+            switch (t.op) {
+            case Op::Equals: ok = c == 0; break;
+            case Op::NotEquals: ok = c != 0; break;
+            case Op::Greater: ok = !empty && c > 0; break;
+            case Op::GreaterEq: ok = !empty && c >= 0; break;
+            case Op::Less: ok = !empty && c < 0; break;
+            default: ok = !empty && c <= 0; break;
+            }
+        }
+        group = ok;
+    }
+    return any || group;
+}
+
+void View::defineFilter(const FilterDefinition& filter) {
+    if (filter.name.find_first_not_of(" \t") == std::string::npos) throw ViewError("a filter needs a name");
+    if (equalsNoCase(filter.name, kAllTasks)) throw ViewError("the filter \"All Tasks\" cannot be redefined");
+    compile(filter);  // refuse before anything changes
+    if (FilterDefinition* existing = findFilter(filter.name)) *existing = filter;
+    else filters_.push_back(filter);
+}
+
+void View::addCriterion(std::string_view filterName, const FilterCriterion& criterion) {
+    FilterDefinition* f = findFilter(filterName);
+    if (!f) throw ViewError("there is no filter called \"" + std::string(filterName) + "\"");
+    FilterDefinition candidate = *f;
+    candidate.criteria.push_back(criterion);
+    compile(candidate);
+    *f = std::move(candidate);
+}
+
+void View::applyFilter(std::string_view name) {
+    ensureOrder();
+    if (equalsNoCase(name, kAllTasks)) {
+        filtered_ = false;
+        passing_.clear();
+        applied_ = std::string(kAllTasks);
+    } else {
+        const FilterDefinition* f = findFilter(name);
+        if (!f) throw ViewError("there is no filter called \"" + std::string(name) + "\"");
+        const std::vector<Test> tests = compile(*f);
+        std::unordered_set<int> passing;
+        for (int i : order_) {
+            const Task& t = project_.tasks[i];
+            if (t.isNull || (t.summary && !f->showSummaryTasks)) continue;
+            if (matches(tests, t)) passing.insert(t.uid);
+        }
+        passing_ = std::move(passing);
+        filtered_ = true;
+        applied_ = f->name;
+    }
+    rowsDirty_ = true;
+    selected_.clear();
+    if (const auto& shown = rows(); !shown.empty()) selected_.insert(project_.tasks[shown.front()].uid);
+}
+
+void View::sort(const std::vector<SortKey>& keys, bool renumber, bool keepOutline) {
+    ensureOrder();
+    if (renumber) keepOutline = true;
+    std::vector<const FieldInfo*> fields;
+    for (const auto& k : keys) {
+        const FieldInfo* f = findField(k.field);
+        if (!f) throw ViewError("cannot sort by field " + std::to_string(k.field));
+        fields.push_back(f);
+    }
+    // Keys read once per row; row position breaks ties so the sort is stable.
+    const size_t n = project_.tasks.size();
+    std::vector<std::vector<FieldValue>> values(n);
+    for (int i : order_) {
+        const Task& t = project_.tasks[i];
+        for (const FieldInfo* f : fields) values[i].push_back(t.isNull ? FieldValue{} : fieldValue(project_, t, *f));
+    }
+    auto before = [&](int a, int b) {
+        for (size_t k = 0; k < fields.size(); ++k) {
+            const int c = compareValues(values[a][k], values[b][k]);
+            if (c != 0) {
+                const bool emptyInvolved = values[a][k].kind == FieldValue::Kind::Empty ||
+                                           values[b][k].kind == FieldValue::Kind::Empty;
+                return (keys[k].ascending || emptyInvolved) ? c < 0 : c > 0;
+            }
+        }
+        return a < b;
+    };
+
+    std::vector<int> rowOrder(order_);
+    std::sort(rowOrder.begin(), rowOrder.end());
+    if (!keepOutline) {
+        std::sort(rowOrder.begin(), rowOrder.end(), before);
+        order_ = std::move(rowOrder);
+        outlineOrder_ = false;
+    } else {
+        // Children of each summary in row order, then sorted and flattened.
+        std::vector<std::vector<int>> children(n + 1);
+        const int root = static_cast<int>(n);
+        std::vector<int> stack;  // open summaries, as row indexes
+        for (int i : rowOrder) {
+            const Task& t = project_.tasks[i];
+            const int level = t.isNull ? 1 : std::max(1, t.outlineLevel);
+            while (!stack.empty() && project_.tasks[stack.back()].outlineLevel >= level) stack.pop_back();
+            children[stack.empty() ? root : stack.back()].push_back(i);
+            if (!t.isNull && t.summary) stack.push_back(i);
+        }
+        std::vector<int> out;
+        out.reserve(rowOrder.size());
+        std::vector<std::pair<int, size_t>> walk{{root, 0}};
+        for (auto& c : children) std::sort(c.begin(), c.end(), before);
+        while (!walk.empty()) {
+            auto& [node, next] = walk.back();
+            if (next == children[node].size()) {
+                walk.pop_back();
+                continue;
+            }
+            const int child = children[node][next++];
+            out.push_back(child);
+            if (!children[child].empty()) walk.emplace_back(child, 0);
+        }
+        order_ = std::move(out);
+        outlineOrder_ = true;
+    }
+    if (renumber) {
+        std::vector<Task> reordered;
+        reordered.reserve(n);
+        const bool summaryRow = hasSummaryRow(project_);
+        if (summaryRow) reordered.push_back(std::move(project_.tasks.front()));
+        for (int i : order_) reordered.push_back(std::move(project_.tasks[i]));
+        for (size_t i = 0; i < reordered.size(); ++i) reordered[i].id = static_cast<int>(summaryRow ? i : i + 1);
+        project_.tasks = std::move(reordered);
+        project_.reindex();
+        for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<int>(summaryRow ? i + 1 : i);
+    }
+    rowsDirty_ = true;
+}
+
+void View::setCollapsed(int uid, bool collapsed) {
+    if (collapsed) collapsed_.insert(uid);
+    else collapsed_.erase(uid);
+    rowsDirty_ = true;
+}
+
+void View::showAllTasks() {
+    collapsed_.clear();
+    rowsDirty_ = true;
+}
+
+const std::vector<int>& View::rows() const {
+    ensureOrder();
+    if (!rowsDirty_) return rows_;
+    rows_.clear();
+    int hideBelow = -1;  // outline level of the collapsed summary being skipped
+    for (int i : order_) {
+        const Task& t = project_.tasks[i];
+        if (outlineOrder_ && !collapsed_.empty()) {
+            const int level = t.isNull ? 1 : t.outlineLevel;
+            if (hideBelow >= 0 && level > hideBelow) continue;
+            hideBelow = (!t.isNull && t.summary && collapsed_.count(t.uid)) ? level : -1;
+        }
+        if (filtered_ && !passing_.count(t.uid)) continue;
+        rows_.push_back(i);
+    }
+    rowsDirty_ = false;
+    return rows_;
+}
+
+void View::selectAll() {
+    selected_.clear();
+    for (int i : rows()) selected_.insert(project_.tasks[i].uid);
+}
+
+void View::select(const std::vector<int>& rowIndexes) {
+    selected_.clear();
+    for (int i : rowIndexes)
+        if (i >= 0 && i < static_cast<int>(project_.tasks.size())) selected_.insert(project_.tasks[i].uid);
+}
+
+std::vector<int> View::selectedRows() const {
+    std::vector<int> out;
+    if (selected_.empty()) return out;
+    for (int i : rows())
+        if (selected_.count(project_.tasks[i].uid)) out.push_back(i);
+    return out;
+}
+
+}  // namespace nodrava::schedule
