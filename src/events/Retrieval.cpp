@@ -2,7 +2,7 @@
 
 #include "events/MilestoneRelease.h"
 #include "host/Vb.h"
-#include "trace/ListDates.h"
+#include "schedule/DateText.h"
 #include "trace/TraceList.h"
 
 #include <vector>
@@ -73,7 +73,7 @@ void GetFieldValues(MainContext& c, const std::string& fieldName, schedule::Fiel
                 for (size_t j = s.lstView.size(); j >= 1; --j)
                     if (host::vb::val(s.lstView[j - 1].id) == static_cast<double>(id))
                         s.lstView.erase(s.lstView.begin() + static_cast<long>(j - 1));
-                table.push_back({std::to_string(id), t->getField(fieldID), trace::shortDateText(t->finish())});
+                table.push_back({std::to_string(id), t->getField(fieldID), schedule::formatShortDate(t->finish())});
             }
             line = 14;
             trace::updateListView(c, table);

@@ -1,12 +1,24 @@
 #include "trace/TraceList.h"
 
 #include "host/Vb.h"
-#include "trace/ListDates.h"
+#include "host/HostError.h"
+#include "schedule/DateText.h"
 
 #include <utility>
 #include <vector>
 
 namespace nodrava::trace {
+
+namespace {
+
+// A finish text of the list back to a date; "Type mismatch" as a conversion would.
+schedule::DateTime finishDate(const std::string& text) {
+    const auto t = schedule::parseDateText(text);
+    if (!t) throw host::HostError(host::HostErrorCode::TypeMismatch, "Type mismatch");
+    return *t;
+}
+
+}  // namespace
 
 std::string countText(const MainState& s) {
     return std::to_string(s.lstView.size()) + " items to " + s.lblDirection;
@@ -32,7 +44,7 @@ void btnAdd_Click(MainContext& c) {
                 if (row.id == s.fldID) duplicate = true;
             line = 5;
             if (!duplicate) {
-                RowTable one{{s.fldID, s.fldMilestone, generalDateText(finish)}};
+                RowTable one{{s.fldID, s.fldMilestone, schedule::formatGeneralDate(finish)}};
                 updateListView(c, one);
             }
             s.fldID.clear();
@@ -64,7 +76,7 @@ void updateListView(MainContext& c, RowTable& newRows) {
         std::vector<TraceListRow> rebuilt;
         rebuilt.reserve(all.size());
         line = 6;
-        for (const auto& row : all) rebuilt.push_back({row[0], row[1], shortDateText(dateFromText(row[2]))});
+        for (const auto& row : all) rebuilt.push_back({row[0], row[1], schedule::formatShortDate(finishDate(row[2]))});
         line = 3;
         s.lstView = std::move(rebuilt);
     } catch (...) {
@@ -75,7 +87,7 @@ void updateListView(MainContext& c, RowTable& newRows) {
 void sortByFinish(RowTable& rows) {
     std::vector<schedule::DateTime> dates;
     dates.reserve(rows.size());
-    for (const auto& row : rows) dates.push_back(dateFromText(row[2]));
+    for (const auto& row : rows) dates.push_back(finishDate(row[2]));
     const size_t n = rows.size();
     for (size_t i = 0; i < n; ++i)
         for (size_t j = 0; j < n; ++j)

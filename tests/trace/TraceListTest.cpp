@@ -1,6 +1,6 @@
 #include "GraphHost.h"
 #include "schedule/DateTime.h"
-#include "trace/ListDates.h"
+#include "schedule/DateText.h"
 #include "trace/TraceList.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ TEST(TraceList, RowsComeInFinishOrderWhateverTheOrderOfAdding) {
         for (const auto& id : order) f.add(id, "C" + id);
         EXPECT_EQ(f.ids(), (std::vector<std::string>{"2", "3", "1"}));
         EXPECT_EQ(f.state.lstView[0].code, "C2");
-        EXPECT_EQ(f.state.lstView[0].finish, "3/2/2026");
+        EXPECT_EQ(f.state.lstView[0].finish, schedule::formatShortDate(makeDateTime(2026, 3, 2)));
         EXPECT_EQ(f.state.tbCount, "3 items to trace backward");
         EXPECT_TRUE(f.ui.messages.empty());
     } while (std::next_permutation(order.begin(), order.end()));
@@ -141,17 +141,14 @@ TEST(TraceList, UnreadableFinishKeepsTheListAndIsReported) {
     EXPECT_EQ(f.ui.errors[0].description, "13-Type mismatch");
 }
 
-TEST(TraceList, DateTextsReadBack) {
-    const schedule::DateTime cases[] = {makeDateTime(2026, 3, 10, 17), makeDateTime(2026, 12, 1),
-                                        makeDateTime(2026, 1, 31, 0, 5), makeDateTime(2026, 6, 30, 12, 30)};
-    for (auto t : cases) {
-        EXPECT_EQ(trace::dateFromText(trace::generalDateText(t)), t) << trace::generalDateText(t);
-        EXPECT_EQ(trace::dateFromText(trace::shortDateText(t)), t - schedule::minuteOfDay(t));
-    }
-    EXPECT_EQ(trace::generalDateText(makeDateTime(2026, 3, 10, 17)), "3/10/2026 5:00:00 PM");
-    EXPECT_EQ(trace::generalDateText(makeDateTime(2026, 3, 10)), "3/10/2026");
-    for (const char* bad : {"", "2/30/2026", "13/1/2026", "3/10/2026 13:00:00 PM", "soon"})
-        EXPECT_THROW(trace::dateFromText(bad), host::HostError) << bad;
+TEST(TraceList, TypedRowsCarryTheTimeOfDayTheListShowsTheDate) {
+    ListFixture f;
+    f.add("1", "A");
+    EXPECT_EQ(f.state.lstView[0].finish, schedule::formatShortDate(makeDateTime(2026, 3, 10)));
+    trace::RowTable late{{"2", "B", schedule::formatGeneralDate(makeDateTime(2026, 3, 10, 18))}};
+    trace::updateListView(f.ctx, late);
+    // The shown row counts from midnight, the new one at 18:00: the new one comes last.
+    EXPECT_EQ(f.ids(), (std::vector<std::string>{"1", "2"}));
 }
 
 TEST(TraceList, ProbesNeverFail) {
