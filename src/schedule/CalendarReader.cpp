@@ -1,0 +1,192 @@
+// Reads calendars: the week, alternative work weeks and exceptions, with
+// recurring exceptions expanded into one range per occurrence.
+
+#include "schedule/MspdiDocument.h"
+#include "schedule/MspdiText.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace nodrava::schedule::mspdi {
+
+namespace {
+
+// Guards against a recurrence that would never end in a damaged file.
+constexpr int kMaxOccurrences = 10000;
+
+[[noreturn]] void fail(pugi::xml_node node, std::string what) { throw ReadError{node, std::move(what)}; }
+
+int intOf(pugi::xml_node node, int fallback) {
+    if (!node) return fallback;
+    const auto v = parseInt(node.child_value());
+    if (!v || *v < INT32_MIN || *v > INT32_MAX)
+        fail(node, std::string("Calendar ") + node.name() + ": '" + node.child_value() + "' is not a whole number");
+    return static_cast<int>(*v);
+}
+
+std::int64_t dayOfDate(pugi::xml_node node) {
+    const auto v = parseIsoDateTime(trim(node.child_value()));
+    if (!v) fail(node, std::string("Calendar ") + node.name() + ": '" + node.child_value() + "' is not a date");
+    return dayOf(*v);
+}
+
+DayHours hoursOf(pugi::xml_node owner) {
+    DayHours hours;
+    const pugi::xml_node working = owner.child("DayWorking");
+    if (working && std::string_view(trim(working.child_value())) == "0") return hours;
+    for (pugi::xml_node w : owner.child("WorkingTimes").children("WorkingTime")) {
+        const auto from = parseTimeOfDay(w.child_value("FromTime"));
+        auto to = parseTimeOfDay(w.child_value("ToTime"));
+        if (!from || !to) fail(w, "Calendar WorkingTime: a time of day does not parse");
+        if (*to == 0) to = 1440;  // work that runs to midnight
+        hours.push_back(WorkingTime{*from, *to});
+    }
+    if (hours.empty() && working) hours = {{8 * 60, 12 * 60}, {13 * 60, 17 * 60}};
+    return hours;
+}
+
+// DayType 1..7 entries into the week; DayType 0 entries (old-style exceptions) into `old`.
+void readWeekDays(pugi::xml_node weekDays, WeekPattern& week, std::vector<CalendarException>* old) {
+    for (pugi::xml_node d : weekDays.children("WeekDay")) {
+        const int type = intOf(d.child("DayType"), -1);
+        if (type >= 1 && type <= 7) {
+            week.days[static_cast<size_t>(type - 1)] = hoursOf(d);
+        } else if (type == 0 && old) {
+            const pugi::xml_node period = d.child("TimePeriod");
+            if (!period) continue;
+            CalendarException e;
+            e.firstDay = dayOfDate(period.child("FromDate"));
+            e.lastDay = dayOfDate(period.child("ToDate"));
+            e.hours = hoursOf(d);
+            if (e.lastDay >= e.firstDay) old->push_back(std::move(e));
+        }
+    }
+}
+
+int daysInMonth(int year, int month) {
+    const int next = month == 12 ? 1 : month + 1;
+    return static_cast<int>(daysFromCivil(month == 12 ? year + 1 : year, next, 1) - daysFromCivil(year, month, 1));
+}
+
+// The day of the `position`-th (0..3, 4 = last) weekday `item` (3 = Sunday .. 9 = Saturday) of a month.
+std::int64_t nthWeekday(int year, int month, int item, int position) {
+    const int weekday = item - 3;
+    if (position >= 4) {
+        const std::int64_t last = daysFromCivil(year, month, daysInMonth(year, month));
+        const int wd = weekdayOf(last * kMinutesPerCalendarDay);
+        return last - ((wd - weekday + 7) % 7);
+    }
+    const std::int64_t first = daysFromCivil(year, month, 1);
+    const int wd = weekdayOf(first * kMinutesPerCalendarDay);
+    return first + ((weekday - wd + 7) % 7) + 7 * position;
+}
+
+void expandException(pugi::xml_node ex, std::vector<CalendarException>& out) {
+    const pugi::xml_node period = ex.child("TimePeriod");
+    if (!period) return;
+    const std::int64_t from = dayOfDate(period.child("FromDate"));
+    const std::int64_t to = dayOfDate(period.child("ToDate"));
+    const int type = intOf(ex.child("Type"), 1);
+    const int every = std::max(1, intOf(ex.child("Period"), 1));
+    const bool byCount = intOf(ex.child("EnteredByOccurrences"), 0) == 1;
+    int left = byCount ? intOf(ex.child("Occurrences"), 0) : kMaxOccurrences;
+    if (left <= 0 || left > kMaxOccurrences) left = kMaxOccurrences;
+    const int month = intOf(ex.child("Month"), 0) + 1;
+    const int monthDay = intOf(ex.child("MonthDay"), 1);
+    const int item = intOf(ex.child("MonthItem"), 3);
+    const int position = intOf(ex.child("MonthPosition"), 0);
+    const int mask = intOf(ex.child("DaysOfWeek"), 0);
+
+    CalendarException proto;
+    proto.hours = hoursOf(ex);
+    proto.name = ex.child_value("Name");
+
+    // A plain range of days is one exception, not a recurrence.
+    if (type == 1 && every == 1 && (!byCount || left >= to - from + 1)) {
+        proto.firstDay = from;
+        proto.lastDay = to;
+        if (to >= from) out.push_back(std::move(proto));
+        return;
+    }
+    proto.recurring = true;
+    auto add = [&](std::int64_t day) {
+        if (day < from || day > to || left <= 0) return;
+        CalendarException e = proto;
+        e.firstDay = e.lastDay = day;
+        out.push_back(std::move(e));
+        --left;
+    };
+    const CivilDate start = civilFromDays(from);
+    switch (type) {
+        case 1:
+        case 7:
+            for (std::int64_t d = from; d <= to && left > 0; d += every) add(d);
+            break;
+        case 6: {
+            const std::int64_t week0 = from - weekdayOf(from * kMinutesPerCalendarDay);
+            for (std::int64_t d = from; d <= to && left > 0; ++d) {
+                const int wd = weekdayOf(d * kMinutesPerCalendarDay);
+                if ((mask >> wd & 1) && ((d - week0) / 7) % every == 0) add(d);
+            }
+            break;
+        }
+        case 4:
+        case 5: {
+            int y = start.year, m = start.month;
+            for (int guard = 0; guard < kMaxOccurrences && left > 0; ++guard) {
+                if (daysFromCivil(y, m, 1) > to) break;
+                add(type == 4 ? daysFromCivil(y, m, std::min(monthDay, daysInMonth(y, m))) : nthWeekday(y, m, item, position));
+                m += every;
+                while (m > 12) { m -= 12; ++y; }
+            }
+            break;
+        }
+        case 2:
+        case 3: {
+            if (month < 1 || month > 12) fail(ex.child("Month"), "Calendar Exception Month is out of range");
+            for (int y = start.year; left > 0 && daysFromCivil(y, 1, 1) <= to; ++y)
+                add(type == 2 ? daysFromCivil(y, month, std::min(monthDay, daysInMonth(y, month)))
+                              : nthWeekday(y, month, item, position));
+            break;
+        }
+        default:
+            proto.recurring = false;
+            proto.firstDay = from;
+            proto.lastDay = to;
+            if (to >= from) out.push_back(std::move(proto));
+            break;
+    }
+}
+
+}  // namespace
+
+void readCalendars(pugi::xml_node calendars, Project& project) {
+    for (pugi::xml_node c : calendars.children("Calendar")) {
+        Calendar cal;
+        cal.uid = intOf(c.child("UID"), 0);
+        cal.name = c.child_value("Name");
+        if (const auto b = c.child("IsBaseCalendar")) cal.isBase = parseFlag(b.child_value()).value_or(true);
+        cal.baseUid = intOf(c.child("BaseCalendarUID"), -1);
+
+        std::vector<CalendarException> old;
+        readWeekDays(c.child("WeekDays"), cal.week, &old);
+        if (const pugi::xml_node exceptions = c.child("Exceptions")) {
+            for (pugi::xml_node ex : exceptions.children("Exception")) expandException(ex, cal.exceptions);
+        } else {
+            cal.exceptions = std::move(old);  // files without Exceptions keep them as DayType 0
+        }
+        for (pugi::xml_node w : c.child("WorkWeeks").children("WorkWeek")) {
+            WorkWeek ww;
+            const pugi::xml_node period = w.child("TimePeriod");
+            if (!period) continue;
+            ww.firstDay = dayOfDate(period.child("FromDate"));
+            ww.lastDay = dayOfDate(period.child("ToDate"));
+            ww.name = w.child_value("Name");
+            readWeekDays(w.child("WeekDays"), ww.week, nullptr);
+            cal.workWeeks.push_back(std::move(ww));
+        }
+        project.calendars.push_back(std::move(cal));
+    }
+}
+
+}  // namespace nodrava::schedule::mspdi

@@ -1,0 +1,308 @@
+// Reads a Project XML document into the model.
+
+#include "schedule/FieldTable.h"
+#include "schedule/MspdiDocument.h"
+#include "schedule/MspdiText.h"
+
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace nodrava::schedule::mspdi {
+
+namespace {
+
+using E = TaskElement;
+
+[[noreturn]] void fail(pugi::xml_node node, std::string what) { throw ReadError{node, std::move(what)}; }
+
+std::string elementLabel(pugi::xml_node node) {
+    std::string label = node.name();
+    if (std::strcmp(node.parent().name(), "Task") == 0) {
+        const char* uid = node.parent().child_value("UID");
+        label = std::string("Task UID ") + (*uid ? uid : "?") + " " + label;
+    }
+    return label;
+}
+
+std::int64_t intOf(pugi::xml_node node) {
+    const auto v = parseInt(node.child_value());
+    if (!v) fail(node, elementLabel(node) + ": '" + node.child_value() + "' is not a whole number");
+    return *v;
+}
+
+int int32Of(pugi::xml_node node) {
+    const auto v = intOf(node);
+    if (v < INT32_MIN || v > INT32_MAX) fail(node, elementLabel(node) + ": " + node.child_value() + " is out of range");
+    return static_cast<int>(v);
+}
+
+bool flagOf(pugi::xml_node node) {
+    const auto v = parseFlag(node.child_value());
+    if (!v) fail(node, elementLabel(node) + ": '" + node.child_value() + "' is not 0 or 1");
+    return *v;
+}
+
+OptDate dateOf(pugi::xml_node node) {
+    const std::string_view text = trim(node.child_value());
+    if (text.empty()) return std::nullopt;
+    const auto v = parseIsoDateTime(text);
+    if (!v) fail(node, elementLabel(node) + ": '" + std::string(text) + "' is not a date");
+    return v;
+}
+
+std::int64_t durationOf(pugi::xml_node node) {
+    const auto v = parseDurationMinutes(node.child_value());
+    if (!v) fail(node, elementLabel(node) + ": '" + node.child_value() + "' is not a duration");
+    return *v;
+}
+
+int timeOf(pugi::xml_node node) {
+    const auto v = parseTimeOfDay(node.child_value());
+    if (!v) fail(node, elementLabel(node) + ": '" + node.child_value() + "' is not a time of day");
+    return *v;
+}
+
+// Slack is stored in tenths of a minute; the model keeps whole minutes.
+std::int64_t slackOf(pugi::xml_node node) {
+    const auto v = parseNumber(node.child_value());
+    if (!v) fail(node, elementLabel(node) + ": '" + node.child_value() + "' is not a number");
+    return static_cast<std::int64_t>(*v / 10.0);
+}
+
+struct PendingLink {
+    Link link;
+    pugi::xml_node node;
+    bool hasPredecessor = false;
+};
+
+void checkCustomValue(pugi::xml_node node, FieldId id, std::string_view value) {
+    const FieldInfo* info = findField(id);
+    if (!info || value.empty()) return;
+    bool ok = true;
+    switch (info->kind) {
+        case FieldKind::Date: ok = parseIsoDateTime(trim(value)).has_value(); break;
+        case FieldKind::Number:
+        case FieldKind::Cost: ok = parseNumber(value).has_value(); break;
+        case FieldKind::Flag: ok = parseFlag(value).has_value(); break;
+        case FieldKind::Duration: ok = parseDurationMinutes(value).has_value(); break;
+        default: break;
+    }
+    if (!ok)
+        fail(node, elementLabel(node.parent()) + " " + info->name + ": '" + std::string(value) +
+                       "' is not a valid " + (info->kind == FieldKind::Date ? "date" : "value"));
+}
+
+void readTask(pugi::xml_node node, Task& t, std::vector<PendingLink>& links) {
+        bool hasUid = false;
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element) continue;
+        const int element = taskElementIndex(c.name());
+        if (element < 0) continue;
+        switch (static_cast<E>(element)) {
+            case E::UID: t.uid = int32Of(c); hasUid = true; break;
+            case E::ID: t.id = int32Of(c); break;
+            case E::Name: t.name = c.child_value(); break;
+            case E::IsNull: t.isNull = flagOf(c); break;
+            case E::OutlineLevel: t.outlineLevel = int32Of(c); break;
+            case E::Summary: t.summary = flagOf(c); break;
+            case E::Milestone: t.milestone = flagOf(c); break;
+            case E::Manual: t.manual = flagOf(c); break;
+            case E::Active: t.active = flagOf(c); break;
+            case E::Critical: t.critical = flagOf(c); break;
+            case E::Duration: t.duration = durationOf(c); break;
+            case E::DurationFormat: t.durationFormat = int32Of(c); break;
+            case E::RemainingDuration: t.remainingDuration = durationOf(c); break;
+            case E::PercentComplete: t.percentComplete = int32Of(c); break;
+            case E::Start: t.start = dateOf(c); break;
+            case E::Finish: t.finish = dateOf(c); break;
+            case E::EarlyStart: t.earlyStart = dateOf(c); break;
+            case E::EarlyFinish: t.earlyFinish = dateOf(c); break;
+            case E::LateStart: t.lateStart = dateOf(c); break;
+            case E::LateFinish: t.lateFinish = dateOf(c); break;
+            case E::ActualStart: t.actualStart = dateOf(c); break;
+            case E::ActualFinish: t.actualFinish = dateOf(c); break;
+            case E::Stop: t.stop = dateOf(c); break;
+            case E::Resume: t.resume = dateOf(c); break;
+            case E::ManualStart: t.manualStart = dateOf(c); break;
+            case E::ManualFinish: t.manualFinish = dateOf(c); break;
+            case E::TotalSlack: t.totalSlack = slackOf(c); break;
+            case E::FreeSlack: t.freeSlack = slackOf(c); break;
+            case E::ConstraintType: {
+                const int v = int32Of(c);
+                if (v < 0 || v > 7) fail(c, elementLabel(c) + ": " + std::to_string(v) + " is not a constraint type");
+                t.constraintType = static_cast<ConstraintType>(v);
+                break;
+            }
+            case E::ConstraintDate: t.constraintDate = dateOf(c); break;
+            case E::Deadline: t.deadline = dateOf(c); break;
+            case E::CalendarUID: t.calendarUid = int32Of(c); break;
+            case E::IgnoreResourceCalendar: t.ignoreResourceCalendar = flagOf(c); break;
+            case E::PredecessorLink: {
+                PendingLink p;
+                p.node = c;
+                for (pugi::xml_node l = c.first_child(); l; l = l.next_sibling()) {
+                    const std::string_view n = l.name();
+                    if (n == "PredecessorUID") {
+                        p.link.predecessorUid = int32Of(l);
+                        p.hasPredecessor = true;
+                    } else if (n == "Type") {
+                        const int v = int32Of(l);
+                        if (v < 0 || v > 3) fail(l, "PredecessorLink Type: " + std::to_string(v) + " is not a link type");
+                        p.link.type = static_cast<LinkType>(v);
+                    } else if (n == "LinkLag") {
+                        const auto v = parseNumber(l.child_value());
+                        if (!v) fail(l, "PredecessorLink LinkLag: '" + std::string(l.child_value()) + "' is not a number");
+                        p.link.linkLag = static_cast<std::int64_t>(*v);
+                    } else if (n == "LagFormat") {
+                        p.link.lagFormat = int32Of(l);
+                    } else if (n == "CrossProject") {
+                        p.link.crossProject = flagOf(l);
+                    } else if (n == "CrossProjectName") {
+                        p.link.crossProjectName = l.child_value();
+                    }
+                }
+                links.push_back(std::move(p));
+                break;
+            }
+            case E::ExtendedAttribute: {
+                const pugi::xml_node idNode = c.child("FieldID");
+                if (!idNode) break;
+                const FieldId id = int32Of(idNode);
+                const char* value = c.child_value("Value");
+                checkCustomValue(c, id, value);
+                if (*value) t.custom.emplace_back(id, value);
+                break;
+            }
+            case E::Count: break;
+            case E::Baseline: {
+                const pugi::xml_node num = c.child("Number");
+                const int n = num ? int32Of(num) : 0;
+                if (n < 0 || n > 10) break;  // other numbers are not dates the host shows
+                if (const auto s = c.child("Start")) t.baselines[static_cast<size_t>(n)].start = dateOf(s);
+                if (const auto f = c.child("Finish")) t.baselines[static_cast<size_t>(n)].finish = dateOf(f);
+                break;
+            }
+        }
+    }
+    if (!hasUid) fail(node, "Task without a UID");
+}
+
+std::string taskLabel(const Task& t) {
+    std::string s = "Task " + std::to_string(t.id);
+    if (!t.name.empty()) s += " '" + t.name + "'";
+    return s + " (UID " + std::to_string(t.uid) + ")";
+}
+
+void readProperties(pugi::xml_node root, Project& p) {
+    for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling()) {
+        const std::string_view n = c.name();
+        if (n == "Name") p.name = c.child_value();
+        else if (n == "Title") p.title = c.child_value();
+        else if (n == "ScheduleFromStart") p.scheduleFromStart = flagOf(c);
+        else if (n == "StartDate") p.startDate = dateOf(c);
+        else if (n == "FinishDate") p.finishDate = dateOf(c);
+        else if (n == "CurrentDate") p.currentDate = dateOf(c);
+        else if (n == "StatusDate") p.statusDate = dateOf(c);
+        else if (n == "CalendarUID") p.calendarUid = int32Of(c);
+        else if (n == "MinutesPerDay") p.minutesPerDay = int32Of(c);
+        else if (n == "MinutesPerWeek") p.minutesPerWeek = int32Of(c);
+        else if (n == "DaysPerMonth") p.daysPerMonth = int32Of(c);
+        else if (n == "DefaultStartTime") p.defaultStartTime = timeOf(c);
+        else if (n == "DefaultFinishTime") p.defaultFinishTime = timeOf(c);
+        else if (n == "HonorConstraints") p.honorConstraints = flagOf(c);
+        else if (n == "CriticalSlackLimit") p.criticalSlackLimit = int32Of(c);
+        else if (n == "MultipleCriticalPaths") p.multipleCriticalPaths = flagOf(c);
+    }
+    if (p.minutesPerDay <= 0) fail(root.child("MinutesPerDay"), "MinutesPerDay must be positive");
+}
+
+}  // namespace
+
+bool linkInNetwork(const Project& project, int successorUid, int predecessorUid, bool crossProject) {
+    if (crossProject || successorUid == predecessorUid) return false;
+    const Task* pred = project.taskByUid(predecessorUid);
+    return pred && !pred->isNull;
+}
+
+void readProject(Document& doc, Project& p) {
+    const pugi::xml_node root = doc.xml.document_element();
+    readProperties(root, p);
+
+    for (pugi::xml_node d : root.child("ExtendedAttributes").children("ExtendedAttribute")) {
+        FieldDefinition def;
+        const pugi::xml_node idNode = d.child("FieldID");
+        if (!idNode) continue;
+        def.id = int32Of(idNode);
+        def.fieldName = d.child_value("FieldName");
+        def.alias = d.child_value("Alias");
+        def.formula = d.child_value("Formula");
+        p.fieldDefinitions.push_back(std::move(def));
+    }
+
+    readCalendars(root.child("Calendars"), p);
+
+    std::vector<PendingLink> pending;
+    std::vector<size_t> linkOwner;  // task index of each pending link
+    const pugi::xml_node tasks = root.child("Tasks");
+    size_t count = 0;
+    for (pugi::xml_node t = tasks.first_child(); t; t = t.next_sibling()) ++count;
+    p.tasks.reserve(count);
+    doc.taskNodes.reserve(count);
+    std::vector<PendingLink> taskLinks;  // reused: one allocation for all tasks
+    for (pugi::xml_node node = tasks.first_child(); node; node = node.next_sibling()) {
+        if (node.type() != pugi::node_element || std::strcmp(node.name(), "Task") != 0) continue;
+        Task& t = p.tasks.emplace_back();
+        taskLinks.clear();
+        readTask(node, t, taskLinks);
+        if (!doc.taskNodes.emplace(t.uid, node).second) fail(node, "Task UID " + std::to_string(t.uid) + " appears twice");
+        for (auto& l : taskLinks) {
+            l.link.successorUid = t.uid;
+            pending.push_back(std::move(l));
+            linkOwner.push_back(p.tasks.size() - 1);
+        }
+    }
+    p.reindex();
+
+    p.links.reserve(pending.size());
+    for (size_t i = 0; i < pending.size(); ++i) {
+        auto& l = pending[i];
+        const Task& succ = p.tasks[linkOwner[i]];
+        if (!l.hasPredecessor) {
+            doc.warnings.push_back(taskLabel(succ) + ": a link without a predecessor UID is left out of the schedule");
+        } else if (l.link.crossProject) {
+            doc.warnings.push_back(taskLabel(succ) + ": the link from UID " + std::to_string(l.link.predecessorUid) +
+                                   " in another project" +
+                                   (l.link.crossProjectName.empty() ? "" : " (" + l.link.crossProjectName + ")") +
+                                   " is kept in the file but not scheduled");
+        } else if (l.link.predecessorUid == succ.uid) {
+            doc.warnings.push_back(taskLabel(succ) + ": the task is linked to itself; the link is left out of the schedule");
+        } else if (!linkInNetwork(p, succ.uid, l.link.predecessorUid, false)) {
+            doc.warnings.push_back(taskLabel(succ) + ": the link from UID " + std::to_string(l.link.predecessorUid) +
+                                   " names no task in this file; the link is left out of the schedule");
+        } else {
+            p.links.push_back(std::move(l.link));
+        }
+    }
+
+    for (pugi::xml_node r : root.child("Resources").children("Resource")) {
+        Resource res;
+        for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
+            const std::string_view n = c.name();
+            if (n == "UID") res.uid = int32Of(c);
+            else if (n == "Name") res.name = c.child_value();
+            else if (n == "CalendarUID") res.calendarUid = int32Of(c);
+            else if (n == "Type") res.isWork = int32Of(c) == 1;
+        }
+        p.resources.push_back(std::move(res));
+    }
+    for (pugi::xml_node a : root.child("Assignments").children("Assignment")) {
+        Assignment as;
+        if (const auto c = a.child("TaskUID")) as.taskUid = int32Of(c);
+        if (const auto c = a.child("ResourceUID")) as.resourceUid = int32Of(c);
+        p.assignments.push_back(as);
+    }
+}
+
+}  // namespace nodrava::schedule::mspdi

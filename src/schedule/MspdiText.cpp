@@ -1,0 +1,200 @@
+#include "schedule/MspdiText.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace nodrava::schedule::mspdi {
+
+std::string_view trim(std::string_view s) {
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!s.empty() && space(s.front())) s.remove_prefix(1);
+    while (!s.empty() && space(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::optional<std::int64_t> parseInt(std::string_view text) {
+    text = trim(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    std::int64_t v = 0;
+    const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || p != text.data() + text.size() || text.empty()) return std::nullopt;
+    return v;
+}
+
+std::optional<double> parseNumber(std::string_view text) {
+    text = trim(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    double v = 0;
+    const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || p != text.data() + text.size() || text.empty() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<bool> parseFlag(std::string_view text) {
+    text = trim(text);
+    if (text == "1" || text == "true") return true;
+    if (text == "0" || text == "false") return false;
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> parseDurationMinutes(std::string_view text) {
+    text = trim(text);
+    bool negative = false;
+    if (!text.empty() && text.front() == '-') {
+        negative = true;
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.front() != 'P') return std::nullopt;
+    text.remove_prefix(1);
+    double seconds = 0;
+    bool inTime = false, any = false;
+    while (!text.empty()) {
+        if (text.front() == 'T') {
+            if (inTime) return std::nullopt;
+            inTime = true;
+            text.remove_prefix(1);
+            continue;
+        }
+        double v = 0;
+        const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (ec != std::errc() || p == text.data() + text.size() || v < 0) return std::nullopt;
+        const char unit = *p;
+        text.remove_prefix(static_cast<size_t>(p - text.data()) + 1);
+        any = true;
+        if (!inTime) {
+            if (unit == 'Y') seconds += v * 365 * 86400;
+            else if (unit == 'M') seconds += v * 30 * 86400;
+            else if (unit == 'W') seconds += v * 7 * 86400;
+            else if (unit == 'D') seconds += v * 86400;
+            else return std::nullopt;
+        } else {
+            if (unit == 'H') seconds += v * 3600;
+            else if (unit == 'M') seconds += v * 60;
+            else if (unit == 'S') seconds += v;
+            else return std::nullopt;
+        }
+    }
+    if (!any || !std::isfinite(seconds) || seconds > 9.0e15) return std::nullopt;
+    const auto minutes = static_cast<std::int64_t>(std::llround(seconds / 60.0));
+    return negative ? -minutes : minutes;
+}
+
+std::string formatDuration(std::int64_t minutes) {
+    const bool negative = minutes < 0;
+    const std::uint64_t m = negative ? static_cast<std::uint64_t>(-(minutes + 1)) + 1 : static_cast<std::uint64_t>(minutes);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%sPT%lluH%lluM0S", negative ? "-" : "", static_cast<unsigned long long>(m / 60),
+                  static_cast<unsigned long long>(m % 60));
+    return buf;
+}
+
+std::optional<int> parseTimeOfDay(std::string_view text) {
+    text = trim(text);
+    auto two = [&](size_t pos) -> int {
+        if (pos + 2 > text.size() || text[pos] < '0' || text[pos] > '9' || text[pos + 1] < '0' || text[pos + 1] > '9')
+            return -1;
+        return (text[pos] - '0') * 10 + (text[pos + 1] - '0');
+    };
+    const int h = two(0), m = text.size() >= 5 && text[2] == ':' ? two(3) : -1;
+    if (h < 0 || m < 0 || h > 24 || m > 59 || (h == 24 && m != 0)) return std::nullopt;
+    if (text.size() != 5 && !(text.size() == 8 && text[5] == ':' && two(6) >= 0 && two(6) <= 59))
+        return std::nullopt;
+    return h * 60 + m;
+}
+
+std::string formatTimeOfDay(int minutes) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:00", (minutes / 60) % 24, minutes % 60);
+    return buf;
+}
+
+namespace {
+
+template <size_t N>
+int rankIn(const std::string_view (&order)[N], std::string_view name) {
+    for (size_t i = 0; i < N; ++i)
+        if (order[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+constexpr std::string_view kTaskOrder[] = {
+    "UID", "GUID", "ID", "Name", "Active", "Manual", "Type", "IsNull", "CreateDate", "Contact", "WBS",
+    "WBSLevel", "OutlineNumber", "OutlineLevel", "Priority", "StartText", "FinishText", "DurationText",
+    "Start", "Finish", "Duration", "ManualStart", "ManualFinish", "ManualDuration", "DurationFormat",
+    "FreeformDurationFormat", "Work", "Stop", "Resume", "ResumeValid", "EffortDriven", "Recurring",
+    "OverAllocated", "Estimated", "Milestone", "Summary", "DisplayAsSummary", "Critical", "IsSubproject",
+    "IsSubprojectReadOnly", "SubprojectName", "ExternalTask", "ExternalTaskProject", "EarlyStart",
+    "EarlyFinish", "LateStart", "LateFinish", "StartVariance", "FinishVariance", "WorkVariance", "FreeSlack",
+    "TotalSlack", "StartSlack", "FinishSlack", "FixedCost", "FixedCostAccrual", "PercentComplete",
+    "PercentWorkComplete", "Cost", "OvertimeCost", "OvertimeWork", "ActualStart", "ActualFinish",
+    "ActualDuration", "ActualCost", "ActualOvertimeCost", "ActualWork", "ActualOvertimeWork", "RegularWork",
+    "RemainingDuration", "RemainingCost", "RemainingWork", "RemainingOvertimeCost", "RemainingOvertimeWork",
+    "ACWP", "CV", "ConstraintType", "CalendarUID", "ConstraintDate", "Deadline", "LevelAssignments",
+    "LevelingCanSplit", "LevelingDelay", "LevelingDelayFormat", "PreLeveledStart", "PreLeveledFinish",
+    "Hyperlink", "HyperlinkAddress", "HyperlinkSubAddress", "IgnoreResourceCalendar", "Notes", "HideBar",
+    "Rollup", "BCWS", "BCWP", "PhysicalPercentComplete", "EarnedValueMethod", "PredecessorLink",
+    "ActualWorkProtected", "ActualOvertimeWorkProtected", "ExtendedAttribute", "Baseline", "OutlineCode",
+    "IsPublished", "StatusManager", "CommitmentStart", "CommitmentFinish", "CommitmentType",
+    "BoardStatusColumnOrderingID", "SprintColumnOrderingID", "NextAvailableBoardStatusColumnOrderingID",
+    "NextAvailableSprintOrderingID", "SprintUID", "BoardColumnUID", "TimephasedData",
+};
+
+constexpr std::string_view kProjectOrder[] = {
+    "SaveVersion", "BuildNumber", "Name", "GUID", "Title", "Subject", "Category", "Company", "Manager",
+    "Author", "CreationDate", "Revision", "LastSaved", "ScheduleFromStart", "StartDate", "FinishDate",
+    "FYStartDate", "CriticalSlackLimit", "CurrencyDigits", "CurrencySymbol", "CurrencyCode",
+    "CurrencySymbolPosition", "CalendarUID", "DefaultStartTime", "DefaultFinishTime", "MinutesPerDay",
+    "MinutesPerWeek", "DaysPerMonth", "DefaultTaskType", "DefaultFixedCostAccrual", "DefaultStandardRate",
+    "DefaultOvertimeRate", "DurationFormat", "WorkFormat", "EditableActualCosts", "HonorConstraints",
+    "EarnedValueMethod", "InsertedProjectsLikeSummary", "MultipleCriticalPaths", "NewTasksEffortDriven",
+    "NewTasksEstimated", "SplitsInProgressTasks", "SpreadActualCost", "SpreadPercentComplete",
+    "TaskUpdatesResource", "FiscalYearStart", "WeekStartDay", "MoveCompletedEndsBack",
+    "MoveRemainingStartsBack", "MoveRemainingStartsForward", "MoveCompletedEndsForward",
+    "BaselineForEarnedValue", "AutoAddNewResourcesAndTasks", "StatusDate", "CurrentDate",
+    "MicrosoftProjectServerURL", "Autolink", "NewTaskStartDate", "NewTasksAreManual", "DefaultTaskEVMethod",
+    "ProjectExternallyEdited", "ExtendedCreationDate", "ActualsInSync", "RemoveFileProperties",
+    "AdminProject", "UpdateManuallyScheduledTasksWhenEditingLinks",
+    "KeepTaskOnNearestWorkingTimeWhenMadeAutoScheduled", "SprintLength", "AgileMode", "Views", "Filters",
+    "Groups", "Tables", "Maps", "Reports", "Drawings", "DataLinks", "VBAProjects", "OutlineCodes", "WBSMasks",
+    "ExtendedAttributes", "Calendars", "Tasks", "Resources", "Assignments", "BoardColumns", "Sprints",
+};
+
+}  // namespace
+
+int taskElementRank(std::string_view name) { return name.empty() ? -1 : rankIn(kTaskOrder, name); }
+int projectElementRank(std::string_view name) { return name.empty() ? -1 : rankIn(kProjectOrder, name); }
+
+}  // namespace nodrava::schedule::mspdi
+
+#include "schedule/MspdiDocument.h"
+
+#include <unordered_map>
+
+namespace nodrava::schedule::mspdi {
+
+namespace {
+constexpr std::array<const char*, static_cast<size_t>(TaskElement::Count)> kTaskElementNames = {
+    "UID", "ID", "Name", "IsNull", "OutlineLevel", "Summary", "Milestone", "Manual", "Active", "Critical",
+    "Duration", "DurationFormat", "RemainingDuration", "PercentComplete", "Start", "Finish", "EarlyStart",
+    "EarlyFinish", "LateStart", "LateFinish", "ActualStart", "ActualFinish", "Stop", "Resume", "ManualStart",
+    "ManualFinish", "TotalSlack", "FreeSlack", "ConstraintType", "ConstraintDate", "Deadline", "CalendarUID",
+    "IgnoreResourceCalendar", "PredecessorLink", "ExtendedAttribute", "Baseline",
+};
+}  // namespace
+
+int taskElementIndex(const char* name) {
+    static const auto index = [] {
+        std::unordered_map<std::string_view, int> m;
+        for (size_t i = 0; i < kTaskElementNames.size(); ++i) m.emplace(kTaskElementNames[i], static_cast<int>(i));
+        return m;
+    }();
+    const auto it = index.find(name);
+    return it == index.end() ? -1 : it->second;
+}
+
+const char* taskElementName(TaskElement element) { return kTaskElementNames[static_cast<size_t>(element)]; }
+
+}  // namespace nodrava::schedule::mspdi

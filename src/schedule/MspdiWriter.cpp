@@ -1,0 +1,428 @@
+// Writes the model into the kept Project XML document. Only values that differ
+// from what the document holds (read the way the reader reads them) are
+// touched, so an unchanged value keeps its original text.
+
+#include "schedule/FieldTable.h"
+#include "schedule/MspdiDocument.h"
+#include "schedule/MspdiText.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace nodrava::schedule::mspdi {
+
+namespace {
+
+using E = TaskElement;
+template <size_t N>
+int rankIn(const std::string_view (&order)[N], std::string_view name) {
+    for (size_t i = 0; i < N; ++i)
+        if (order[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+// A new child placed before the first sibling that the schema puts after it.
+template <class Rank>
+pugi::xml_node insertOrdered(pugi::xml_node parent, const char* name, Rank rank) {
+    const int r = rank(name);
+    if (r >= 0) {
+        for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+            if (c.type() != pugi::node_element) continue;
+            const int cr = rank(c.name());
+            if (cr > r) return parent.insert_child_before(name, c);
+        }
+    }
+    return parent.append_child(name);
+}
+
+void setText(pugi::xml_node node, const std::string& text) {
+    node.text().set(text.c_str());
+}
+
+// Writes `text` into the element (creating it in schema order), or removes the
+// element when `text` is nullopt.
+template <class Rank>
+void put(pugi::xml_node parent, pugi::xml_node& slot, const char* name, const std::optional<std::string>& text, Rank rank) {
+    if (!text) {
+        if (slot) parent.remove_child(slot);
+        slot = pugi::xml_node();
+        return;
+    }
+    if (!slot) slot = insertOrdered(parent, name, rank);
+    setText(slot, *text);
+}
+
+std::string dateText(DateTime t) { return formatIsoDateTime(t); }
+
+// Each helper compares the element's value, read as the reader reads it (an
+// absent element counts as the reader's default), with the model's.
+struct Writer {
+    pugi::xml_node parent;
+    int (*rank)(std::string_view);
+
+    void text(pugi::xml_node& slot, const char* name, const std::string& value) {
+        if (std::string_view(textOf(slot)) == value) return;
+        if (!slot && value.empty()) return;
+        put(parent, slot, name, value, rank);
+    }
+    void integer(pugi::xml_node& slot, const char* name, std::int64_t value, std::int64_t fallback) {
+        const auto now = slot ? parseInt(slot.child_value()) : std::optional<std::int64_t>(fallback);
+        if (now && *now == value) return;
+        put(parent, slot, name, std::to_string(value), rank);
+    }
+    void flag(pugi::xml_node& slot, const char* name, bool value, bool fallback) {
+        const auto now = slot ? parseFlag(slot.child_value()) : std::optional<bool>(fallback);
+        if (now && *now == value) return;
+        put(parent, slot, name, std::string(value ? "1" : "0"), rank);
+    }
+    void date(pugi::xml_node& slot, const char* name, const OptDate& value) {
+        const std::string_view now = slot ? trim(slot.child_value()) : std::string_view();
+        const OptDate current = now.empty() ? std::nullopt : parseIsoDateTime(now);
+        if (current == value && (value || now.empty())) return;
+        put(parent, slot, name, value ? std::optional<std::string>(dateText(*value)) : std::nullopt, rank);
+    }
+    void duration(pugi::xml_node& slot, const char* name, const std::optional<std::int64_t>& value,
+                  std::optional<std::int64_t> fallback) {
+        const auto now = slot ? parseDurationMinutes(slot.child_value()) : fallback;
+        if (now == value) return;
+        put(parent, slot, name, value ? std::optional<std::string>(formatDuration(*value)) : std::nullopt, rank);
+    }
+    // Slack: tenths of a minute in the file, whole minutes in the model.
+    void tenths(pugi::xml_node& slot, const char* name, const std::optional<std::int64_t>& value) {
+        std::optional<std::int64_t> now;
+        if (slot)
+            if (const auto v = parseNumber(slot.child_value())) now = static_cast<std::int64_t>(*v / 10.0);
+        if (now == value) return;
+        put(parent, slot, name, value ? std::optional<std::string>(std::to_string(*value * 10)) : std::nullopt, rank);
+    }
+};
+
+bool sameCustomValue(FieldId id, std::string_view a, std::string_view b) {
+    if (a == b) return true;
+    const FieldInfo* info = findField(id);
+    if (!info) return false;
+    switch (info->kind) {
+        case FieldKind::Date: {
+            const auto x = parseIsoDateTime(trim(a)), y = parseIsoDateTime(trim(b));
+            return x && x == y;
+        }
+        case FieldKind::Number:
+        case FieldKind::Cost: {
+            const auto x = parseNumber(a), y = parseNumber(b);
+            return x && x == y;
+        }
+        case FieldKind::Flag: {
+            const auto x = parseFlag(a), y = parseFlag(b);
+            return x && x == y;
+        }
+        case FieldKind::Duration: {
+            const auto x = parseDurationMinutes(a), y = parseDurationMinutes(b);
+            return x && x == y;
+        }
+        default: return false;
+    }
+}
+
+constexpr std::string_view kBaselineOrder[] = {"TimephasedData", "Number", "Interim", "Start", "Finish", "Duration",
+                                  "DurationFormat", "EstimatedDuration", "Work", "Cost", "BCWS", "BCWP"};
+constexpr std::string_view kLinkOrder[] = {"PredecessorUID", "Type", "CrossProject", "CrossProjectName", "LinkLag", "LagFormat"};
+constexpr std::string_view kValueOrder[] = {"UID", "FieldID", "Value", "ValueGUID", "DurationFormat"};
+constexpr std::string_view kDefinitionOrder[] = {"FieldID", "FieldName", "CFType", "Alias", "PhoneticAlias", "Ltuid", "Guid",
+                                    "ElemType", "MaxMultiValues", "UserDef", "SecondaryPID", "SecondaryGuid",
+                                    "AutoRollDown", "DefaultGuid", "PhoneticsType", "RollupType", "CalculationType",
+                                    "Formula", "RestrictValues", "ValuelistSortOrder", "AppendNewValues", "Default",
+                                    "ValueList"};
+
+class ProjectWriter {
+public:
+    ProjectWriter(Document& doc, const Project& project) : doc_(doc), project_(project) {}
+
+    void run() {
+        root_ = doc_.xml.document_element();
+        writeProperties();
+        indexLinks();
+        indexDefinitions();
+        for (const Task& t : project_.tasks) {
+            const auto it = doc_.taskNodes.find(t.uid);
+            if (it != doc_.taskNodes.end()) writeTask(it->second, t);
+        }
+        writeDefinitions();
+    }
+
+private:
+    Document& doc_;
+    const Project& project_;
+    pugi::xml_node root_;
+    std::vector<std::uint32_t> linkOrder_;  // link indices grouped by successor
+    std::unordered_map<int, std::pair<std::uint32_t, std::uint32_t>> linkRange_;
+    std::unordered_map<FieldId, pugi::xml_node> definitions_;
+    std::unordered_set<FieldId> customWritten_;
+
+    // Reused for every task, so the pass allocates once.
+    std::array<pugi::xml_node, static_cast<size_t>(E::Count)> slots_;
+    std::vector<pugi::xml_node> links_, values_, baselines_;
+    std::vector<char> used_;
+
+    void writeProperties() {
+        Writer w{root_, &projectElementRank};
+        auto slot = [&](const char* name) { return root_.child(name); };
+        auto n = slot("Name");
+        w.text(n, "Name", project_.name);
+        auto title = slot("Title");
+        w.text(title, "Title", project_.title);
+        auto sfs = slot("ScheduleFromStart");
+        w.flag(sfs, "ScheduleFromStart", project_.scheduleFromStart, true);
+        auto sd = slot("StartDate");
+        w.date(sd, "StartDate", project_.startDate);
+        auto fd = slot("FinishDate");
+        w.date(fd, "FinishDate", project_.finishDate);
+        auto csl = slot("CriticalSlackLimit");
+        w.integer(csl, "CriticalSlackLimit", project_.criticalSlackLimit, 0);
+        auto cal = slot("CalendarUID");
+        w.integer(cal, "CalendarUID", project_.calendarUid, -1);
+        auto dst = slot("DefaultStartTime");
+        if (parseTimeOfDay(textOf(dst)).value_or(8 * 60) != project_.defaultStartTime)
+            put(root_, dst, "DefaultStartTime", formatTimeOfDay(project_.defaultStartTime), &projectElementRank);
+        auto dft = slot("DefaultFinishTime");
+        if (parseTimeOfDay(textOf(dft)).value_or(17 * 60) != project_.defaultFinishTime)
+            put(root_, dft, "DefaultFinishTime", formatTimeOfDay(project_.defaultFinishTime), &projectElementRank);
+        auto mpd = slot("MinutesPerDay");
+        w.integer(mpd, "MinutesPerDay", project_.minutesPerDay, 480);
+        auto mpw = slot("MinutesPerWeek");
+        w.integer(mpw, "MinutesPerWeek", project_.minutesPerWeek, 2400);
+        auto dpm = slot("DaysPerMonth");
+        w.integer(dpm, "DaysPerMonth", project_.daysPerMonth, 20);
+        auto hc = slot("HonorConstraints");
+        w.flag(hc, "HonorConstraints", project_.honorConstraints, true);
+        auto mcp = slot("MultipleCriticalPaths");
+        w.flag(mcp, "MultipleCriticalPaths", project_.multipleCriticalPaths, false);
+        auto st = slot("StatusDate");
+        w.date(st, "StatusDate", project_.statusDate);
+        auto cd = slot("CurrentDate");
+        w.date(cd, "CurrentDate", project_.currentDate);
+    }
+
+    void indexLinks() {
+        const auto& links = project_.links;
+        linkOrder_.resize(links.size());
+        for (std::uint32_t i = 0; i < links.size(); ++i) linkOrder_[i] = i;
+        std::stable_sort(linkOrder_.begin(), linkOrder_.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return links[a].successorUid < links[b].successorUid;
+        });
+        linkRange_.reserve(project_.tasks.size());
+        for (std::uint32_t i = 0; i < linkOrder_.size();) {
+            const int succ = links[linkOrder_[i]].successorUid;
+            std::uint32_t j = i;
+            while (j < linkOrder_.size() && links[linkOrder_[j]].successorUid == succ) ++j;
+            linkRange_.emplace(succ, std::make_pair(i, j));
+            i = j;
+        }
+    }
+
+    void indexDefinitions() {
+        for (pugi::xml_node d : root_.child("ExtendedAttributes").children("ExtendedAttribute"))
+            if (const auto id = parseInt(d.child_value("FieldID"))) definitions_.emplace(static_cast<FieldId>(*id), d);
+    }
+
+    void writeTask(pugi::xml_node node, const Task& t) {
+        slots_.fill(pugi::xml_node());
+        links_.clear();
+        values_.clear();
+        baselines_.clear();
+        for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+            if (c.type() != pugi::node_element) continue;
+            const int e = taskElementIndex(c.name());
+            if (e < 0) continue;
+            switch (static_cast<E>(e)) {
+                case E::PredecessorLink: links_.push_back(c); break;
+                case E::ExtendedAttribute: values_.push_back(c); break;
+                case E::Baseline: baselines_.push_back(c); break;
+                default:
+                    if (!slots_[static_cast<size_t>(e)]) slots_[static_cast<size_t>(e)] = c;
+            }
+        }
+        auto s = [&](E e) -> pugi::xml_node& { return slots_[static_cast<size_t>(e)]; };
+        auto name = [](E e) { return taskElementName(e); };
+        Writer w{node, &taskElementRank};
+
+        w.integer(s(E::ID), name(E::ID), t.id, 0);
+        w.text(s(E::Name), name(E::Name), t.name);
+        w.flag(s(E::Active), name(E::Active), t.active, true);
+        w.flag(s(E::Manual), name(E::Manual), t.manual, false);
+        w.integer(s(E::OutlineLevel), name(E::OutlineLevel), t.outlineLevel, 1);
+        w.date(s(E::Start), name(E::Start), t.start);
+        w.date(s(E::Finish), name(E::Finish), t.finish);
+        w.duration(s(E::Duration), name(E::Duration), t.duration, 0);
+        w.date(s(E::ManualStart), name(E::ManualStart), t.manualStart);
+        w.date(s(E::ManualFinish), name(E::ManualFinish), t.manualFinish);
+        w.integer(s(E::DurationFormat), name(E::DurationFormat), t.durationFormat, DurationFormat::Days);
+        w.date(s(E::Stop), name(E::Stop), t.stop);
+        w.date(s(E::Resume), name(E::Resume), t.resume);
+        w.flag(s(E::Milestone), name(E::Milestone), t.milestone, false);
+        w.flag(s(E::Summary), name(E::Summary), t.summary, false);
+        w.flag(s(E::Critical), name(E::Critical), t.critical, false);
+        w.date(s(E::EarlyStart), name(E::EarlyStart), t.earlyStart);
+        w.date(s(E::EarlyFinish), name(E::EarlyFinish), t.earlyFinish);
+        w.date(s(E::LateStart), name(E::LateStart), t.lateStart);
+        w.date(s(E::LateFinish), name(E::LateFinish), t.lateFinish);
+        w.tenths(s(E::FreeSlack), name(E::FreeSlack), t.freeSlack);
+        w.tenths(s(E::TotalSlack), name(E::TotalSlack), t.totalSlack);
+        w.integer(s(E::PercentComplete), name(E::PercentComplete), t.percentComplete, 0);
+        w.date(s(E::ActualStart), name(E::ActualStart), t.actualStart);
+        w.date(s(E::ActualFinish), name(E::ActualFinish), t.actualFinish);
+        w.duration(s(E::RemainingDuration), name(E::RemainingDuration), t.remainingDuration, std::nullopt);
+        w.integer(s(E::ConstraintType), name(E::ConstraintType), static_cast<int>(t.constraintType), 0);
+        w.integer(s(E::CalendarUID), name(E::CalendarUID), t.calendarUid, -1);
+        w.date(s(E::ConstraintDate), name(E::ConstraintDate), t.constraintDate);
+        w.date(s(E::Deadline), name(E::Deadline), t.deadline);
+        w.flag(s(E::IgnoreResourceCalendar), name(E::IgnoreResourceCalendar), t.ignoreResourceCalendar, false);
+
+        writeLinks(node, t);
+        writeCustom(node, t);
+        writeBaselines(node, t);
+    }
+
+    void writeLinks(pugi::xml_node node, const Task& t) {
+        const auto range = linkRange_.find(t.uid);
+        const std::uint32_t begin = range == linkRange_.end() ? 0 : range->second.first;
+        const std::uint32_t end = range == linkRange_.end() ? 0 : range->second.second;
+        used_.assign(end - begin, 0);
+        for (pugi::xml_node l : links_) {
+            const auto pred = parseInt(l.child_value("PredecessorUID"));
+            const bool cross = parseFlag(l.child_value("CrossProject")).value_or(false);
+            // Links the network never held stay exactly as the file has them.
+            if (!pred || !linkInNetwork(project_, t.uid, static_cast<int>(*pred), cross)) continue;
+            const Link* match = nullptr;
+            for (std::uint32_t i = begin; i < end; ++i) {
+                const Link& m = project_.links[linkOrder_[i]];
+                if (!used_[i - begin] && m.predecessorUid == *pred) {
+                    used_[i - begin] = 1;
+                    match = &m;
+                    break;
+                }
+            }
+            if (!match) {
+                node.remove_child(l);
+                continue;
+            }
+            Writer w{l, [](std::string_view n) { return rankIn(kLinkOrder, n); }};
+            pugi::xml_node type = l.child("Type"), lag = l.child("LinkLag"), format = l.child("LagFormat");
+            w.integer(type, "Type", static_cast<int>(match->type), 1);
+            const auto lagNow = lag ? parseNumber(lag.child_value()) : std::optional<double>(0);
+            if (!lagNow || static_cast<std::int64_t>(*lagNow) != match->linkLag)
+                put(l, lag, "LinkLag", std::to_string(match->linkLag), w.rank);
+            w.integer(format, "LagFormat", match->lagFormat, DurationFormat::Days);
+        }
+        for (std::uint32_t i = begin; i < end; ++i) {
+            if (used_[i - begin]) continue;
+            const Link& m = project_.links[linkOrder_[i]];
+            pugi::xml_node l = insertOrdered(node, "PredecessorLink", &taskElementRank);
+            setText(l.append_child("PredecessorUID"), std::to_string(m.predecessorUid));
+            setText(l.append_child("Type"), std::to_string(static_cast<int>(m.type)));
+            setText(l.append_child("CrossProject"), "0");
+            setText(l.append_child("LinkLag"), std::to_string(m.linkLag));
+            setText(l.append_child("LagFormat"), std::to_string(m.lagFormat));
+        }
+    }
+
+    void writeCustom(pugi::xml_node node, const Task& t) {
+        used_.assign(t.custom.size(), 0);
+        for (pugi::xml_node v : values_) {
+            const auto id = parseInt(v.child_value("FieldID"));
+            if (!id) continue;
+            pugi::xml_node value = v.child("Value");
+            size_t match = t.custom.size();
+            for (size_t i = 0; i < t.custom.size(); ++i)
+                if (!used_[i] && t.custom[i].first == *id) {
+                    match = i;
+                    break;
+                }
+            if (match == t.custom.size()) {
+                // An empty value is no value: the reader never took it in.
+                if (*textOf(value)) node.remove_child(v);
+                continue;
+            }
+            used_[match] = 1;
+            const std::string& want = t.custom[match].second;
+            if (sameCustomValue(static_cast<FieldId>(*id), textOf(value), want)) continue;
+            put(v, value, "Value", want, [](std::string_view n) { return rankIn(kValueOrder, n); });
+        }
+        for (size_t i = 0; i < t.custom.size(); ++i) {
+            if (used_[i]) continue;
+            const auto& [id, text] = t.custom[i];
+            pugi::xml_node v = insertOrdered(node, "ExtendedAttribute", &taskElementRank);
+            setText(v.append_child("FieldID"), std::to_string(id));
+            setText(v.append_child("Value"), text);
+            const FieldInfo* info = findField(id);
+            if (info && info->kind == FieldKind::Duration)
+                setText(v.append_child("DurationFormat"), std::to_string(DurationFormat::Days));
+            customWritten_.insert(id);
+        }
+    }
+
+    void writeBaselines(pugi::xml_node node, const Task& t) {
+        for (int n = 0; n <= 10; ++n) {
+            const Baseline& want = t.baselines[static_cast<size_t>(n)];
+            pugi::xml_node b;
+            for (pugi::xml_node c : baselines_)
+                if (parseInt(c.child_value("Number")).value_or(0) == n) {
+                    b = c;
+                    break;
+                }
+            if (!b) {
+                if (!want.start && !want.finish) continue;
+                b = insertOrdered(node, "Baseline", &taskElementRank);
+                setText(b.append_child("Number"), std::to_string(n));
+            }
+            Writer w{b, [](std::string_view x) { return rankIn(kBaselineOrder, x); }};
+            pugi::xml_node start = b.child("Start"), finish = b.child("Finish");
+            w.date(start, "Start", want.start);
+            w.date(finish, "Finish", want.finish);
+        }
+    }
+
+    pugi::xml_node definitionsNode() {
+        pugi::xml_node defs = root_.child("ExtendedAttributes");
+        if (!defs) defs = insertOrdered(root_, "ExtendedAttributes", &projectElementRank);
+        return defs;
+    }
+
+    void writeDefinitions() {
+        auto rank = [](std::string_view n) { return rankIn(kDefinitionOrder, n); };
+        // Renamed fields: the model's custom names go into the existing definitions.
+        for (const FieldDefinition& d : project_.fieldDefinitions) {
+            const auto it = definitions_.find(d.id);
+            if (it == definitions_.end()) {
+                if (!d.alias.empty()) customWritten_.insert(d.id);
+                continue;
+            }
+            pugi::xml_node alias = it->second.child("Alias");
+            if (std::string_view(textOf(alias)) != d.alias)
+                put(it->second, alias, "Alias", d.alias.empty() ? std::nullopt : std::optional<std::string>(d.alias), rank);
+        }
+        std::vector<FieldId> missing;
+        for (FieldId id : customWritten_)
+            if (!definitions_.count(id)) missing.push_back(id);
+        std::sort(missing.begin(), missing.end());
+        for (FieldId id : missing) {
+            const FieldDefinition* model = project_.fieldDefinition(id);
+            const FieldInfo* info = findField(id);
+            std::string fieldName = model && !model->fieldName.empty() ? model->fieldName : info ? info->name : "";
+            pugi::xml_node d = definitionsNode().append_child("ExtendedAttribute");
+            setText(d.append_child("FieldID"), std::to_string(id));
+            setText(d.append_child("FieldName"), fieldName);
+            if (model && !model->alias.empty()) setText(d.append_child("Alias"), model->alias);
+            definitions_.emplace(id, d);
+        }
+    }
+};
+
+}  // namespace
+
+void writeProject(Document& doc, const Project& project) { ProjectWriter(doc, project).run(); }
+
+}  // namespace nodrava::schedule::mspdi

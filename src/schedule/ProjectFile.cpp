@@ -1,0 +1,233 @@
+#include "schedule/ProjectFile.h"
+
+#include "schedule/MspdiDocument.h"
+#include "schedule/MspdiText.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace nodrava::schedule {
+
+struct ProjectFile::Impl {
+    mspdi::Document doc;
+    Project project;
+};
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments |
+                                   pugi::parse_pi | pugi::parse_doctype | pugi::parse_ws_pcdata_single;
+
+bool readWhole(const std::string& path, std::string& out, std::string& why) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = std::strerror(errno);
+        return false;
+    }
+    in.seekg(0, std::ios::end);
+    const auto size = in.tellg();
+    if (size < 0) {
+        why = "cannot be read";
+        return false;
+    }
+    out.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    in.read(out.data(), size);
+    if (!in) {
+        why = "cannot be read";
+        return false;
+    }
+    return true;
+}
+
+// The line of a byte offset, counted in the file as it is on disk (the parse
+// works in place and changes its buffer).
+std::string lineOf(const std::string& path, const std::string& fallbackText, std::ptrdiff_t offset) {
+    if (offset < 0) return "";
+    std::string text, why;
+    const std::string& src = readWhole(path, text, why) ? text : fallbackText;
+    const auto end = std::min(static_cast<size_t>(offset), src.size());
+    size_t line = 1;
+    for (size_t i = 0; i < end; ++i)
+        if (src[i] == '\n') ++line;
+    return "line " + std::to_string(line) + ": ";
+}
+
+std::unique_ptr<ProjectFile::Impl> parse(std::string text, const std::string& path, const std::string& label) {
+    auto impl = std::make_unique<ProjectFile::Impl>();
+    auto& doc = impl->doc;
+    doc.buffer = std::move(text);
+    const std::string copy = path.empty() ? doc.buffer : std::string();  // for line numbers without a file
+    const pugi::xml_parse_result result =
+        doc.xml.load_buffer_inplace(doc.buffer.data(), doc.buffer.size(), kParseOptions, pugi::encoding_auto);
+    if (!result) {
+        if (result.status == pugi::status_no_document_element)
+            throw FileError(label + ": not an XML document (no root element; the file is empty, truncated or of "
+                                    "another kind)");
+        throw FileError(label + ": " + lineOf(path, copy, result.offset) + "not well-formed XML (" +
+                        result.description() + ")");
+    }
+    for (pugi::xml_node n = doc.xml.first_child(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_doctype)
+            throw FileError(label + ": " + lineOf(path, copy, n.offset_debug()) +
+                            "the file has a document type declaration (DOCTYPE); Project XML files have none, "
+                            "and it is not processed");
+    const pugi::xml_node root = doc.xml.document_element();
+    const pugi::xml_attribute ns = root.attribute("xmlns");
+    if (std::strcmp(root.name(), "Project") != 0 || (ns && std::strcmp(ns.value(), mspdi::kNamespace) != 0))
+        throw FileError(label + ": not a Project XML document (the root element is <" + std::string(root.name()) +
+                        (ns ? std::string(" xmlns=\"") + ns.value() + "\"" : std::string()) + ">)");
+
+    // One element a line (2007 and later) or the whole document on one line (2003).
+    const pugi::xml_node first = root.first_child();
+    doc.indented = true;
+    if (first && root.offset_debug() >= 0 && first.offset_debug() > root.offset_debug()) {
+        std::string src, why;
+        const std::string& s = path.empty() ? copy : (readWhole(path, src, why) ? src : copy);
+        const auto a = static_cast<size_t>(root.offset_debug()), b = static_cast<size_t>(first.offset_debug());
+        doc.indented = b <= s.size() && s.find('\n', a) < b;
+    }
+
+    try {
+        mspdi::readProject(doc, impl->project);
+    } catch (const mspdi::ReadError& e) {
+        throw FileError(label + ": " + lineOf(path, copy, e.node ? e.node.offset_debug() : -1) + e.what);
+    }
+    return impl;
+}
+
+std::string today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d", &tm);
+    return buf;
+}
+
+std::string emptyDocument() {
+    const std::string d = today() + "T08:00:00";
+    std::string week;
+    for (int day = 1; day <= 7; ++day) {
+        const bool working = day >= 2 && day <= 6;
+        week += "<WeekDay><DayType>" + std::to_string(day) + "</DayType><DayWorking>" + (working ? "1" : "0") +
+                "</DayWorking>";
+        if (working)
+            week += "<WorkingTimes><WorkingTime><FromTime>08:00:00</FromTime><ToTime>12:00:00</ToTime></WorkingTime>"
+                    "<WorkingTime><FromTime>13:00:00</FromTime><ToTime>17:00:00</ToTime></WorkingTime></WorkingTimes>";
+        week += "</WeekDay>";
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+           "<Project xmlns=\"http://schemas.microsoft.com/project\">\n"
+           "<SaveVersion>14</SaveVersion><Name>Project1</Name><ScheduleFromStart>1</ScheduleFromStart>"
+           "<StartDate>" + d + "</StartDate><FinishDate>" + d + "</FinishDate><CriticalSlackLimit>0</CriticalSlackLimit>"
+           "<CalendarUID>1</CalendarUID><DefaultStartTime>08:00:00</DefaultStartTime>"
+           "<DefaultFinishTime>17:00:00</DefaultFinishTime><MinutesPerDay>480</MinutesPerDay>"
+           "<MinutesPerWeek>2400</MinutesPerWeek><DaysPerMonth>20</DaysPerMonth><DurationFormat>7</DurationFormat>"
+           "<HonorConstraints>0</HonorConstraints><MultipleCriticalPaths>0</MultipleCriticalPaths>"
+           "<WeekStartDay>0</WeekStartDay><CurrentDate>" + d + "</CurrentDate>"
+           "<Calendars><Calendar><UID>1</UID><Name>Standard</Name><IsBaseCalendar>1</IsBaseCalendar>"
+           "<BaseCalendarUID>-1</BaseCalendarUID><WeekDays>" + week + "</WeekDays></Calendar></Calendars>"
+           "<Tasks><Task><UID>0</UID><ID>0</ID><Name>Project1</Name><OutlineLevel>0</OutlineLevel>"
+           "<Start>" + d + "</Start><Finish>" + d + "</Finish><Duration>PT0H0M0S</Duration>"
+           "<DurationFormat>7</DurationFormat><Summary>1</Summary><ConstraintType>0</ConstraintType>"
+           "<CalendarUID>-1</CalendarUID></Task></Tasks>\n"
+           "</Project>\n";
+}
+
+}  // namespace
+
+ProjectFile::ProjectFile() = default;
+ProjectFile::~ProjectFile() = default;
+
+std::unique_ptr<ProjectFile> ProjectFile::load(const std::string& path) {
+    std::string text, why;
+    if (!readWhole(path, text, why)) throw FileError(path + ": cannot open the file (" + why + ")");
+    std::unique_ptr<ProjectFile> file(new ProjectFile());
+    file->impl_ = parse(std::move(text), path, path);
+    file->impl_->project.filePath = path;
+    return file;
+}
+
+std::unique_ptr<ProjectFile> ProjectFile::createEmpty() {
+    std::unique_ptr<ProjectFile> file(new ProjectFile());
+    file->impl_ = parse(emptyDocument(), "", "new schedule");
+    file->impl_->doc.indented = true;
+    return file;
+}
+
+Project& ProjectFile::project() { return impl_->project; }
+const Project& ProjectFile::project() const { return impl_->project; }
+const std::vector<std::string>& ProjectFile::warnings() const { return impl_->doc.warnings; }
+
+void ProjectFile::save(const std::string& path) {
+    mspdi::writeProject(impl_->doc, impl_->project);
+
+    // Replace what a link points to, not the link itself.
+    fs::path target(path);
+    std::error_code ec;
+    if (fs::is_symlink(target, ec)) {
+        const fs::path resolved = fs::canonical(target, ec);
+        if (!ec) target = resolved;
+    }
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string tmp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    auto failure = [&](const std::string& why) {
+        return FileError("cannot save " + path + ": " + why + "; the file was not changed");
+    };
+    const int fd = mkstemp(tmp.data());
+    if (fd < 0) throw failure(std::strerror(errno));
+
+    struct stat st{};
+    mode_t mode;
+    if (::stat(target.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, mode);
+
+    FILE* f = ::fdopen(fd, "wb");
+    if (!f) {
+        const std::string why = std::strerror(errno);
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        throw failure(why);
+    }
+    {
+        pugi::xml_writer_file writer(f);
+        const unsigned flags = (impl_->doc.indented ? pugi::format_indent : pugi::format_raw) |
+                               pugi::format_no_declaration;
+        impl_->doc.xml.save(writer, "\t", flags, pugi::encoding_utf8);
+    }
+    bool ok = std::fflush(f) == 0 && !std::ferror(f) && ::fsync(fd) == 0;
+    std::string why = ok ? "" : std::strerror(errno);
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        why = std::strerror(errno);
+    }
+    if (ok && std::rename(tmp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        why = std::strerror(errno);
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        throw failure(why);
+    }
+    impl_->project.filePath = path;
+}
+
+}  // namespace nodrava::schedule
