@@ -112,6 +112,7 @@ struct Scheduler::Impl {
     std::vector<DateTime> es, ef, ls, lf;
     DateTime pf = 0;
     bool anyAlap = false;
+    bool loopsPresent = false;  // links left out of a loop may count again after any change
     std::vector<char> alapFixed;  // per node: second forward pass keeps late dates
 
     Impl(Project& project, SchedulerOptions o) : p(project), opt(o) {}
@@ -331,9 +332,8 @@ struct Scheduler::Impl {
         }
         DateTime lateF = kOpen, lateS = kOpen;
         bool any = false;
-        gatherBackward(v, lateF, lateS, any);
+        gatherBackward(v, lateF, lateS, any, &cal, d);
         if (!any) lateF = p.multipleCriticalPaths ? ef[vi] : pf;
-        if (lateS != kOpen) lateF = std::min(lateF, cal.addWork(cal.nextWorkStart(lateS), d));
         const OptDate& cd = t.constraintDate;
         const ConstraintType ct = cd ? t.constraintType : ConstraintType::AsSoonAsPossible;
         switch (ct) {
@@ -352,7 +352,8 @@ struct Scheduler::Impl {
         ls[vi] = t.actualStart ? *t.actualStart : cal.subWork(lateF, d);
     }
 
-    void gatherBackward(int v, DateTime& lateF, DateTime& lateS, bool& any) const {
+    void gatherBackward(int v, DateTime& lateF, DateTime& lateS, bool& any, const WorkCalendar* leafCal = nullptr,
+                        std::int64_t leafDuration = 0) const {
         const auto vi = static_cast<size_t>(v);
         for (int ei : net.outEdges[vi]) {
             const auto& e = net.edges[static_cast<size_t>(ei)];
@@ -372,12 +373,27 @@ struct Scheduler::Impl {
             }
             if (net.kind[w] == NodeKind::Leaf && completed(taskOfNode(e.to))) continue;
             any = true;
+            DateTime f = kOpen, s = kOpen;
             switch (e.link.type) {
-                case LinkType::FS: lateF = std::min(lateF, lagged(e, ls[w], -1)); break;
-                case LinkType::FF: lateF = std::min(lateF, lagged(e, lf[w], -1)); break;
-                case LinkType::SS: lateS = std::min(lateS, lagged(e, ls[w], -1)); break;
-                case LinkType::SF: lateS = std::min(lateS, lagged(e, lf[w], -1)); break;
+                case LinkType::FS: f = lagged(e, ls[w], -1); break;
+                case LinkType::FF: f = lagged(e, lf[w], -1); break;
+                case LinkType::SS: s = lagged(e, ls[w], -1); break;
+                case LinkType::SF: s = lagged(e, lf[w], -1); break;
             }
+            if (s != kOpen) {
+                if (!leafCal) {
+                    lateS = std::min(lateS, s);
+                    continue;
+                }
+                f = leafCal->addWork(leafCal->nextWorkStart(s), leafDuration);
+            }
+            // A lead cannot push a late finish past the project finish (nor past
+            // the successor's own late finish, which a later target may set).
+            if (f != kOpen) lateF = std::min(lateF, std::min(f, std::max(pf, lf[w])));
+        }
+        if (leafCal && lateS != kOpen) {
+            lateF = std::min(lateF, leafCal->addWork(leafCal->nextWorkStart(lateS), leafDuration));
+            lateS = kOpen;
         }
     }
 
@@ -561,7 +577,7 @@ struct Scheduler::Impl {
     // Recomputes only the nodes reached from the seeds, in topological order,
     // stopping wherever a node's dates come out unchanged.
     bool runIncremental() {
-        if (anyAlap || !net.orderValid()) return false;
+        if (anyAlap || loopsPresent || !net.orderValid()) return false;
         const auto& pos = net.positions();
         const size_t nodes = es.size();
         std::vector<char> touched(nodes, 0);
@@ -633,11 +649,15 @@ struct Scheduler::Impl {
         std::vector<char> rewrite(p.tasks.size(), 0);
         for (size_t v = 0; v < nodes; ++v) {
             if (!touched[v]) continue;
-            rewrite[static_cast<size_t>(net.taskOf[v])] = 1;
-            for (int ei : net.inEdges[v]) {
-                const auto& e = net.edges[static_cast<size_t>(ei)];
-                if (!e.structural) rewrite[static_cast<size_t>(net.taskOf[static_cast<size_t>(e.from)])] = 1;
-            }
+            const auto ti = static_cast<size_t>(net.taskOf[v]);
+            rewrite[ti] = 1;
+            // Free slack of a predecessor reads the successor's dates (a summary's
+            // through its finish node, its links end at its start node).
+            for (const int node : {static_cast<int>(v), net.startNode[ti]})
+                for (int ei : net.inEdges[static_cast<size_t>(node)]) {
+                    const auto& e = net.edges[static_cast<size_t>(ei)];
+                    if (!e.structural) rewrite[static_cast<size_t>(net.taskOf[static_cast<size_t>(e.from)])] = 1;
+                }
         }
         for (int v : seedsBwd) rewrite[static_cast<size_t>(net.taskOf[static_cast<size_t>(v)])] = 1;
         for (size_t ti = 0; ti < rewrite.size(); ++ti)
@@ -707,6 +727,7 @@ struct Scheduler::Impl {
         seedsFwd.clear();
         seedsBwd.clear();
         full = false;
+        loopsPresent = !loops.empty();
         runFull();
         lastReport = report;
         return report;

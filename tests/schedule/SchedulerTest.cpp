@@ -1,0 +1,382 @@
+// The passes on small hand-built schedules, the loop refusal and the
+// recalculation after small changes against a fresh full one.
+
+#include "schedule/Calendar.h"
+#include "schedule/Scheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace nodrava::schedule;
+
+namespace {
+
+DateTime at(int y, int mo, int d, int h, int mi = 0) { return makeDateTime(y, mo, d, h, mi); }
+
+constexpr std::int64_t kDay = 480;
+
+struct Builder {
+    Project p;
+    explicit Builder(DateTime start) {
+        p.startDate = start;
+        Task summary;
+        summary.uid = 0;
+        summary.id = 0;
+        summary.outlineLevel = 0;
+        summary.summary = true;
+        summary.name = "Project";
+        p.tasks.push_back(summary);
+    }
+    int task(const std::string& name, std::int64_t duration, int level = 1) {
+        Task t;
+        t.uid = static_cast<int>(p.tasks.size());
+        t.id = t.uid;
+        t.name = name;
+        t.duration = duration;
+        t.outlineLevel = level;
+        t.milestone = duration == 0;
+        p.tasks.push_back(t);
+        p.reindex();
+        return t.uid;
+    }
+    int summary(const std::string& name, int level = 1) {
+        const int uid = task(name, 0, level);
+        p.tasks.back().summary = true;
+        p.tasks.back().milestone = false;
+        return uid;
+    }
+    void link(int pred, int succ, LinkType type = LinkType::FS, std::int64_t lagMinutes = 0) {
+        Link l;
+        l.predecessorUid = pred;
+        l.successorUid = succ;
+        l.type = type;
+        l.linkLag = lagMinutes * 10;
+        p.links.push_back(l);
+    }
+    Task& operator[](int uid) { return *p.taskByUid(uid); }
+};
+
+// Dates are compared as points in working time: Fri 17:00 and Mon 08:00 are one moment.
+::testing::AssertionResult sameMoment(const OptDate& got, DateTime want) {
+    if (!got) return ::testing::AssertionFailure() << "no date";
+    Project p;
+    const WorkCalendar cal(p, nullptr);
+    if (cal.equivalent(*got, want)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << formatIsoDateTime(*got) << " instead of " << formatIsoDateTime(want);
+}
+
+struct LinkCase {
+    const char* what;
+    LinkType type;
+    std::int64_t lag;
+    DateTime succStart;
+    std::int64_t succSlack, predSlack;
+};
+
+// P runs Fri 19 Oct 08:00 to Mon 22 17:00; S takes a day; X (a week) sets the
+// project finish on Thu 25 Oct 17:00.
+TEST(SchedulerTest, EachLinkTypeWithLagAndLead) {
+    const LinkCase cases[] = {
+        {"FS", LinkType::FS, 0, at(2018, 10, 23, 8), 960, 960},
+        {"FS+1d", LinkType::FS, kDay, at(2018, 10, 24, 8), 480, 480},
+        {"FS-1d", LinkType::FS, -kDay, at(2018, 10, 22, 8), 1440, 1440},
+        {"SS+1d", LinkType::SS, kDay, at(2018, 10, 22, 8), 1440, 1440},
+        {"SS-1d stops at the project start", LinkType::SS, -kDay, at(2018, 10, 19, 8), 1920, 1440},
+        {"FF+1d", LinkType::FF, kDay, at(2018, 10, 23, 8), 960, 960},
+        {"FF-1d", LinkType::FF, -kDay, at(2018, 10, 19, 8), 1920, 1440},
+        {"SF+2d", LinkType::SF, 2 * kDay, at(2018, 10, 22, 8), 1440, 1440},
+        {"SF-1d stops at the project start", LinkType::SF, -kDay, at(2018, 10, 19, 8), 1920, 1440},
+    };
+    for (const auto& c : cases) {
+        Builder b(at(2018, 10, 19, 8));
+        const int p = b.task("P", 2 * kDay), s = b.task("S", kDay), x = b.task("X", 5 * kDay);
+        b.link(p, s, c.type, c.lag);
+        Scheduler sched(b.p);
+        sched.recalculate();
+        EXPECT_TRUE(sameMoment(b[s].earlyStart, c.succStart)) << c.what;
+        EXPECT_EQ(b[s].totalSlack, c.succSlack) << c.what;
+        EXPECT_EQ(b[p].totalSlack, c.predSlack) << c.what;
+        EXPECT_EQ(b[x].totalSlack, 0) << c.what;
+        EXPECT_TRUE(b[x].critical) << c.what;
+        EXPECT_TRUE(sameMoment(b.p.finishDate, at(2018, 10, 25, 17))) << c.what;
+    }
+}
+
+TEST(SchedulerTest, PercentAndElapsedLags) {
+    Builder b(at(2018, 10, 22, 8));
+    const int p = b.task("P", 2 * kDay), s = b.task("S", kDay), e = b.task("E", kDay);
+    b.link(p, s);
+    b.p.links.back().lagFormat = DurationFormat::Percent;
+    b.p.links.back().linkLag = 50;  // half of P's two days
+    b.link(p, e);
+    b.p.links.back().lagFormat = DurationFormat::ElapsedHours;
+    b.p.links.back().linkLag = 16 * 600;  // Tue 17:00 + 16 h = Wed 09:00
+    Scheduler sched(b.p);
+    sched.recalculate();
+    EXPECT_TRUE(sameMoment(b[s].earlyStart, at(2018, 10, 25, 8)));
+    EXPECT_EQ(b[e].earlyStart, at(2018, 10, 24, 9));
+}
+
+struct ConstraintCase {
+    const char* what;
+    ConstraintType type;
+    OptDate date;
+    OptDate deadline;
+    bool honour;
+    DateTime start;
+    std::int64_t slack, predSlack;
+};
+
+// P (Mon-Tue) drives T (a day, from Wed 24 Oct by logic); X runs to Fri 2 Nov.
+TEST(SchedulerTest, EachConstraintAndDeadline) {
+    const ConstraintCase cases[] = {
+        {"as soon as possible", ConstraintType::AsSoonAsPossible, {}, {}, true, at(2018, 10, 24, 8), 3360, 3360},
+        {"start no earlier than, later than logic", ConstraintType::StartNoEarlierThan, at(2018, 10, 25, 8), {}, true,
+         at(2018, 10, 25, 8), 2880, 3360},
+        {"start no earlier than, earlier than logic", ConstraintType::StartNoEarlierThan, at(2018, 10, 23, 8), {},
+         true, at(2018, 10, 24, 8), 3360, 3360},
+        {"finish no earlier than", ConstraintType::FinishNoEarlierThan, at(2018, 10, 26, 17), {}, true,
+         at(2018, 10, 26, 8), 2400, 3360},
+        {"must start on, against the logic", ConstraintType::MustStartOn, at(2018, 10, 23, 8), {}, true,
+         at(2018, 10, 23, 8), 0, -480},
+        {"must finish on", ConstraintType::MustFinishOn, at(2018, 10, 25, 17), {}, true, at(2018, 10, 25, 8), 0, 480},
+        {"start no later than pulls back", ConstraintType::StartNoLaterThan, at(2018, 10, 23, 8), {}, true,
+         at(2018, 10, 23, 8), 0, -480},
+        {"start no later than, not honoured", ConstraintType::StartNoLaterThan, at(2018, 10, 23, 8), {}, false,
+         at(2018, 10, 24, 8), -480, -480},
+        {"finish no later than pulls back", ConstraintType::FinishNoLaterThan, at(2018, 10, 23, 17), {}, true,
+         at(2018, 10, 23, 8), 0, -480},
+        {"finish no later than after the project finish", ConstraintType::FinishNoLaterThan, at(2018, 11, 9, 17), {},
+         true, at(2018, 10, 24, 8), 5760, 5760},
+        {"as late as possible", ConstraintType::AsLateAsPossible, {}, {}, true, at(2018, 11, 2, 8), 0, 3360},
+        {"deadline before the early finish", ConstraintType::AsSoonAsPossible, {}, at(2018, 10, 23, 17), true,
+         at(2018, 10, 24, 8), -480, -480},
+    };
+    for (const auto& c : cases) {
+        Builder b(at(2018, 10, 22, 8));
+        const int p = b.task("P", 2 * kDay), t = b.task("T", kDay);
+        b.task("X", 10 * kDay);
+        b.link(p, t);
+        b[t].constraintType = c.type;
+        b[t].constraintDate = c.date;
+        b[t].deadline = c.deadline;
+        SchedulerOptions o;
+        o.honorConstraints = c.honour;
+        Scheduler sched(b.p, o);
+        sched.recalculate();
+        EXPECT_TRUE(sameMoment(b[t].start, c.start)) << c.what;
+        EXPECT_EQ(b[t].totalSlack, c.slack) << c.what;
+        EXPECT_EQ(b[p].totalSlack, c.predSlack) << c.what;
+        EXPECT_EQ(b[t].critical, c.slack <= 0) << c.what;
+    }
+}
+
+TEST(SchedulerTest, MilestoneAfterADayStaysAtItsClose) {
+    Builder b(at(2018, 10, 22, 8));
+    const int p = b.task("P", kDay), m = b.task("M", 0), s = b.task("S", kDay);
+    b.link(p, m);
+    b.link(m, s);
+    Scheduler sched(b.p);
+    sched.recalculate();
+    EXPECT_EQ(b[m].start, at(2018, 10, 22, 17));
+    EXPECT_EQ(b[m].finish, at(2018, 10, 22, 17));
+    EXPECT_EQ(b[s].start, at(2018, 10, 23, 8));
+    EXPECT_EQ(b[m].totalSlack, 0);
+}
+
+TEST(SchedulerTest, ActualsFixTheDates) {
+    Builder b(at(2018, 10, 22, 8));
+    const int done = b.task("Done", kDay), going = b.task("Going", 2 * kDay), next = b.task("Next", kDay);
+    b.task("Long", 10 * kDay);
+    b[done].actualStart = at(2018, 10, 22, 9);
+    b[done].actualFinish = at(2018, 10, 23, 11);
+    b[going].actualStart = at(2018, 10, 22, 10);
+    b.link(done, next);
+    b.link(going, next);
+    Scheduler sched(b.p);
+    sched.recalculate();
+    EXPECT_EQ(b[done].start, at(2018, 10, 22, 9));
+    EXPECT_EQ(b[done].finish, at(2018, 10, 23, 11));
+    EXPECT_EQ(b[done].totalSlack, 0);
+    EXPECT_FALSE(b[done].critical);
+    EXPECT_EQ(b[going].start, at(2018, 10, 22, 10));
+    EXPECT_EQ(b[going].finish, at(2018, 10, 24, 10));
+    EXPECT_EQ(b[going].lateStart, at(2018, 10, 22, 10)) << "a started task keeps its actual start late";
+    EXPECT_TRUE(sameMoment(b[next].start, at(2018, 10, 24, 10)));
+    // Finish slack only: Wed 10:00 to Thu 1 Nov 17:00.
+    EXPECT_EQ(b[going].totalSlack, 360 + 6 * kDay);
+}
+
+TEST(SchedulerTest, LinksOnSummariesActOnTheirSubtasks) {
+    Builder b(at(2018, 10, 22, 8));
+    const int p = b.task("P", 3 * kDay);
+    const int s1 = b.summary("Phase");
+    const int a = b.task("A", kDay, 2), c = b.task("B", 2 * kDay, 2);
+    const int after = b.task("After", kDay);
+    b.link(p, s1);
+    b.link(s1, after);
+    Scheduler sched(b.p);
+    sched.recalculate();
+    EXPECT_EQ(b[a].start, at(2018, 10, 25, 8));
+    EXPECT_EQ(b[c].start, at(2018, 10, 25, 8));
+    EXPECT_TRUE(sameMoment(b[after].start, at(2018, 10, 29, 8)));
+    EXPECT_EQ(b[s1].start, at(2018, 10, 25, 8));
+    EXPECT_EQ(b[s1].finish, at(2018, 10, 26, 17));
+    EXPECT_EQ(b[a].totalSlack, kDay);
+    EXPECT_EQ(b[c].totalSlack, 0);
+    EXPECT_EQ(b[s1].totalSlack, 0);
+    EXPECT_EQ(b[p].totalSlack, 0);
+}
+
+TEST(SchedulerTest, CalendarExceptionMovesTheFinish) {
+    Builder b(at(2018, 10, 22, 8));
+    Calendar c;
+    c.uid = 1;
+    c.name = "Standard";
+    const auto tue = daysFromCivil(2018, 10, 23);
+    c.exceptions.push_back({tue, tue, DayHours{}, false, "Holiday"});
+    b.p.calendars.push_back(c);
+    b.p.calendarUid = 1;
+    const int t = b.task("T", 2 * kDay);
+    Scheduler sched(b.p);
+    sched.recalculate();
+    EXPECT_EQ(b[t].finish, at(2018, 10, 24, 17));
+}
+
+TEST(SchedulerTest, LoopFromTheFileIsNamedAndTheRestScheduled) {
+    Builder b(at(2018, 10, 22, 8));
+    const int a = b.task("A", kDay), c = b.task("B", kDay), d = b.task("C", kDay), e = b.task("D", 2 * kDay);
+    b.link(a, c);
+    b.link(c, d);
+    b.link(d, a);
+    b.link(e, d);
+    Scheduler sched(b.p);
+    const ScheduleReport r = sched.recalculate();
+    ASSERT_EQ(r.loops.size(), 1u);
+    EXPECT_EQ(r.loops[0], (std::vector<int>{a, c, d}));
+    ASSERT_EQ(r.warnings.size(), 1u);
+    EXPECT_NE(r.warnings[0].find("1, 2, 3"), std::string::npos) << r.warnings[0];
+    EXPECT_TRUE(sameMoment(b[d].start, at(2018, 10, 24, 8))) << "links outside the loop still count";
+}
+
+TEST(SchedulerTest, OutOfRangeInputIsAClearError) {
+    Builder b(at(2018, 10, 22, 8));
+    const int t = b.task("T", kDay);
+    b[t].duration = -5;
+    Scheduler sched(b.p);
+    try {
+        sched.recalculate();
+        FAIL() << "no error";
+    } catch (const ScheduleError& e) {
+        EXPECT_NE(std::string(e.what()).find("\"T\""), std::string::npos) << e.what();
+    }
+    b[t].duration = kDay;
+    b[t].constraintType = ConstraintType::MustStartOn;
+    b[t].constraintDate = at(2250, 1, 1, 8);
+    EXPECT_THROW(sched.recalculate(), ScheduleError);
+    b[t].constraintType = ConstraintType::AsSoonAsPossible;
+    b.link(t, b.task("U", kDay), LinkType::FS, 480LL * 1000000);
+    EXPECT_THROW(sched.recalculate(), ScheduleError);
+}
+
+TEST(SchedulerTest, RefusesSelfLoopsAndSummaryLinks) {
+    Builder b(at(2018, 10, 22, 8));
+    const int a = b.task("A", kDay), c = b.task("B", kDay), d = b.task("C", kDay);
+    const int sum = b.summary("Phase");
+    const int sub = b.task("Sub", kDay, 2);
+    const int other = b.task("Other", kDay);
+    b.link(a, c);
+    b.link(c, d);
+    b.link(d, sub);
+    Scheduler sched(b.p);
+    sched.recalculate();
+    struct Case {
+        int pred, succ;
+        bool refused;
+    } cases[] = {
+        {a, a, true},   {d, a, true},  {c, a, true},    {a, d, false}, {sum, sub, true}, {sub, sum, true},
+        {sum, a, true},  // the summary's subtask follows A already
+        {other, a, false}, {sum, other, false},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(sched.refuseLink(k.pred, k.succ).has_value(), k.refused) << k.pred << "->" << k.succ;
+
+    // Removing B->C lifts the refusal of C->A; adding C->A then refuses A->C.
+    Link bc = b.p.links[1];
+    b.p.links.erase(b.p.links.begin() + 1);
+    sched.linkRemoved(bc);
+    EXPECT_FALSE(sched.refuseLink(d, a).has_value());
+    b.link(d, a);
+    sched.linkAdded(b.p.links.back());
+    EXPECT_TRUE(sched.refuseLink(a, d).has_value());
+    EXPECT_TRUE(sched.refuseLink(c, d).has_value()) << "C->A->B";
+}
+
+// A random layered network; every recalculation after small changes must give
+// what a fresh scheduler computes from scratch.
+TEST(SchedulerTest, RecalculationAfterChangesMatchesAFullOne) {
+    std::mt19937 rng(7);
+    Builder b(at(2018, 10, 22, 8));
+    const int n = 300;
+    for (int i = 0; i < n; ++i) {
+        if (i % 40 == 0) {
+            b.summary("Group");
+            continue;
+        }
+        b.task("T", static_cast<std::int64_t>(rng() % 5) * kDay + (rng() % 3) * 60, (i % 40 == 0) ? 1 : 2);
+    }
+    for (int i = 0; i < 700; ++i) {
+        int x = 1 + static_cast<int>(rng() % n), y = 1 + static_cast<int>(rng() % n);
+        if (x == y) continue;
+        if (x > y) std::swap(x, y);
+        if ((x - 1) % 40 == 0 && (y - 1) / 40 == (x - 1) / 40) continue;  // a summary and its own subtask
+        b.link(x, y, static_cast<LinkType>(rng() % 4), static_cast<std::int64_t>(rng() % 5) * 120 - 240);
+    }
+    b[57].constraintType = ConstraintType::FinishNoLaterThan;
+    b[57].constraintDate = at(2018, 11, 5, 17);
+    b[120].deadline = at(2018, 11, 1, 17);
+    Scheduler sched(b.p);
+    sched.recalculate();
+
+    auto expectSame = [&](const char* step) {
+        Project fresh = b.p;
+        Scheduler full(fresh);
+        full.recalculate();
+        for (size_t i = 0; i < fresh.tasks.size(); ++i) {
+            const Task& want = fresh.tasks[i];
+            const Task& got = b.p.tasks[i];
+            if (want.uid == 0) continue;
+            ASSERT_EQ(got.start, want.start) << step << " uid " << want.uid;
+            ASSERT_EQ(got.finish, want.finish) << step << " uid " << want.uid;
+            ASSERT_EQ(got.lateStart, want.lateStart) << step << " uid " << want.uid;
+            ASSERT_EQ(got.lateFinish, want.lateFinish) << step << " uid " << want.uid;
+            ASSERT_EQ(got.totalSlack, want.totalSlack) << step << " uid " << want.uid;
+            ASSERT_EQ(got.freeSlack, want.freeSlack) << step << " uid " << want.uid;
+        }
+        ASSERT_EQ(b.p.finishDate, fresh.finishDate) << step;
+    };
+    for (int round = 0; round < 30; ++round) {
+        const size_t k = rng() % b.p.links.size();
+        const Link removed = b.p.links[k];
+        b.p.links.erase(b.p.links.begin() + static_cast<long>(k));
+        sched.linkRemoved(removed);
+        sched.recalculate();
+        expectSame("removed");
+        if (!sched.refuseLink(removed.successorUid, removed.predecessorUid)) {
+            Link back = removed;
+            std::swap(back.predecessorUid, back.successorUid);
+            b.p.links.push_back(back);
+            sched.linkAdded(back);
+            sched.recalculate();
+            expectSame("added reversed");
+        }
+    }
+    b[200].duration = 9 * kDay;
+    b[33].constraintType = ConstraintType::MustStartOn;
+    b[33].constraintDate = at(2018, 10, 30, 8);
+    sched.recalculate();
+    expectSame("task fields");
+}
+
+}  // namespace
