@@ -1,0 +1,94 @@
+#include "schedule/CpmCompare.h"
+
+#include "schedule/Calendar.h"
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace nodrava::schedule {
+
+const FieldComparison* CompareResult::field(const std::string& name) const {
+    for (const auto& f : fields)
+        if (f.field == name) return &f;
+    return nullptr;
+}
+
+namespace {
+
+struct Stored {
+    size_t index;
+    OptDate start, finish, earlyStart, earlyFinish, lateStart, lateFinish;
+    std::optional<std::int64_t> totalSlack, freeSlack;
+};
+
+std::string dateText(const OptDate& d) { return d ? formatIsoDateTime(*d) : std::string("NA"); }
+
+}  // namespace
+
+CompareResult recalculateAndCompare(Project& project, SchedulerOptions options, size_t maxDifferences) {
+    project.reindex();
+    std::vector<Stored> stored;
+    for (size_t i = 0; i < project.tasks.size(); ++i) {
+        const Task& t = project.tasks[i];
+        if (t.isNull || t.uid == 0 || t.manual || !t.active) continue;
+        stored.push_back({i, t.start, t.finish, t.earlyStart, t.earlyFinish, t.lateStart, t.lateFinish, t.totalSlack,
+                          t.freeSlack});
+    }
+    Scheduler scheduler(project, options);
+    CompareResult result;
+    result.report = scheduler.recalculate();
+    result.tasks = static_cast<int>(stored.size());
+
+    std::map<int, std::unique_ptr<WorkCalendar>> calendars;
+    auto calendarOf = [&](const Task& t) -> const WorkCalendar& {
+        static const WorkCalendar elapsed = WorkCalendar::elapsed();
+        if (DurationFormat::isElapsed(t.durationFormat)) return elapsed;
+        const int uid = t.calendarUid >= 0 && project.calendarByUid(t.calendarUid) ? t.calendarUid : project.calendarUid;
+        auto& c = calendars[uid];
+        if (!c) c = std::make_unique<WorkCalendar>(project, project.calendarByUid(uid));
+        return *c;
+    };
+
+    const char* names[] = {"Start", "Finish", "EarlyStart", "EarlyFinish", "LateStart", "LateFinish", "TotalSlack",
+                           "FreeSlack"};
+    for (const char* n : names) result.fields.push_back({n, 0, 0, {}});
+    for (const auto& s : stored) {
+        const Task& t = project.tasks[s.index];
+        const WorkCalendar& cal = calendarOf(t);
+        const OptDate* want[] = {&s.start, &s.finish, &s.earlyStart, &s.earlyFinish, &s.lateStart, &s.lateFinish};
+        const OptDate* got[] = {&t.start, &t.finish, &t.earlyStart, &t.earlyFinish, &t.lateStart, &t.lateFinish};
+        auto note = [&](FieldComparison& f, const std::string& w, const std::string& g) {
+            if (f.differences.size() < maxDifferences)
+                f.differences.push_back("ID " + std::to_string(t.id) + " (UID " + std::to_string(t.uid) + ") " + t.name +
+                                        ": stored " + w + ", computed " + g);
+        };
+        for (size_t k = 0; k < 6; ++k) {
+            if (!*want[k]) continue;
+            FieldComparison& f = result.fields[k];
+            ++f.compared;
+            bool same = false;
+            try {
+                same = *got[k] && cal.equivalent(**want[k], **got[k]);
+            } catch (const ScheduleError&) {
+                same = false;
+            }
+            if (same) ++f.matched;
+            else note(f, dateText(*want[k]), dateText(*got[k]));
+        }
+        const std::optional<std::int64_t>* wantS[] = {&s.totalSlack, &s.freeSlack};
+        const std::optional<std::int64_t>* gotS[] = {&t.totalSlack, &t.freeSlack};
+        for (size_t k = 0; k < 2; ++k) {
+            if (!*wantS[k]) continue;
+            FieldComparison& f = result.fields[6 + k];
+            ++f.compared;
+            if (*gotS[k] && std::llabs(**gotS[k] - **wantS[k]) <= 1) ++f.matched;
+            else
+                note(f, std::to_string(**wantS[k]) + " min",
+                     *gotS[k] ? std::to_string(**gotS[k]) + " min" : std::string("NA"));
+        }
+    }
+    return result;
+}
+
+}  // namespace nodrava::schedule

@@ -1,0 +1,31 @@
+#pragma once
+// Recalculates a schedule and compares the results with the values the file
+// stored (as the planning tool that saved it computed them), field by field.
+
+#include "schedule/Model.h"
+#include "schedule/Scheduler.h"
+
+#include <string>
+#include <vector>
+
+namespace nodrava::schedule {
+
+struct FieldComparison {
+    std::string field;  // "Start", "TotalSlack", ...
+    int compared = 0;   // tasks that stored the field
+    int matched = 0;
+    std::vector<std::string> differences;  // the first few, "ID 4 (UID 4) Name: stored ..., computed ..."
+};
+
+struct CompareResult {
+    int tasks = 0;  // tasks compared: scheduled automatically, not blank, not the project summary
+    std::vector<FieldComparison> fields;  // Start, Finish, EarlyStart, EarlyFinish, LateStart, LateFinish, TotalSlack, FreeSlack
+    ScheduleReport report;
+    const FieldComparison* field(const std::string& name) const;
+};
+
+// Dates count as equal when no working time lies between them on the task's
+// calendar; slack when it differs by less than a minute (files store tenths).
+CompareResult recalculateAndCompare(Project& project, SchedulerOptions options = {}, size_t maxDifferences = 5);
+
+}  // namespace nodrava::schedule
