@@ -242,10 +242,15 @@ void View::sort(const std::vector<SortKey>& keys, bool renumber, bool keepOutlin
         std::vector<int> stack;  // open summaries, as row indexes
         for (int i : rowOrder) {
             const Task& t = project_.tasks[i];
-            const int level = t.isNull ? 1 : std::max(1, t.outlineLevel);
+            // A blank row stays where it is, under the summary open above it.
+            if (t.isNull) {
+                children[stack.empty() ? root : stack.back()].push_back(i);
+                continue;
+            }
+            const int level = std::max(1, t.outlineLevel);
             while (!stack.empty() && project_.tasks[stack.back()].outlineLevel >= level) stack.pop_back();
             children[stack.empty() ? root : stack.back()].push_back(i);
-            if (!t.isNull && t.summary) stack.push_back(i);
+            if (t.summary) stack.push_back(i);
         }
         std::vector<int> out;
         out.reserve(rowOrder.size());
@@ -297,9 +302,12 @@ const std::vector<int>& View::rows() const {
     for (int i : order_) {
         const Task& t = project_.tasks[i];
         if (outlineOrder_ && !collapsed_.empty()) {
-            const int level = t.isNull ? 1 : t.outlineLevel;
-            if (hideBelow >= 0 && level > hideBelow) continue;
-            hideBelow = (!t.isNull && t.summary && collapsed_.count(t.uid)) ? level : -1;
+            if (t.isNull) {
+                if (hideBelow >= 0) continue;  // blank rows belong to the outline above them
+            } else {
+                if (hideBelow >= 0 && t.outlineLevel > hideBelow) continue;
+                hideBelow = (t.summary && collapsed_.count(t.uid)) ? t.outlineLevel : -1;
+            }
         }
         if (filtered_ && !passing_.count(t.uid)) continue;
         rows_.push_back(i);

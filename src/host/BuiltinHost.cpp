@@ -1,0 +1,575 @@
+#include "host/BuiltinHost.h"
+
+#include "schedule/Calendar.h"
+#include "schedule/DateText.h"
+#include "schedule/FieldValues.h"
+#include "schedule/Formula.h"
+#include "schedule/PredecessorText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+namespace nodrava::host {
+
+namespace sch = schedule;
+namespace Code = HostErrorCode;
+
+namespace {
+
+// Every failing call surfaces as a HostError: the engine's refusals of an
+// argument as 1101, anything else as 1004, with the engine's own text.
+template <class F>
+decltype(auto) hostCall(F&& f) {
+    try {
+        return f();
+    } catch (const HostError&) {
+        throw;
+    } catch (const std::invalid_argument& e) {  // field values, views, formulas, predecessor text
+        throw HostError(Code::ArgumentNotValid, e.what());
+    } catch (const std::exception& e) {
+        throw HostError(Code::ApplicationDefined, e.what());
+    }
+}
+
+// Fields whose change can move a date of the schedule.
+bool movesDates(FieldId f) {
+    namespace F = sch::FieldIds;
+    switch (f) {
+    case F::Start: case F::Finish: case F::Duration: case F::ActualStart: case F::ActualFinish:
+    case F::ConstraintType: case F::ConstraintDate: case F::Deadline: case F::PercentComplete:
+        return true;
+    default: return false;
+    }
+}
+
+std::optional<sch::DateTime> readDateArgument(std::string_view text) {
+    if (sch::isNoDateText(text)) return std::nullopt;
+    auto d = sch::parseDateText(text);
+    if (!d) throw HostError(Code::ArgumentNotValid, "The date \"" + std::string(text) + "\" is not valid");
+    return d;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- task
+
+sch::Task& BuiltinTask::model() {
+    sch::Task* t = app_.project().taskByUid(uid_);
+    if (!t) throw HostError(Code::ObjectRequired, "The task no longer exists");
+    return *t;
+}
+
+long BuiltinTask::id() { return model().id; }
+std::string BuiltinTask::name() { return model().name; }
+DateTime BuiltinTask::start() { return model().start.value_or(0); }
+DateTime BuiltinTask::finish() { return model().finish.value_or(0); }
+OptDate BuiltinTask::actualStart() { return model().actualStart; }
+OptDate BuiltinTask::actualFinish() { return model().actualFinish; }
+long BuiltinTask::totalSlack() { return static_cast<long>(model().totalSlack.value_or(0)); }
+bool BuiltinTask::summary() { return model().summary; }
+int BuiltinTask::constraintType() { return static_cast<int>(model().constraintType); }
+
+void BuiltinTask::setConstraintType(int type) {
+    if (type < 0 || type > 7)
+        throw HostError(Code::ArgumentNotValid, "The constraint type " + std::to_string(type) + " is not valid");
+    model().constraintType = static_cast<sch::ConstraintType>(type);
+    app_.datesMayHaveMoved();
+}
+
+std::string BuiltinTask::constraintDate() { return sch::formatGeneralDate(model().constraintDate); }
+
+void BuiltinTask::setConstraintDate(std::string_view text) {
+    model().constraintDate = readDateArgument(text);
+    app_.datesMayHaveMoved();
+}
+
+std::string BuiltinTask::deadline() { return sch::formatGeneralDate(model().deadline); }
+
+void BuiltinTask::setDeadline(std::string_view text) {
+    model().deadline = readDateArgument(text);
+    app_.datesMayHaveMoved();
+}
+
+std::vector<HostTask*> BuiltinTask::predecessorTasks() {
+    std::vector<HostTask*> out;
+    out.reserve(in_.size());
+    const auto& links = app_.project().links;
+    for (int i : in_) out.push_back(&app_.task(links[i].predecessorUid));
+    return out;
+}
+
+std::vector<HostTask*> BuiltinTask::successorTasks() {
+    std::vector<HostTask*> out;
+    out.reserve(out_.size());
+    const auto& links = app_.project().links;
+    for (int i : out_) out.push_back(&app_.task(links[i].successorUid));
+    return out;
+}
+
+std::string BuiltinTask::predecessors() {
+    sch::Project& p = app_.project();
+    std::vector<sch::PredecessorEntry> entries;
+    for (int i : in_) {
+        const sch::Link& l = p.links[i];
+        entries.push_back({app_.task(l.predecessorUid).id(), l.type, sch::linkLagValue(l, p)});
+    }
+    return sch::formatPredecessorList(entries);
+}
+
+std::string BuiltinTask::getField(FieldId field) {
+    return hostCall([&] { return sch::fieldText(app_.project(), model(), field); });
+}
+
+void BuiltinTask::setField(FieldId field, std::string_view value) {
+    if (app_.formulaFields_.count(field))
+        throw HostError(Code::MethodNotAvailable,
+                        "The field " + sch::fieldInfo(field).name + " is calculated by its formula");
+    hostCall([&] { sch::setFieldText(app_.project(), model(), field, value); });
+    if (movesDates(field)) app_.datesMayHaveMoved();
+    else app_.notify(HostChange::Data);
+}
+
+std::vector<DependencyPtr> BuiltinTask::dependencies() {
+    std::vector<DependencyPtr> out;
+    const auto& links = app_.project().links;
+    for (int i : in_) out.push_back(std::make_shared<BuiltinDependency>(app_, links[i].predecessorUid, uid_));
+    for (int i : out_) out.push_back(std::make_shared<BuiltinDependency>(app_, uid_, links[i].successorUid));
+    return out;
+}
+
+DependencyPtr BuiltinTask::addDependency(HostTask& predecessor, int type, std::optional<long> lagMinutes) {
+    auto* from = dynamic_cast<BuiltinTask*>(&predecessor);
+    if (!from || &from->app_ != &app_) throw HostError(Code::ArgumentNotValid, "The predecessor is not a task of this project");
+    if (type < 0 || type > 3)
+        throw HostError(Code::ArgumentNotValid, "The link type " + std::to_string(type) + " is not valid");
+    sch::Project& p = app_.project();
+    if (app_.findLink(from->uid_, uid_) >= 0)
+        throw HostError(Code::ArgumentNotValid, "Task " + std::to_string(from->id()) + " is already a predecessor of task " +
+                                                    std::to_string(id()));
+    if (app_.scheduler_)
+        if (auto why = app_.scheduler_->refuseLink(from->uid_, uid_)) throw HostError(Code::ArgumentNotValid, *why);
+    sch::Link link;
+    link.predecessorUid = from->uid_;
+    link.successorUid = uid_;
+    link.type = static_cast<sch::LinkType>(type);
+    link.lagFormat = sch::DurationFormat::Days;
+    link.linkLag = lagMinutes ? *lagMinutes * 10 : 0;
+    p.links.push_back(link);
+    app_.indexLink(static_cast<int>(p.links.size()) - 1);
+    if (app_.scheduler_) app_.scheduler_->linkAdded(p.links.back());
+    app_.datesMayHaveMoved();
+    return std::make_shared<BuiltinDependency>(app_, from->uid_, uid_);
+}
+
+// ---------------------------------------------------------------- dependency
+
+const sch::Link& BuiltinDependency::link() {
+    const int i = deleted_ ? -1 : app_.findLink(fromUid_, toUid_);
+    if (i < 0) throw HostError(Code::ObjectRequired, "The dependency has been deleted");
+    return app_.project().links[i];
+}
+
+HostTask& BuiltinDependency::From() { return app_.task(link().predecessorUid); }
+HostTask& BuiltinDependency::To() { return app_.task(link().successorUid); }
+int BuiltinDependency::Type() { return static_cast<int>(link().type); }
+
+long BuiltinDependency::Lag() {
+    const sch::Link& l = link();
+    sch::Project& p = app_.project();
+    // Percent lags are a share of the predecessor's duration.
+    const sch::Task* pred = p.taskByUid(l.predecessorUid);
+    return static_cast<long>(std::llround(l.lagMinutes(pred ? pred->duration : 0)));
+}
+
+void BuiltinDependency::Delete() {
+    link();  // throws when already gone
+    app_.removeLink(app_.findLink(fromUid_, toUid_));
+    deleted_ = true;
+    app_.datesMayHaveMoved();
+}
+
+// ---------------------------------------------------------------- project
+
+std::string BuiltinProject::name() { return app_.project().name; }
+
+std::string BuiltinProject::fullName() {
+    const sch::Project& p = app_.project();
+    return p.filePath.empty() ? p.name : p.filePath;
+}
+
+std::string BuiltinProject::path() {
+    const sch::Project& p = app_.project();
+    if (p.filePath.empty()) return {};
+    return std::filesystem::path(p.filePath).parent_path().string();
+}
+
+double BuiltinProject::hoursPerDay() { return app_.project().hoursPerDay(); }
+std::string BuiltinProject::currentFilter() {
+    app_.project();
+    return app_.view_->appliedFilter();
+}
+
+long BuiltinProject::taskCount() {
+    app_.project();
+    return app_.byId_.empty() ? 0 : static_cast<long>(app_.byId_.size()) - 1;
+}
+
+HostTask* BuiltinProject::taskById(long id) {
+    app_.project();
+    if (id < 1 || id >= static_cast<long>(app_.byId_.size()))
+        throw HostError(Code::SubscriptOutOfRange, "There is no task with the ID " + std::to_string(id));
+    return app_.byId_[id];
+}
+
+std::vector<HostTask*> BuiltinProject::tasks() {
+    app_.project();
+    if (app_.byId_.empty()) return {};
+    return {app_.byId_.begin() + 1, app_.byId_.end()};
+}
+
+// ---------------------------------------------------------------- application
+
+BuiltinApplication::BuiltinApplication() = default;
+BuiltinApplication::~BuiltinApplication() = default;
+
+sch::Project& BuiltinApplication::project() {
+    if (!file_) throw HostError(Code::ObjectRequired, "No project is open");
+    return file_->project();
+}
+
+sch::Project* BuiltinApplication::model() { return file_ ? &file_->project() : nullptr; }
+
+BuiltinTask& BuiltinApplication::task(int uid) {
+    auto it = byUid_.find(uid);
+    if (it == byUid_.end()) throw HostError(Code::ObjectRequired, "No task has the unique ID " + std::to_string(uid));
+    return *it->second;
+}
+
+void BuiltinApplication::openFile(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) throw HostError(Code::FileNotFound, "File not found: " + path);
+    std::unique_ptr<sch::ProjectFile> file;
+    try {
+        file = sch::ProjectFile::load(path);
+    } catch (const std::exception& e) {
+        throw HostError(Code::ApplicationDefined, e.what());
+    }
+    openProject(std::move(file));
+}
+
+void BuiltinApplication::newProject() { openProject(sch::ProjectFile::createEmpty()); }
+
+void BuiltinApplication::openProject(std::unique_ptr<sch::ProjectFile> file) {
+    if (!file) throw HostError(Code::ObjectRequired, "No schedule to open");
+    // Build everything for the new schedule before the open one is let go.
+    auto view = std::make_unique<sch::View>(file->project());
+    auto scheduler = std::make_unique<sch::Scheduler>(file->project());
+    warnings_ = file->warnings();
+    file_ = std::move(file);
+    view_ = std::move(view);
+    scheduler_ = std::move(scheduler);
+    formulaFields_.clear();
+    buildTasks();
+    notify(HostChange::Project);
+}
+
+void BuiltinApplication::saveFile(const std::string& path) {
+    sch::Project& p = project();
+    const std::string target = path.empty() ? p.filePath : path;
+    if (target.empty()) throw HostError(Code::ArgumentNotValid, "The schedule has no file name yet");
+    try {
+        file_->save(target);
+    } catch (const std::exception& e) {
+        throw HostError(Code::ApplicationDefined, e.what());
+    }
+    p.filePath = target;
+    p.name = std::filesystem::path(target).filename().string();
+    notify(HostChange::Project);
+}
+
+void BuiltinApplication::closeProject() {
+    tasks_.clear();
+    byUid_.clear();
+    byId_.clear();
+    scheduler_.reset();
+    view_.reset();
+    file_.reset();
+    formulaFields_.clear();
+    warnings_.clear();
+    notify(HostChange::Project);
+}
+
+void BuiltinApplication::buildTasks() {
+    sch::Project& p = project();
+    p.reindex();
+    // Task objects live as long as the schedule: keep those whose UID is still there.
+    std::unordered_map<int, std::unique_ptr<BuiltinTask>> old;
+    for (auto& t : tasks_) old.emplace(t->uid_, std::move(t));
+    tasks_.clear();
+    byUid_.clear();
+    int maxId = 0;
+    for (const sch::Task& t : p.tasks) maxId = std::max(maxId, t.id);
+    byId_.assign(static_cast<size_t>(maxId) + 1, nullptr);
+    for (const sch::Task& t : p.tasks) {
+        if (t.uid == 0 && t.id == 0) continue;  // the project summary row
+        if (t.isNull) continue;
+        auto it = old.find(t.uid);
+        std::unique_ptr<BuiltinTask> bt =
+            it != old.end() ? std::move(it->second) : std::make_unique<BuiltinTask>(*this, t.uid);
+        byUid_[t.uid] = bt.get();
+        if (t.id > 0) byId_[t.id] = bt.get();
+        tasks_.push_back(std::move(bt));
+    }
+    buildLinkIndex();
+}
+
+void BuiltinApplication::buildLinkIndex() {
+    for (auto& t : tasks_) {
+        t->in_.clear();
+        t->out_.clear();
+    }
+    const int n = static_cast<int>(project().links.size());
+    for (int i = 0; i < n; ++i) indexLink(i);
+}
+
+void BuiltinApplication::indexLink(int i) {
+    const sch::Link& l = project().links[i];
+    // Links that cannot take part in the network stay in the file but not here.
+    if (l.crossProject || l.predecessorUid == l.successorUid) return;
+    auto from = byUid_.find(l.predecessorUid), to = byUid_.find(l.successorUid);
+    if (from == byUid_.end() || to == byUid_.end()) return;
+    from->second->out_.push_back(i);
+    to->second->in_.push_back(i);
+}
+
+int BuiltinApplication::findLink(int fromUid, int toUid) {
+    auto it = byUid_.find(toUid);
+    if (it == byUid_.end()) return -1;
+    const auto& links = project().links;
+    const auto& in = it->second->in_;
+    // Newest first: a trial link is the last one added.
+    for (auto i = in.rbegin(); i != in.rend(); ++i)
+        if (links[*i].predecessorUid == fromUid) return *i;
+    return -1;
+}
+
+void BuiltinApplication::removeLink(int i) {
+    sch::Project& p = project();
+    const sch::Link removed = p.links[i];
+    p.links.erase(p.links.begin() + i);
+    auto drop = [i](std::vector<int>& v) {
+        v.erase(std::remove(v.begin(), v.end(), i), v.end());
+    };
+    drop(task(removed.predecessorUid).out_);
+    drop(task(removed.successorUid).in_);
+    // Later links moved down by one; the last link (a trial link) moves nothing.
+    if (i != static_cast<int>(p.links.size())) {
+        for (auto& t : tasks_) {
+            for (int& k : t->in_) k -= k > i;
+            for (int& k : t->out_) k -= k > i;
+        }
+    }
+    if (scheduler_) scheduler_->linkRemoved(removed);
+}
+
+void BuiltinApplication::rowsChanged() {
+    project();
+    buildTasks();
+    view_->reset();
+    if (scheduler_) scheduler_->networkChanged();
+    datesMayHaveMoved();
+    notify(HostChange::View);
+}
+
+void BuiltinApplication::datesMayHaveMoved() {
+    if (calculation_ != 0 && scheduler_) hostCall([&] { scheduler_->recalculate(); });
+    notify(HostChange::Data);
+}
+
+void BuiltinApplication::notify(HostChange change) {
+    // Listeners may add or remove listeners while being told.
+    const auto current = listeners_;
+    for (const auto& [handle, listener] : current) listener(change);
+}
+
+int BuiltinApplication::addListener(Listener listener) {
+    listeners_.emplace_back(nextListener_, std::move(listener));
+    return nextListener_++;
+}
+
+void BuiltinApplication::removeListener(int handle) {
+    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
+                                    [&](const auto& l) { return l.first == handle; }),
+                     listeners_.end());
+}
+
+void BuiltinApplication::setWindowGeometry(double top, double left, double width, double height) {
+    top_ = top;
+    left_ = left;
+    width_ = width;
+    height_ = height;
+}
+
+void BuiltinApplication::setActiveView(std::string_view name) {
+    project();
+    hostCall([&] { view_->setActiveView(name); });
+    notify(HostChange::View);
+}
+
+std::string BuiltinApplication::activeViewName() const {
+    return view_ ? view_->activeViewName() : std::string(sch::kGanttChart);
+}
+
+void BuiltinApplication::setStatusBar(std::string_view text) {
+    status_ = std::string(text);
+    notify(HostChange::StatusBar);
+}
+
+void BuiltinApplication::setScreenUpdating(bool on) {
+    screenUpdating_ = on;
+    if (on) notify(HostChange::Data);
+}
+
+void BuiltinApplication::setCalculation(int mode) {
+    if (mode != 0 && mode != -1)
+        throw HostError(Code::ArgumentNotValid, "The calculation mode " + std::to_string(mode) + " is not valid");
+    calculation_ = mode;
+}
+
+void BuiltinApplication::calculateAll() {
+    project();
+    if (scheduler_) hostCall([&] { scheduler_->recalculate(); });
+    notify(HostChange::Data);
+}
+
+HostProject* BuiltinApplication::activeProject() { return file_ ? &projectObject_ : nullptr; }
+
+void BuiltinApplication::editModeProbe(int) {
+    if (editMode_) throw HostError(Code::MethodNotAvailable, "The method is not available while a cell is being edited");
+}
+
+void BuiltinApplication::selectAll() {
+    project();
+    if (!view_->isGantt())
+        throw HostError(Code::MethodNotAvailable, "The method is not available in the view " + view_->activeViewName());
+    view_->selectAll();
+    notify(HostChange::View);
+}
+
+void BuiltinApplication::selectSheet() {
+    project();
+    view_->selectAll();
+    notify(HostChange::View);
+}
+
+void BuiltinApplication::outlineShowAllTasks() {
+    project();
+    view_->showAllTasks();
+    notify(HostChange::View);
+}
+
+std::vector<HostTask*> BuiltinApplication::activeSelectionTasks() {
+    sch::Project& p = project();
+    std::vector<HostTask*> out;
+    for (int row : view_->selectedRows()) {
+        const sch::Task& t = p.tasks[row];
+        if (t.isNull) continue;
+        out.push_back(&task(t.uid));
+    }
+    if (out.empty()) throw HostError(Code::ObjectRequired, "No tasks are selected");
+    return out;
+}
+
+void BuiltinApplication::filterEdit(std::string_view name, const FilterCriterion& first) {
+    project();
+    sch::FilterDefinition f;
+    f.name = std::string(name);
+    f.criteria.push_back(first);
+    hostCall([&] { view_->defineFilter(f); });
+}
+
+void BuiltinApplication::filterAddCriterion(std::string_view name, const FilterCriterion& criterion) {
+    project();
+    hostCall([&] { view_->addCriterion(name, criterion); });
+}
+
+void BuiltinApplication::filterApply(std::string_view name) {
+    project();
+    hostCall([&] { view_->applyFilter(name); });
+    notify(HostChange::View);
+}
+
+void BuiltinApplication::sort(std::string_view key1, bool ascending1, std::string_view key2, bool ascending2,
+                              bool renumber, bool keepOutline) {
+    project();
+    std::vector<sch::SortKey> keys{{fieldNameToFieldConstant(key1), ascending1}};
+    if (!key2.empty()) keys.push_back({fieldNameToFieldConstant(key2), ascending2});
+    hostCall([&] { view_->sort(keys, renumber, keepOutline); });
+    if (renumber) {
+        buildTasks();
+        if (scheduler_) scheduler_->networkChanged();
+    }
+    notify(HostChange::View);
+}
+
+FieldId BuiltinApplication::fieldNameToFieldConstant(std::string_view name, int type) {
+    if (type != 0) throw HostError(Code::ArgumentNotValid, "Only task fields (type 0) can be looked up");
+    const sch::FieldInfo* f = file_ ? sch::fieldByName(name, file_->project()) : sch::findField(name);
+    if (!f) throw HostError(Code::ArgumentNotValid, "The field \"" + std::string(name) + "\" does not exist");
+    return f->id;
+}
+
+std::string BuiltinApplication::customFieldGetName(FieldId field) {
+    hostCall([&] { return sch::fieldInfo(field); });
+    const sch::FieldDefinition* d = file_ ? file_->project().fieldDefinition(field) : nullptr;
+    return d ? d->alias : std::string();
+}
+
+void BuiltinApplication::customFieldSetFormula(FieldId field, std::string_view formula) {
+    sch::Project& p = project();
+    const sch::FieldInfo& f = hostCall([&]() -> const sch::FieldInfo& { return sch::fieldInfo(field); });
+    if (!f.custom) throw HostError(Code::ArgumentNotValid, "The field " + f.name + " cannot hold a formula");
+    hostCall([&] { return sch::Formula::parse(formula, p); });
+    p.ensureFieldDefinition(field, f.name).formula = std::string(formula);
+}
+
+void BuiltinApplication::customFieldProperties(FieldId field, int attribute, int summaryCalc, bool, bool) {
+    sch::Project& p = project();
+    const sch::FieldInfo& f = hostCall([&]() -> const sch::FieldInfo& { return sch::fieldInfo(field); });
+    if (!f.custom) throw HostError(Code::ArgumentNotValid, "The field " + f.name + " has no custom properties");
+    if ((attribute != 0 && attribute != 1) || (summaryCalc != 10 && summaryCalc != 11))
+        throw HostError(Code::ArgumentNotValid, "Field properties " + std::to_string(attribute) + "/" +
+                                                    std::to_string(summaryCalc) + " are not supported");
+    if (attribute == 0) {
+        formulaFields_.erase(field);  // the computed values stay as plain values
+        return;
+    }
+    const sch::FieldDefinition* d = p.fieldDefinition(field);
+    if (!d || d->formula.empty()) throw HostError(Code::MethodNotAvailable, "The field " + f.name + " has no formula");
+    const sch::Formula formula = hostCall([&] { return sch::Formula::parse(d->formula, p); });
+    // Compute every row first, then write, so one bad value changes nothing.
+    std::vector<std::pair<sch::Task*, std::string>> values;
+    for (sch::Task& t : p.tasks) {
+        if (t.isNull || (t.uid == 0 && t.id == 0)) continue;
+        if (t.summary && summaryCalc != 11) continue;
+        values.emplace_back(&t, hostCall([&] { return formula.evaluate(p, t); }));
+    }
+    for (const auto& entry : values) {
+        const std::string& v = entry.second;
+        if (f.kind == sch::FieldKind::Text || f.kind == sch::FieldKind::OutlineCode) {
+            if (v.size() > sch::kMaxTextFieldLength)
+                throw HostError(Code::ArgumentNotValid, "The formula of " + f.name + " gives more than " +
+                                                            std::to_string(sch::kMaxTextFieldLength) + " characters");
+        } else {
+            hostCall([&] { sch::parseFieldValue(p, f, v); });
+        }
+    }
+    for (auto& [t, v] : values) sch::setFieldText(p, *t, field, v);
+    formulaFields_.insert(field);
+    if (movesDates(field)) datesMayHaveMoved();
+    else notify(HostChange::Data);
+}
+
+}  // namespace nodrava::host

@@ -1,0 +1,201 @@
+#pragma once
+// The built-in host: the host interface over a schedule opened from a Project
+// XML file, its view and its scheduler. One BuiltinTask per model task, created
+// when the schedule opens and stable until it closes, so callers may keep the
+// pointers; predecessors and successors come from per-task link indexes.
+
+#include "host/Host.h"
+#include "schedule/ProjectFile.h"
+#include "schedule/Scheduler.h"
+#include "schedule/View.h"
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace nodrava::host {
+
+class BuiltinApplication;
+
+class BuiltinTask final : public HostTask {
+public:
+    BuiltinTask(BuiltinApplication& app, int uid) : app_(app), uid_(uid) {}
+
+    long id() override;
+    long uniqueId() override { return uid_; }
+    std::string name() override;
+    DateTime start() override;
+    DateTime finish() override;
+    OptDate actualStart() override;
+    OptDate actualFinish() override;
+    long totalSlack() override;
+    bool summary() override;
+    int constraintType() override;
+    void setConstraintType(int type) override;
+    std::string constraintDate() override;
+    void setConstraintDate(std::string_view text) override;
+    std::string deadline() override;
+    void setDeadline(std::string_view text) override;
+    std::vector<HostTask*> predecessorTasks() override;
+    std::vector<HostTask*> successorTasks() override;
+    std::string predecessors() override;
+    std::string getField(FieldId field) override;
+    void setField(FieldId field, std::string_view value) override;
+    std::vector<DependencyPtr> dependencies() override;
+    DependencyPtr addDependency(HostTask& predecessor, int type = 1,
+                                std::optional<long> lagMinutes = std::nullopt) override;
+
+    int uid() const { return uid_; }
+    schedule::Task& model();
+
+private:
+    friend class BuiltinApplication;
+    BuiltinApplication& app_;
+    int uid_;
+    // Indexes into Project::links of the links in the network that end here
+    // (predecessors) and start here (successors), in file order.
+    std::vector<int> in_, out_;
+};
+
+class BuiltinDependency final : public HostDependency {
+public:
+    BuiltinDependency(BuiltinApplication& app, int fromUid, int toUid)
+        : app_(app), fromUid_(fromUid), toUid_(toUid) {}
+    HostTask& From() override;
+    HostTask& To() override;
+    int Type() override;
+    long Lag() override;
+    void Delete() override;
+
+private:
+    const schedule::Link& link();
+    BuiltinApplication& app_;
+    int fromUid_, toUid_;
+    bool deleted_ = false;
+};
+
+class BuiltinProject final : public HostProject {
+public:
+    explicit BuiltinProject(BuiltinApplication& app) : app_(app) {}
+    std::string name() override;
+    std::string fullName() override;
+    std::string path() override;
+    double hoursPerDay() override;
+    std::string currentFilter() override;
+    long taskCount() override;
+    HostTask* taskById(long id) override;
+    std::vector<HostTask*> tasks() override;
+
+private:
+    BuiltinApplication& app_;
+};
+
+// What changed, for the host window's repaint.
+enum class HostChange { StatusBar, View, Data, Project };
+
+class BuiltinApplication final : public HostApplication {
+public:
+    BuiltinApplication();
+    ~BuiltinApplication() override;
+
+    // Opening replaces the open schedule. Throws HostError (53 for a file that is
+    // not there, 1004 for one that cannot be read) and keeps the open one then.
+    void openFile(const std::string& path);
+    void newProject();
+    // Takes a schedule built in memory (tests, imports).
+    void openProject(std::unique_ptr<schedule::ProjectFile> file);
+    // Saves to `path`, or where the schedule came from when empty. Throws HostError.
+    void saveFile(const std::string& path = {});
+    void closeProject();
+    // Notes from opening the file (links left out of the network, ...).
+    const std::vector<std::string>& openWarnings() const { return warnings_; }
+
+    schedule::Project* model();
+    schedule::View* view() { return view_.get(); }
+
+    // Set by the host window.
+    void setWindowGeometry(double top, double left, double width, double height);
+    void setEditMode(bool editing) { editMode_ = editing; }
+    bool editMode() const { return editMode_; }
+    void setActiveView(std::string_view name);
+    std::string activeViewName() const;
+
+    using Listener = std::function<void(HostChange)>;
+    int addListener(Listener listener);
+    void removeListener(int handle);
+
+    // Rows were edited, added or removed by the window: rebuild the task objects'
+    // indexes, the view and the scheduler's network.
+    void rowsChanged();
+
+    // HostApplication
+    double windowTop() override { return top_; }
+    double windowHeight() override { return height_; }
+    double windowLeft() override { return left_; }
+    double windowWidth() override { return width_; }
+    std::string statusBar() override { return status_; }
+    void setStatusBar(std::string_view text) override;
+    bool screenUpdating() override { return screenUpdating_; }
+    void setScreenUpdating(bool on) override;
+    int calculation() override { return calculation_; }
+    void setCalculation(int mode) override;
+    void calculateAll() override;
+    void calculateProject() override { calculateAll(); }
+    int projectCount() override { return file_ ? 1 : 0; }
+    HostProject* activeProject() override;
+    void editModeProbe(int argument) override;
+    void selectAll() override;
+    void selectSheet() override;
+    void outlineShowAllTasks() override;
+    std::vector<HostTask*> activeSelectionTasks() override;
+    void filterEdit(std::string_view name, const FilterCriterion& first) override;
+    void filterAddCriterion(std::string_view name, const FilterCriterion& criterion) override;
+    void filterApply(std::string_view name) override;
+    void sort(std::string_view key1, bool ascending1, std::string_view key2 = {}, bool ascending2 = true,
+              bool renumber = false, bool keepOutline = true) override;
+    FieldId fieldNameToFieldConstant(std::string_view name, int type = 0) override;
+    std::string customFieldGetName(FieldId field) override;
+    void customFieldSetFormula(FieldId field, std::string_view formula) override;
+    void customFieldProperties(FieldId field, int attribute, int summaryCalc, bool graphicalIndicators,
+                               bool required) override;
+
+private:
+    friend class BuiltinTask;
+    friend class BuiltinDependency;
+    friend class BuiltinProject;
+
+    schedule::Project& project();  // throws when none is open
+    BuiltinTask& task(int uid);    // throws for a UID that names no task
+    void buildTasks();
+    void buildLinkIndex();
+    void indexLink(int linkIndex);
+    int findLink(int fromUid, int toUid);  // -1 when absent
+    void removeLink(int linkIndex);
+    // Automatic calculation: recalculate after a change that can move dates.
+    void datesMayHaveMoved();
+    void notify(HostChange change);
+
+    std::unique_ptr<schedule::ProjectFile> file_;
+    std::unique_ptr<schedule::View> view_;
+    std::unique_ptr<schedule::Scheduler> scheduler_;
+    BuiltinProject projectObject_{*this};
+    std::vector<std::unique_ptr<BuiltinTask>> tasks_;
+    std::unordered_map<int, BuiltinTask*> byUid_;
+    std::vector<BuiltinTask*> byId_;  // index = ID; blank rows and gaps nullptr
+    std::set<FieldId> formulaFields_;  // fields computed by their formula
+    std::vector<std::string> warnings_;
+
+    std::string status_;
+    bool screenUpdating_ = true;
+    int calculation_ = -1;
+    bool editMode_ = false;
+    double top_ = 0, left_ = 0, width_ = 768, height_ = 576;
+    std::vector<std::pair<int, Listener>> listeners_;
+    int nextListener_ = 1;
+};
+
+}  // namespace nodrava::host
