@@ -7,6 +7,7 @@
 #include "HostError.h"
 #include "schedule/DateTime.h"
 #include "schedule/Model.h"
+#include "schedule/View.h"
 
 #include <memory>
 #include <optional>
@@ -97,13 +98,8 @@ public:
 
 // One criterion of a task filter: field (host name), test ("equals",
 // "does not equal", "contains", "is greater than", ...), value, joined to the
-// previous criterion by "And" or "Or".
-struct FilterCriterion {
-    std::string field;
-    std::string test;
-    std::string value;
-    std::string join = "And";
-};
+// previous criterion by "And" or "Or". The view model's own type.
+using FilterCriterion = schedule::FilterCriterion;
 
 class HostApplication {
 public:
@@ -141,7 +137,8 @@ public:
     // The selected tasks in display order; throws when none is selected.
     virtual std::vector<HostTask*> activeSelectionTasks() = 0;
 
-    // Defines (or redefines) a task filter with its first criterion.
+    // Defines (or redefines) a task filter with its first criterion. The filter is
+    // not listed in the filter menu and never shows summary tasks.
     virtual void filterEdit(std::string_view name, const FilterCriterion& first) = 0;
     // Adds a criterion to a defined filter.
     virtual void filterAddCriterion(std::string_view name, const FilterCriterion& criterion) = 0;

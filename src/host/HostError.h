@@ -26,6 +26,10 @@ constexpr long InvalidArgument = 5;
 constexpr long FileNotFound = 53;
 constexpr long ObjectRequired = 424;
 constexpr long ApplicationDefined = 1004;
+// The host's own refusals: a call not possible in the current state (editing a
+// cell, the wrong view), and an argument it cannot accept.
+constexpr long MethodNotAvailable = 1100;
+constexpr long ArgumentNotValid = 1101;
 }  // namespace HostErrorCode
 
 }  // namespace nodrava::host
