@@ -521,3 +521,40 @@ TEST(ProjectFileCreate, AnEmptyScheduleHasAStandardCalendarAndSaves) {
     f->save((dir.path / "new.xml").string());
     EXPECT_EQ(ProjectFile::load((dir.path / "new.xml").string())->project().calendars.size(), 1u);
 }
+
+TEST(ProjectFileExample, TheBundledScheduleHasWhatTheToolNeeds) {
+    const fs::path path = fs::path(NODRAVA_SOURCE_DIR) / "examples" / "office-building.xml";
+    auto f = ProjectFile::load(path.string());
+    const auto& p = f->project();
+    EXPECT_TRUE(f->warnings().empty());
+    EXPECT_GE(p.tasks.size(), 60u);
+    EXPECT_LE(p.tasks.size(), 151u);
+    std::set<std::string> codes;
+    for (const auto& t : p.tasks) {
+        if (const std::string* code = t.customValue(FieldIds::Text1)) {
+            EXPECT_TRUE(t.milestone) << t.name;
+            EXPECT_NE(t.customValue(FieldIds::Date1), nullptr) << t.name;
+            codes.insert(*code);
+        }
+    }
+    EXPECT_EQ(codes, (std::set<std::string>{"M01", "M02", "M03", "M04", "M05", "M06", "M07", "M08"}));
+    std::set<LinkType> types;
+    bool lead = false, lag = false;
+    for (const auto& l : p.links) {
+        types.insert(l.type);
+        lead |= l.linkLag < 0;
+        lag |= l.linkLag > 0;
+    }
+    EXPECT_EQ(types.size(), 4u);
+    EXPECT_TRUE(lead && lag);
+    std::set<ConstraintType> constraints;
+    for (const auto& t : p.tasks) constraints.insert(t.constraintType);
+    for (auto c : {ConstraintType::StartNoEarlierThan, ConstraintType::FinishNoLaterThan, ConstraintType::MustStartOn})
+        EXPECT_TRUE(constraints.count(c));
+    EXPECT_TRUE(std::any_of(p.tasks.begin(), p.tasks.end(), [](const Task& t) { return t.deadline.has_value(); }));
+    ASSERT_NE(p.calendarByUid(p.calendarUid), nullptr);
+    EXPECT_EQ(p.calendarByUid(p.calendarUid)->exceptions.size(), 1u);
+    for (const char* name : {"Text1", "Date1", "Text2", "Number1", "Text3"})
+        EXPECT_NE(p.fieldDefinition(findField(name)->id), nullptr) << name;
+    EXPECT_EQ(p.fieldDefinition(FieldIds::Text1)->alias, "Milestone Code");
+}

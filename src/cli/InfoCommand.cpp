@@ -1,0 +1,100 @@
+// nodrava-cli info FILE: what a schedule holds, at a glance.
+
+#include "cli/Command.h"
+#include "schedule/FieldTable.h"
+#include "schedule/ProjectFile.h"
+
+#include <map>
+#include <ostream>
+
+namespace nodrava::cli {
+namespace {
+
+using namespace nodrava::schedule;
+
+const char* constraintName(ConstraintType c) {
+    switch (c) {
+        case ConstraintType::AsSoonAsPossible: return "ASAP";
+        case ConstraintType::AsLateAsPossible: return "ALAP";
+        case ConstraintType::MustStartOn: return "MSO";
+        case ConstraintType::MustFinishOn: return "MFO";
+        case ConstraintType::StartNoEarlierThan: return "SNET";
+        case ConstraintType::StartNoLaterThan: return "SNLT";
+        case ConstraintType::FinishNoEarlierThan: return "FNET";
+        case ConstraintType::FinishNoLaterThan: return "FNLT";
+    }
+    return "?";
+}
+
+int info(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 1) throw UsageError{args.empty() ? "expected FILE" : "expected one FILE"};
+    std::unique_ptr<ProjectFile> file;
+    try {
+        file = ProjectFile::load(args[0]);
+    } catch (const FileError& e) {
+        err << "nodrava-cli info: " << e.what() << "\n";
+        return kExitFailed;
+    }
+    for (const auto& w : file->warnings()) err << "warning: " << w << "\n";
+    const Project& p = file->project();
+
+    int tasks = 0, summaries = 0, milestones = 0, blank = 0, deadlines = 0;
+    std::map<int, int> constraints;
+    std::map<FieldId, int> custom;
+    for (const Task& t : p.tasks) {
+        if (t.uid == 0 && t.outlineLevel == 0) continue;  // the project summary row
+        if (t.isNull) {
+            ++blank;
+            continue;
+        }
+        ++tasks;
+        summaries += t.summary;
+        milestones += t.milestone;
+        deadlines += t.deadline.has_value();
+        ++constraints[static_cast<int>(t.constraintType)];
+        for (const auto& [id, value] : t.custom)
+            if (!value.empty()) ++custom[id];
+    }
+    int byType[4] = {};
+    for (const Link& l : p.links) ++byType[static_cast<int>(l.type)];
+
+    out << "Project: " << (p.name.empty() ? "(no name)" : p.name);
+    if (!p.title.empty() && p.title != p.name) out << " - " << p.title;
+    out << "\nFile: " << args[0] << "\n";
+    if (p.startDate) out << "Start: " << formatIsoDateTime(*p.startDate) << "\n";
+    if (p.finishDate) out << "Finish: " << formatIsoDateTime(*p.finishDate) << "\n";
+    out << "Tasks: " << tasks << " (summaries " << summaries << ", milestones " << milestones << ")\n";
+    out << "Blank rows: " << blank << "\n";
+    out << "Links: " << p.links.size() << " (FS " << byType[1] << ", SS " << byType[3] << ", FF " << byType[0]
+        << ", SF " << byType[2] << ")";
+    if (!file->warnings().empty()) out << ", " << file->warnings().size() << " left out of the schedule";
+    out << "\nConstraints:";
+    if (constraints.empty()) out << " none";
+    const char* sep = " ";
+    for (const auto& [type, n] : constraints) {
+        out << sep << constraintName(static_cast<ConstraintType>(type)) << " " << n;
+        sep = ", ";
+    }
+    out << "\nDeadlines: " << deadlines << "\n";
+    out << "Custom fields in use:";
+    if (custom.empty()) out << " none";
+    out << "\n";
+    for (const auto& [id, n] : custom) {
+        const FieldInfo* f = findField(id);
+        const FieldDefinition* d = p.fieldDefinition(id);
+        std::string name = f ? f->name : d && !d->fieldName.empty() ? d->fieldName : "field " + std::to_string(id);
+        if (d && !d->alias.empty()) name += " (" + d->alias + ")";
+        out << "  " << name << ": " << n << (n == 1 ? " task" : " tasks") << "\n";
+    }
+    return kExitOk;
+}
+
+const CommandRegistration registration{Command{
+    "info",
+    "info FILE",
+    "show what a Project XML schedule holds: tasks, links, constraints, custom fields",
+    "  FILE   a schedule saved as Project XML (.xml)\n",
+    info}};
+
+}  // namespace
+}  // namespace nodrava::cli
