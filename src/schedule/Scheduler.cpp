@@ -505,13 +505,15 @@ struct Scheduler::Impl {
             if (net.kind[static_cast<size_t>(w)] == NodeKind::Leaf && completed(taskOfNode(w))) continue;
             // A summary successor starts and finishes with its subtasks.
             const auto wd = static_cast<size_t>(net.finishNode[static_cast<size_t>(net.taskOf[static_cast<size_t>(w)])]);
-            std::int64_t gap = 0;
-            switch (e.link.type) {
-                case LinkType::FS: gap = cal.workBetween(lagged(e, ef[v], 1), es[wd]); break;
-                case LinkType::SS: gap = cal.workBetween(lagged(e, es[v], 1), es[wd]); break;
-                case LinkType::FF: gap = cal.workBetween(lagged(e, ef[v], 1), ef[wd]); break;
-                case LinkType::SF: gap = cal.workBetween(lagged(e, es[v], 1), ef[wd]); break;
-            }
+            const bool fromStart = e.link.type == LinkType::SS || e.link.type == LinkType::SF;
+            const bool toStart = e.link.type == LinkType::SS || e.link.type == LinkType::FS;
+            const DateTime x = fromStart ? es[v] : ef[v];
+            const DateTime y = toStart ? es[wd] : ef[wd];
+            // The gap is counted on this task's calendar and the lag taken off as
+            // minutes, whatever calendar placed the successor.
+            const std::int64_t gap = DurationFormat::isElapsed(e.link.lagFormat)
+                                         ? cal.workBetween(lagged(e, x, 1), y)
+                                         : cal.workBetween(x, y) - lagOf(e);
             free = anySucc ? std::min(free, gap) : std::min(total, gap);
             anySucc = true;
         }
