@@ -1,6 +1,7 @@
 #include "hostapp/GanttChart.h"
 
 #include "hostapp/TaskSheetModel.h"
+#include "schedule/DateText.h"
 #include "schedule/DateTime.h"
 
 #include <QCoreApplication>
@@ -102,6 +103,24 @@ void GanttChart::setZoomStep(int step) {
     zoom_ = step;
     updateScrollRange();
     horizontalScrollBar()->setValue(static_cast<int>(middle * pixelsPerDay() - viewport()->width() / 2.0));
+    viewport()->update();
+    header_->update();
+}
+
+void GanttChart::fitToSchedule() {
+    rebuild();
+    const double span = static_cast<double>(lastDay_ - firstDay_ + 1);
+    const double width = std::max(400, viewport()->width());
+    // Readable bars first: never below a few pixels a day, and at most two screens wide.
+    int step = 1;
+    for (int s = static_cast<int>(std::size(kZoomSteps)) - 1; s >= 1; --s)
+        if (span * kZoomSteps[s] <= 2 * width || s == 1) {
+            step = std::min(s, 4);
+            break;
+        }
+    zoom_ = step;
+    updateScrollRange();
+    horizontalScrollBar()->setValue(static_cast<int>(4 * pixelsPerDay()));
     viewport()->update();
     header_->update();
 }
@@ -213,7 +232,9 @@ void GanttChart::paintHeader(QPainter& p, int width) {
             const QString label = years ? QString::number(date.year())
                                         : (x1 - x0 > fm.horizontalAdvance("September 2026") + 8
                                                ? locale.toString(date, "MMMM yyyy")
-                                               : locale.toString(date, "MMM yy"));
+                                               : (x1 - x0 > fm.horizontalAdvance("Mmm 2026") + 8
+                                                      ? locale.toString(date, "MMM yyyy")
+                                                      : locale.toString(date, "MMM")));
             if (x1 - x0 > fm.horizontalAdvance(label) + 4)
                 p.drawText(QRectF(x0 + 4, 0, x1 - x0 - 4, mid), Qt::AlignVCenter | Qt::AlignLeft, label);
         }
@@ -226,7 +247,8 @@ void GanttChart::paintHeader(QPainter& p, int width) {
             QString label;
             double span = days ? ppd : (years ? ppd * date.daysInMonth() : ppd * 7);
             if (days)
-                label = ppd >= 32 ? locale.toString(date, "ddd d") : locale.toString(date, "d");
+                label = span > fm.horizontalAdvance("Wed 30") + 6 ? locale.toString(date, "ddd d")
+                                                                   : locale.toString(date, "d");
             else if (years)
                 label = locale.toString(date, "MMM").left(span > fm.horizontalAdvance("Mmm") + 4 ? 3 : 1);
             else
@@ -392,7 +414,8 @@ void GanttChart::paintEvent(QPaintEvent*) {
         if (labelX < width) {
             p.setPen(QColor(60, 60, 60));
             const QString label = e->milestone && !t->summary && t->finish
-                                      ? QLocale().toString(dateOfDay(schedule::dayOf(*t->finish)), "d/M")
+                                      ? QString::fromStdString(t->name) + "  " +
+                                            QString::fromStdString(schedule::formatShortDate(*t->finish))
                                       : QString::fromStdString(t->name);
             p.drawText(QPointF(labelX, e->y + fm.ascent() / 2.0 - 1), fm.elidedText(label, Qt::ElideRight, 260));
         }

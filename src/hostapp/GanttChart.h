@@ -27,6 +27,8 @@ public:
     void zoomIn() { setZoomStep(zoom_ + 1); }
     void zoomOut() { setZoomStep(zoom_ - 1); }
     double pixelsPerDay() const { return kZoomSteps[zoom_]; }
+    // Picks the zoom that shows most of the schedule and scrolls to its start.
+    void fitToSchedule();
     // Scrolls so that the given day (days since 1970-01-01) is near the left edge.
     void scrollToDay(std::int64_t day);
 

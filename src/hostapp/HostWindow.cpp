@@ -1,9 +1,10 @@
 #include "hostapp/HostWindow.h"
 
-#include "hostapp/CellText.h"
+#include "schedule/DateText.h"
 #include "hostapp/GanttChart.h"
 #include "hostapp/SheetDelegate.h"
 #include "hostapp/TaskSheetModel.h"
+#include "schedule/FieldTable.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -14,6 +15,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QSettings>
@@ -67,11 +69,14 @@ HostWindow::Notice& HostWindow::warning() {
     return n;
 }
 
-HostWindow::HostWindow(QWidget* parent) : QMainWindow(parent) {
+HostWindow::HostWindow(host::BuiltinApplication& host, QWidget* parent) : QMainWindow(parent), host_(host) {
     model_ = new TaskSheetModel(this);
     model_->setCollapsedProbe([this](int i) { return isCollapsed(i); });
     model_->setEditHook([this](int taskIndex, const SheetColumn& column, const QString& text) {
-        return applyEdit(taskIndex, column.kind, column.field, text);
+        schedule::FieldId field = column.field;
+        if (column.kind == SheetColumn::Name) field = schedule::FieldIds::Name;
+        else if (column.kind == SheetColumn::Duration) field = schedule::FieldIds::Duration;
+        return applyEdit(taskIndex, column.title, field, text);
     });
 
     auto* sheet = new SheetView;
@@ -116,9 +121,16 @@ HostWindow::HostWindow(QWidget* parent) : QMainWindow(parent) {
 
     statusLabel_ = new QLabel;
     statusBar()->addWidget(statusLabel_, 1);
+    infoLabel_ = new QLabel;
+    infoLabel_->setContentsMargins(8, 0, 8, 0);
+    statusBar()->addPermanentWidget(infoLabel_);
     statusBar()->setSizeGripEnabled(true);
 
-    connect(delegate_, &SheetDelegate::editingChanged, this, &HostWindow::editingChanged);
+    connect(delegate_, &SheetDelegate::editingChanged, this, [this](bool editing) {
+        host_.setEditMode(editing);
+        emit editingChanged(editing);
+    });
+    listener_ = host_.addListener([this](host::HostChange change) { hostChanged(change); });
     connect(delegate_, &SheetDelegate::toggleRequested, this, [this](int row) {
         const int i = model_->taskIndexAt(row);
         if (i >= 0) setCollapsed(i, !isCollapsed(i));
@@ -147,23 +159,100 @@ HostWindow::HostWindow(QWidget* parent) : QMainWindow(parent) {
 
     buildMenus();
     resize(1280, 760);
-    splitter_->setSizes({620, 660});
+    setCurrentView(currentViewName());
     refreshRows();
     updateTitle();
 }
 
-HostWindow::~HostWindow() = default;
+HostWindow::~HostWindow() { host_.removeListener(listener_); }
 
-void HostWindow::setFileIo(Loader loader, Saver saver) {
-    loader_ = std::move(loader);
-    saver_ = std::move(saver);
+void HostWindow::hostChanged(host::HostChange change) {
+    // Screen updating is read at every notice: a command turns it off silently.
+    const bool wasOff = !sheet_->viewport()->updatesEnabled();
+    applyScreenUpdating();
+    switch (change) {
+    case host::HostChange::StatusBar:
+        statusLabel_->setText(statusText());
+        // Shown at once, even in the middle of a long command.
+        statusLabel_->repaint();
+        break;
+    case host::HostChange::View:
+        setCurrentView(currentViewName());
+        applyScreenUpdating();
+        refreshRows();
+        break;
+    case host::HostChange::Data:
+        // Turning screen updating back on only asks for a repaint; the changes
+        // made meanwhile have marked the schedule already.
+        if (!(wasOff && host_.screenUpdating())) setModified(true);
+        refreshRows();
+        break;
+    case host::HostChange::Project:
+        modified_ = false;
+        refreshRows();
+        updateTitle();
+        break;
+    }
+}
+
+void HostWindow::updateInfo() {
+    const auto* project = host_.model();
+    if (!project) {
+        infoLabel_->setText(tr("No schedule open"));
+        return;
+    }
+    int tasks = 0;
+    for (const auto& t : project->tasks)
+        if (!t.isNull && !(t.uid == 0 && t.id == 0)) ++tasks;
+    const QString filter = QString::fromStdString(host_.view() ? host_.view()->appliedFilter() : std::string());
+    infoLabel_->setText(tr("%1 tasks, %2 shown  |  Filter: %3")
+                            .arg(tasks)
+                            .arg(model_->rowCount())
+                            .arg(filter.isEmpty() ? tr("All Tasks") : filter));
+}
+
+void HostWindow::applyScreenUpdating() {
+    const bool on = host_.screenUpdating();
+    if (sheet_->viewport()->updatesEnabled() == on) return;
+    sheet_->viewport()->setUpdatesEnabled(on);
+    chart_->viewport()->setUpdatesEnabled(on);
+    if (on && pendingRefresh_) refreshRows();
+}
+
+QString HostWindow::statusText() const { return QString::fromStdString(host_.statusBar()); }
+
+QString HostWindow::currentViewName() const {
+    return QString::fromStdString(host_.activeViewName());
+}
+
+QString HostWindow::filePath() const {
+    const auto* p = host_.model();
+    return p ? QString::fromStdString(p->filePath) : QString();
+}
+
+void HostWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    reportGeometry();
+}
+
+void HostWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    reportGeometry();
+}
+
+void HostWindow::reportGeometry() {
+    // The host reports its window in points.
+    const double dpi = screen() ? screen()->logicalDotsPerInch() : 96.0;
+    const double k = 72.0 / (dpi > 0 ? dpi : 96.0);
+    const QRect g = frameGeometry();
+    host_.setWindowGeometry(g.top() * k, g.left() * k, g.width() * k, g.height() * k);
 }
 
 void HostWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(tr("&File"));
     QAction* open = file->addAction(tr("&Open..."), this, [this] {
         if (!maybeSave()) return;
-        const QString dir = filePath_.isEmpty() ? QString() : QFileInfo(filePath_).absolutePath();
+        const QString dir = filePath().isEmpty() ? QString() : QFileInfo(filePath()).absolutePath();
         const QString path = QFileDialog::getOpenFileName(this, tr("Open Schedule"), dir,
                                                           tr("Project XML (*.xml);;All files (*)"));
         if (!path.isEmpty()) openFile(path);
@@ -172,7 +261,7 @@ void HostWindow::buildMenus() {
     saveAction_ = file->addAction(tr("&Save"), this, [this] { save(); });
     saveAction_->setShortcut(QKeySequence::Save);
     saveAsAction_ = file->addAction(tr("Save &As..."), this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, tr("Save Schedule As"), filePath_,
+        const QString path = QFileDialog::getSaveFileName(this, tr("Save Schedule As"), filePath(),
                                                           tr("Project XML (*.xml)"));
         if (!path.isEmpty()) saveAs(path);
     });
@@ -229,7 +318,10 @@ void HostWindow::rebuildColumnsMenu() {
 }
 
 void HostWindow::applyDefaultColumnWidths() {
-    const QFontMetrics fm = fontMetrics();
+    // Bold, because summary rows are.
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
     const auto& columns = model_->columns();
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
         int w = 90;
@@ -244,46 +336,46 @@ void HostWindow::applyDefaultColumnWidths() {
                     longest = std::max(longest, fm.horizontalAdvance(QString::fromStdString(t->name)) +
                                                     t->outlineLevel * SheetDelegate::kIndent + 16);
             }
-            w = std::clamp(longest, 180, 300);
+            w = std::clamp(longest, 180, 270);
             break;
         }
         case SheetColumn::Duration: w = fm.horizontalAdvance("000.5 days") + 14; break;
         case SheetColumn::Start:
-        case SheetColumn::Finish: w = fm.horizontalAdvance(dateText(schedule::makeDateTime(2026, 12, 30))) + 16; break;
+        case SheetColumn::Finish: w = fm.horizontalAdvance("Wed " + QString::fromStdString(schedule::formatShortDate(schedule::makeDateTime(2026, 12, 30)))) + 24; break;
         case SheetColumn::Predecessors: w = fm.horizontalAdvance("Predecessors") + 16; break;
         case SheetColumn::TotalSlack: w = fm.horizontalAdvance("Total Slack") + 16; break;
         case SheetColumn::Custom: w = std::max(80, fm.horizontalAdvance(columns[static_cast<size_t>(c)].title) + 16); break;
         }
         sheet_->setColumnWidth(c, w);
     }
+    // The sheet shows ID to Finish at first; the chart takes the rest.
+    int sheetWidth = 2;
+    for (int c = 0; c < static_cast<int>(columns.size()) && c <= 4; ++c) sheetWidth += sheet_->columnWidth(c);
+    const int total = std::max({splitter_->width(), width() - 12, 900});
+    sheetWidth = std::min(sheetWidth, total * 3 / 5);
+    splitter_->setSizes({sheetWidth, total - sheetWidth});
 }
 
 void HostWindow::refreshRows() {
-    std::vector<int> rows;
-    if (project_) {
-        // A collapsed summary hides every deeper row below it.
-        int hideBelow = 0;  // 0: nothing hidden
-        const auto& tasks = project_->tasks;
-        for (int i = 0; i < static_cast<int>(tasks.size()); ++i) {
-            const auto& t = tasks[static_cast<size_t>(i)];
-            if (!t.isNull && t.uid == 0 && t.id == 0) continue;  // the project summary row
-            if (hideBelow > 0) {
-                if (!t.isNull && t.outlineLevel <= hideBelow) hideBelow = 0;
-                else continue;
-            }
-            rows.push_back(i);
-            if (!t.isNull && t.summary && collapsedUids_.count(t.uid)) hideBelow = t.outlineLevel;
-        }
+    if (!host_.screenUpdating()) {
+        // The sheet keeps its picture until screen updating is back on.
+        pendingRefresh_ = true;
+        return;
     }
+    pendingRefresh_ = false;
+    schedule::Project* project = host_.model();
+    std::vector<int> rows;
+    if (project && host_.view()) rows = host_.view()->rows();
     const QModelIndex current = sheet_->currentIndex();
     const int currentTask = model_->taskIndexAt(current.row());
     const int currentColumn = current.column();
     const int scroll = sheet_->verticalScrollBar()->value();
-    const bool sameProject = model_->project() == project_.get();
+    const bool sameProject = model_->project() == project && project;
     const int columnCount = model_->columnCount();
-    model_->setRows(project_.get(), std::move(rows));
+    model_->setRows(project, std::move(rows));
     if (!sameProject || columnCount != model_->columnCount()) applyDefaultColumnWidths();
-    rebuildColumnsMenu();
+    if (!sameProject) chart_->fitToSchedule();
+    updateInfo();
     if (sameProject) {
         sheet_->verticalScrollBar()->setValue(scroll);
         const int row = model_->rowOfTaskIndex(currentTask);
@@ -292,55 +384,41 @@ void HostWindow::refreshRows() {
 }
 
 bool HostWindow::isCollapsed(int taskIndex) const {
-    if (!project_ || taskIndex < 0 || taskIndex >= static_cast<int>(project_->tasks.size())) return false;
-    return collapsedUids_.count(project_->tasks[static_cast<size_t>(taskIndex)].uid) > 0;
+    const auto* project = host_.model();
+    if (!project || !host_.view() || taskIndex < 0 || taskIndex >= static_cast<int>(project->tasks.size()))
+        return false;
+    return host_.view()->isCollapsed(project->tasks[static_cast<size_t>(taskIndex)].uid);
 }
 
 void HostWindow::setCollapsed(int taskIndex, bool collapsed) {
-    if (!project_ || taskIndex < 0 || taskIndex >= static_cast<int>(project_->tasks.size())) return;
-    const auto& task = project_->tasks[static_cast<size_t>(taskIndex)];
-    if (!task.summary) return;
-    if (collapsed == (collapsedUids_.count(task.uid) > 0)) return;
-    if (collapsed) collapsedUids_.insert(task.uid);
-    else collapsedUids_.erase(task.uid);
+    const auto* project = host_.model();
+    if (!project || !host_.view() || taskIndex < 0 || taskIndex >= static_cast<int>(project->tasks.size()))
+        return;
+    const auto& task = project->tasks[static_cast<size_t>(taskIndex)];
+    if (!task.summary || collapsed == isCollapsed(taskIndex)) return;
+    host_.view()->setCollapsed(task.uid, collapsed);
     refreshRows();
 }
 
 void HostWindow::expandAll() {
-    if (collapsedUids_.empty()) return;
-    collapsedUids_.clear();
+    if (!host_.model()) return;
+    host_.outlineShowAllTasks();
     refreshRows();
 }
 
 bool HostWindow::isEditing() const { return delegate_->openEditors() > 0; }
 
 void HostWindow::setCurrentView(const QString& name) {
-    if (name != kGanttView && name != kSheetView) return;
-    viewName_ = name;
-    const bool gantt = name == kGanttView;
+    const bool gantt = name.compare(kGanttView, Qt::CaseInsensitive) == 0;
+    if (!gantt && name.compare(kSheetView, Qt::CaseInsensitive) != 0) return;
+    if (currentViewName().compare(name, Qt::CaseInsensitive) != 0) {
+        host_.setActiveView(name.toStdString());  // notifies, which lands here again
+        return;
+    }
     chart_->setVisible(gantt);
     sheet_->setVerticalScrollBarPolicy(gantt ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     sheet_->setHorizontalScrollBarPolicy(gantt ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
     (gantt ? ganttAction_ : sheetAction_)->setChecked(true);
-}
-
-void HostWindow::setStatusText(const QString& text) {
-    statusText_ = text;
-    statusLabel_->setText(text);
-    // Shown at once, even in the middle of a long command.
-    statusLabel_->repaint();
-}
-
-void HostWindow::setScreenUpdating(bool on) {
-    if (on == screenUpdating_) return;
-    screenUpdating_ = on;
-    sheet_->viewport()->setUpdatesEnabled(on);
-    chart_->viewport()->setUpdatesEnabled(on);
-    if (on) {
-        model_->refresh();
-        sheet_->viewport()->update();
-        chart_->viewport()->update();
-    }
 }
 
 void HostWindow::setModified(bool modified) {
@@ -349,53 +427,48 @@ void HostWindow::setModified(bool modified) {
 }
 
 void HostWindow::updateTitle() {
-    const QString name = filePath_.isEmpty()
-                             ? (project_ ? QString::fromStdString(project_->name.empty() ? "Untitled" : project_->name)
-                                         : QString())
-                             : QFileInfo(filePath_).fileName();
+    const auto* project = host_.model();
+    QString name;
+    if (project) {
+        name = filePath().isEmpty() ? QString::fromStdString(project->name) : QFileInfo(filePath()).fileName();
+        if (name.isEmpty()) name = tr("Untitled");
+    }
     setWindowTitle(name.isEmpty() ? tr("Nodrava Host") : name + QStringLiteral("[*] - ") + tr("Nodrava Host"));
     setWindowModified(modified_);
-    saveAction_->setEnabled(project_ != nullptr);
-    saveAsAction_->setEnabled(project_ != nullptr);
+    saveAction_->setEnabled(project != nullptr);
+    saveAsAction_->setEnabled(project != nullptr);
 }
 
-void HostWindow::setProject(std::unique_ptr<schedule::Project> project, const QString& path) {
-    project_ = std::move(project);
-    if (project_) project_->reindex();
-    filePath_ = path;
+void HostWindow::openProject(std::unique_ptr<schedule::ProjectFile> file) {
+    host_.openProject(std::move(file));
     modified_ = false;
-    collapsedUids_.clear();
     refreshRows();
     updateTitle();
 }
 
 bool HostWindow::openFile(const QString& path) {
     const QString shown = QFileInfo(path).fileName();
-    if (!loader_) {
-        notice()(this, tr("Open"), tr("This build cannot read schedule files."));
-        return false;
-    }
-    LoadedSchedule loaded;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString error;
     try {
-        loaded = loader_(path.toStdString());
+        host_.openFile(QFileInfo(path).absoluteFilePath().toStdString());
+    } catch (const host::HostError& e) {
+        error = QString::fromStdString(e.text());
     } catch (const std::exception& e) {
-        loaded.project.reset();
-        loaded.error = e.what();
+        error = QString::fromStdString(e.what());
     }
     QApplication::restoreOverrideCursor();
-    if (!loaded.project || !loaded.error.empty()) {
-        notice()(this, tr("Open"),
-                 tr("The schedule \"%1\" could not be opened.\n\n%2")
-                     .arg(shown, QString::fromStdString(loaded.error.empty() ? "Unknown error." : loaded.error)));
+    if (!error.isEmpty()) {
+        notice()(this, tr("Open"), tr("The schedule \"%1\" could not be opened.\n\n%2").arg(shown, error));
         return false;
     }
-    setProject(std::move(loaded.project), QFileInfo(path).absoluteFilePath());
-    addRecentFile(filePath_);
-    setStatusText(QString());
-    if (!loaded.warnings.empty()) {
+    modified_ = false;
+    refreshRows();
+    updateTitle();
+    addRecentFile(filePath());
+    if (const auto& warnings = host_.openWarnings(); !warnings.empty()) {
         QStringList lines;
-        for (const auto& w : loaded.warnings) lines << QString::fromStdString(w);
+        for (const auto& w : warnings) lines << QString::fromStdString(w);
         warning()(this, tr("Opened with warnings"),
                   tr("\"%1\" was opened, with these remarks:\n\n%2").arg(shown, lines.join('\n')));
     }
@@ -403,45 +476,41 @@ bool HostWindow::openFile(const QString& path) {
 }
 
 bool HostWindow::save() {
-    if (!project_) return false;
-    if (filePath_.isEmpty()) {
+    if (!host_.model()) return false;
+    if (filePath().isEmpty()) {
         const QString path = QFileDialog::getSaveFileName(this, tr("Save Schedule As"), QString(),
                                                           tr("Project XML (*.xml)"));
         return !path.isEmpty() && saveAs(path);
     }
-    return saveAs(filePath_);
+    return saveAs(filePath());
 }
 
 bool HostWindow::saveAs(const QString& path) {
-    if (!project_) return false;
-    if (!saver_) {
-        notice()(this, tr("Save"), tr("This build cannot write schedule files."));
-        return false;
-    }
-    std::string error;
+    if (!host_.model()) return false;
+    QString error;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        error = saver_(*project_, path.toStdString());
+        host_.saveFile(QFileInfo(path).absoluteFilePath().toStdString());
+    } catch (const host::HostError& e) {
+        error = QString::fromStdString(e.text());
     } catch (const std::exception& e) {
-        error = e.what();
+        error = QString::fromStdString(e.what());
     }
     QApplication::restoreOverrideCursor();
-    if (!error.empty()) {
+    if (!error.isEmpty()) {
         notice()(this, tr("Save"),
-                 tr("The schedule could not be saved to \"%1\".\n\n%2")
-                     .arg(QFileInfo(path).fileName(), QString::fromStdString(error)));
+                 tr("The schedule could not be saved to \"%1\".\n\n%2").arg(QFileInfo(path).fileName(), error));
         return false;
     }
-    filePath_ = QFileInfo(path).absoluteFilePath();
-    project_->name = QFileInfo(path).fileName().toStdString();
-    addRecentFile(filePath_);
+    addRecentFile(filePath());
     setModified(false);
     return true;
 }
 
 bool HostWindow::maybeSave() {
-    if (!project_ || !modified_) return true;
-    const QString name = filePath_.isEmpty() ? QString::fromStdString(project_->name) : QFileInfo(filePath_).fileName();
+    if (!host_.model() || !modified_) return true;
+    const QString name =
+        filePath().isEmpty() ? QString::fromStdString(host_.model()->name) : QFileInfo(filePath()).fileName();
     switch (question()(this, tr("Unsaved changes"),
                        tr("Do you want to save the changes to \"%1\"?").arg(name))) {
     case QMessageBox::Save:
@@ -459,31 +528,20 @@ void HostWindow::closeEvent(QCloseEvent* event) {
     else event->ignore();
 }
 
-QString HostWindow::applyEdit(int taskIndex, int columnKind, schedule::FieldId field, const QString& text) {
-    if (!project_ || taskIndex < 0) return tr("No task in this row.");
-    auto& task = project_->tasks[static_cast<size_t>(taskIndex)];
-    switch (columnKind) {
-    case SheetColumn::Name: {
-        const QString name = text.trimmed();
-        if (name.isEmpty()) return tr("A task needs a name.");
-        task.name = name.toStdString();
-        break;
-    }
-    case SheetColumn::Duration: {
-        const auto parsed = parseDuration(text, project_->minutesPerDay);
-        if (!parsed) return tr("\"%1\" is not a duration. Type a number of days, or add a unit: 5d, 4h, 2w.").arg(text);
-        task.duration = parsed->minutes;
-        task.durationFormat = parsed->durationFormat;
-        task.milestone = parsed->minutes == 0;
-        break;
-    }
-    case SheetColumn::Custom: {
-        const std::string value = text.toStdString();
-        if (value.size() > 255) return tr("A text field holds at most 255 characters.");
-        task.setCustomValue(field, value);
-        break;
-    }
-    default: return tr("This column cannot be edited.");
+QString HostWindow::applyEdit(int taskIndex, const QString& fieldName, schedule::FieldId field,
+                              const QString& text) {
+    auto* project = host_.model();
+    auto* hostProject = host_.activeProject();
+    if (!project || !hostProject || taskIndex < 0) return tr("No task in this row.");
+    const QString value = field == schedule::FieldIds::Name ? text.trimmed() : text;
+    if (field == schedule::FieldIds::Name && value.isEmpty()) return tr("A task needs a name.");
+    try {
+        host::HostTask* task = hostProject->taskById(project->tasks[static_cast<size_t>(taskIndex)].id);
+        if (!task) return tr("No task in this row.");
+        // Through the host, so that the schedule is recalculated as any change would be.
+        task->setField(field, value.toStdString());
+    } catch (const std::exception& e) {
+        return tr("%1: %2").arg(fieldName, QString::fromStdString(e.what()));
     }
     setModified(true);
     return {};

@@ -1,8 +1,10 @@
 #pragma once
 // The host's own window: the task sheet with its Gantt chart, the File, View
-// and Tools menus, and the status bar. It owns the open schedule.
+// and Tools menus, and the status bar, all over the built-in host, which owns
+// the open schedule and its view. The window follows the host's change
+// notices, so commands that work through the host interface show at once.
 
-#include "schedule/Model.h"
+#include "host/BuiltinHost.h"
 
 #include <QMainWindow>
 #include <QMessageBox>
@@ -25,13 +27,6 @@ class GanttChart;
 class SheetDelegate;
 class TaskSheetModel;
 
-// A schedule read from a file, or why it could not be read.
-struct LoadedSchedule {
-    std::unique_ptr<schedule::Project> project;
-    std::vector<std::string> warnings;  // shown once after opening
-    std::string error;                  // non-empty: nothing was read
-};
-
 class HostWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -42,42 +37,37 @@ public:
     using Question = std::function<QMessageBox::StandardButton(QWidget* parent, const QString& title,
                                                                const QString& text)>;
     using Notice = std::function<void(QWidget* parent, const QString& title, const QString& text)>;
-    using Loader = std::function<LoadedSchedule(const std::string& path)>;
-    // Returns an error text, empty on success.
-    using Saver = std::function<std::string(schedule::Project& project, const std::string& path)>;
     static Question& question();
     static Notice& notice();
     static Notice& warning();
 
-    explicit HostWindow(QWidget* parent = nullptr);
+    explicit HostWindow(host::BuiltinApplication& host, QWidget* parent = nullptr);
     ~HostWindow() override;
 
-    void setFileIo(Loader loader, Saver saver);
+    host::BuiltinApplication& host() const { return host_; }
 
     // Opens a schedule file. On failure the user is told why and the window keeps
     // what it showed before.
     bool openFile(const QString& path);
-    // Shows a schedule already in memory (`path` may be empty for a new one).
-    void setProject(std::unique_ptr<schedule::Project> project, const QString& path);
+    // Shows a schedule built in memory.
+    void openProject(std::unique_ptr<schedule::ProjectFile> file);
     bool save();
     bool saveAs(const QString& path);
 
-    schedule::Project* project() const { return project_.get(); }
-    QString filePath() const { return filePath_; }
+    schedule::Project* project() const { return host_.model(); }
+    QString filePath() const;
     bool isModified() const { return modified_; }
     void setModified(bool modified);
 
-    QString currentViewName() const { return viewName_; }
+    QString currentViewName() const;
     void setCurrentView(const QString& name);
     // True while a cell editor of the sheet is open.
     bool isEditing() const;
 
-    QString statusText() const { return statusText_; }
-    void setStatusText(const QString& text);
-    bool screenUpdating() const { return screenUpdating_; }
-    void setScreenUpdating(bool on);
+    // What the status bar shows: the host's status-bar text.
+    QString statusText() const;
 
-    // Rows of the active view: indexes into the project's tasks, outline collapse applied.
+    // Re-reads the rows of the host's view (filter, sort and outline applied).
     void refreshRows();
     bool isCollapsed(int taskIndex) const;
     void setCollapsed(int taskIndex, bool collapsed);
@@ -94,6 +84,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildMenus();
@@ -101,20 +93,20 @@ private:
     void rebuildRecentMenu();
     void addRecentFile(const QString& path);
     void updateTitle();
+    void hostChanged(host::HostChange change);
+    void applyScreenUpdating();
+    void updateInfo();
+    void reportGeometry();
     // Asks about unsaved changes; false when the planner cancels.
     bool maybeSave();
-    QString applyEdit(int taskIndex, int columnKind, schedule::FieldId field, const QString& text);
+    QString applyEdit(int taskIndex, const QString& fieldName, schedule::FieldId field, const QString& text);
     void applyDefaultColumnWidths();
 
-    std::unique_ptr<schedule::Project> project_;
-    QString filePath_;
+    host::BuiltinApplication& host_;
+    int listener_ = 0;
     bool modified_ = false;
-    std::set<int> collapsedUids_;
-    QString viewName_ = kGanttView;
-    QString statusText_;
-    bool screenUpdating_ = true;
-    Loader loader_;
-    Saver saver_;
+    // The sheet was not repainted while screen updating was off.
+    bool pendingRefresh_ = false;
 
     QSplitter* splitter_ = nullptr;
     QTableView* sheet_ = nullptr;
@@ -122,6 +114,7 @@ private:
     SheetDelegate* delegate_ = nullptr;
     GanttChart* chart_ = nullptr;
     QLabel* statusLabel_ = nullptr;
+    QLabel* infoLabel_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QMenu* columnsMenu_ = nullptr;
     QAction* ganttAction_ = nullptr;

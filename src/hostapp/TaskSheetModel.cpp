@@ -1,15 +1,43 @@
 #include "hostapp/TaskSheetModel.h"
 
-#include "hostapp/CellText.h"
+#include "schedule/DateText.h"
+#include "schedule/FieldTable.h"
+#include "schedule/FieldValues.h"
+#include "schedule/PredecessorText.h"
 
 #include <QBrush>
 #include <QColor>
+#include <QDate>
 #include <QFont>
+#include <QLocale>
 
 #include <algorithm>
 #include <set>
 
 namespace nodrava::hostapp {
+
+namespace {
+
+// "Mon 03/02/2026": the host's short date with the weekday a planner looks for.
+QString sheetDate(const schedule::OptDate& date) {
+    if (!date) return QString::fromLatin1(schedule::kNoDate.data(), schedule::kNoDate.size());
+    const auto c = schedule::civilFromDays(schedule::dayOf(*date));
+    return QLocale().toString(QDate(c.year, c.month, c.day), QStringLiteral("ddd ")) +
+           QString::fromStdString(schedule::formatShortDate(*date));
+}
+
+QString predecessorList(const schedule::Project& project, int successorUid) {
+    std::vector<schedule::PredecessorEntry> entries;
+    for (const auto& link : project.links) {
+        if (link.successorUid != successorUid || link.crossProject) continue;
+        const auto* pred = project.taskByUid(link.predecessorUid);
+        if (!pred) continue;
+        entries.push_back({pred->id, link.type, schedule::linkLagValue(link, project)});
+    }
+    return QString::fromStdString(schedule::formatPredecessorList(entries));
+}
+
+}  // namespace
 
 TaskSheetModel::TaskSheetModel(QObject* parent) : QAbstractTableModel(parent) { buildColumns(); }
 
@@ -17,6 +45,9 @@ void TaskSheetModel::setRows(const schedule::Project* project, std::vector<int> 
     beginResetModel();
     project_ = project;
     rows_ = project ? std::move(rows) : std::vector<int>{};
+    calendar_.reset();
+    if (project)
+        calendar_ = std::make_unique<schedule::WorkCalendar>(*project, project->calendarByUid(project->calendarUid));
     buildColumns();
     endResetModel();
 }
@@ -39,16 +70,13 @@ void TaskSheetModel::buildColumns() {
             if (!value.empty()) used.insert(id);
     for (const schedule::FieldId id : used) {
         SheetColumn column{SheetColumn::Custom, id, {}, false};
-        QString fieldName = QString::number(id);
-        if (const auto* def = project_->fieldDefinition(id)) {
-            if (!def->fieldName.empty()) fieldName = QString::fromStdString(def->fieldName);
-            column.title = def->alias.empty()
-                               ? fieldName
-                               : QString::fromStdString(def->alias) + " (" + fieldName + ')';
-        } else {
-            column.title = fieldName;
-        }
-        column.editable = fieldName.startsWith(QStringLiteral("Text"), Qt::CaseInsensitive);
+        const auto* info = schedule::findField(id);
+        if (!info) continue;  // nothing the host can name or show
+        const QString fieldName = QString::fromStdString(info->name);
+        const auto* def = project_->fieldDefinition(id);
+        column.title = def && !def->alias.empty() ? QString::fromStdString(def->alias) + " (" + fieldName + ')'
+                                                  : fieldName;
+        column.editable = info->kind == schedule::FieldKind::Text;
         columns_.push_back(column);
     }
 }
@@ -85,20 +113,33 @@ int TaskSheetModel::columnCount(const QModelIndex& parent) const {
 }
 
 QString TaskSheetModel::cellText(const schedule::Task& task, const SheetColumn& column) const {
-    const int perDay = project_->minutesPerDay;
+    namespace F = schedule::FieldIds;
+    const auto text = [&](schedule::FieldId field) {
+        try {
+            return QString::fromStdString(schedule::fieldText(*project_, task, field));
+        } catch (const std::exception&) {
+            return QString();
+        }
+    };
     switch (column.kind) {
     case SheetColumn::Id: return QString::number(task.id);
     case SheetColumn::Name: return QString::fromStdString(task.name);
-    case SheetColumn::Duration: return durationText(task.duration, perDay, task.durationFormat);
-    case SheetColumn::Start: return dateText(task.start);
-    case SheetColumn::Finish: return dateText(task.finish);
-    case SheetColumn::Predecessors: return predecessorText(*project_, task.uid);
-    case SheetColumn::TotalSlack:
-        return task.totalSlack ? slackText(*task.totalSlack, perDay) : QString();
-    case SheetColumn::Custom: {
-        const std::string* value = task.customValue(column.field);
-        return value ? QString::fromStdString(*value) : QString();
-    }
+    case SheetColumn::Duration:
+        // A summary lasts as long as the working time its subtasks span.
+        if (task.summary && task.start && task.finish && calendar_) {
+            try {
+                const double minutes = double(calendar_->workBetween(*task.start, *task.finish));
+                return QString::fromStdString(schedule::formatDurationValue(
+                    schedule::durationInUnit(minutes, task.durationFormat, *project_)));
+            } catch (const std::exception&) {
+            }
+        }
+        return text(F::Duration);
+    case SheetColumn::Start: return sheetDate(task.start);
+    case SheetColumn::Finish: return sheetDate(task.finish);
+    case SheetColumn::Predecessors: return predecessorList(*project_, task.uid);
+    case SheetColumn::TotalSlack: return task.totalSlack ? text(F::TotalSlack) : QString();
+    case SheetColumn::Custom: return text(column.field);
     }
     return {};
 }

@@ -4,12 +4,14 @@
 // column per shown field. Edits are handed to a hook so that the owner decides
 // how a change reaches the schedule.
 
+#include "schedule/Calendar.h"
 #include "schedule/Model.h"
 
 #include <QAbstractTableModel>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace nodrava::hostapp {
@@ -71,6 +73,8 @@ private:
     std::vector<SheetColumn> columns_;
     EditHook editHook_;
     CollapsedProbe collapsed_;
+    // The project calendar, for the working time a summary spans.
+    std::unique_ptr<schedule::WorkCalendar> calendar_;
 };
 
 }  // namespace nodrava::hostapp

@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
     }
     if (args.size() > 1 || (!args.isEmpty() && args.first().startsWith('-'))) return usage();
 
-    HostWindow window;
+    nodrava::host::BuiltinApplication host;
+    HostWindow window(host);
     if (!args.isEmpty() && !window.openFile(args.first()) && !screenshotDir.isEmpty()) return 1;
     if (!screenshotDir.isEmpty()) return screenshots(window, screenshotDir);
     window.show();

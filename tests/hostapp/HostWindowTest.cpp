@@ -3,9 +3,14 @@
 #include "hostapp/TaskSheetModel.h"
 
 #include "SampleSchedule.h"
+#include "schedule/ProjectFile.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTemporaryDir>
 #include <QFont>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -57,14 +62,18 @@ int columnOf(const TaskSheetModel& model, SheetColumn::Kind kind) {
 class HostWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        window.setProject(test::sampleSchedule(), QStringLiteral("/tmp/Sample.xml"));
+        auto file = schedule::ProjectFile::createEmpty();
+        file->project() = std::move(*test::sampleSchedule());
+        file->project().reindex();
+        window.openProject(std::move(file));
         window.show();
         QApplication::processEvents();
     }
     TaskSheetModel& model() { return *window.sheetModel(); }
 
     Answers answers;
-    HostWindow window;
+    host::BuiltinApplication host;
+    HostWindow window{host};
 };
 
 TEST_F(HostWindowTest, SheetShowsEveryRowWithBlankRowsAndSummariesMarked) {
@@ -108,12 +117,15 @@ TEST_F(HostWindowTest, ACellEditorPutsTheHostInEditModeUntilItCloses) {
     window.sheet()->edit(name);
     QApplication::processEvents();
     EXPECT_TRUE(window.isEditing());
+    EXPECT_TRUE(host.editMode());
+    EXPECT_THROW(host.editModeProbe(0), host::HostError);
     auto* editor = window.sheet()->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
     editor->setText("Survey the site");
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_FALSE(window.isEditing());
+    EXPECT_NO_THROW(host.editModeProbe(0));
     ASSERT_EQ(spy.count(), 2);
     EXPECT_TRUE(spy.at(0).at(0).toBool());
     EXPECT_FALSE(spy.at(1).at(0).toBool());
@@ -171,40 +183,61 @@ TEST_F(HostWindowTest, ClosingWithChangesAsksAndHonoursTheAnswer) {
 }
 
 TEST_F(HostWindowTest, AFileThatCannotBeOpenedLeavesTheWindowAsItWas) {
-    window.setFileIo([](const std::string& path) -> LoadedSchedule {
-        if (path.find("throws") != std::string::npos) throw std::runtime_error("line 3: bad element");
-        return {nullptr, {}, "not a schedule"};
-    }, nullptr);
+    QTemporaryDir dir;
+    const QString broken = dir.filePath("broken.xml");
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<Project xmlns=\"http://schemas.microsoft.com/project\"><Tasks><Task>");
+    }
     const auto* before = window.project();
     const QString title = window.windowTitle();
-    for (const char* path : {"/nowhere/throws.xml", "/nowhere/empty.xml"}) {
+    for (const QString& path : {dir.filePath("missing.xml"), broken}) {
         EXPECT_FALSE(window.openFile(path));
         EXPECT_EQ(window.project(), before);
         EXPECT_EQ(window.windowTitle(), title);
         EXPECT_EQ(model().rowCount(), 8);
     }
     ASSERT_EQ(answers.notices.size(), 2);
-    EXPECT_TRUE(answers.notices[0].contains("throws.xml"));
-    EXPECT_TRUE(answers.notices[0].contains("line 3: bad element"));
-    EXPECT_TRUE(answers.notices[1].contains("not a schedule"));
+    EXPECT_TRUE(answers.notices[0].contains("missing.xml"));
+    EXPECT_TRUE(answers.notices[1].contains("broken.xml"));
 }
 
-TEST_F(HostWindowTest, ViewsStatusTextAndScreenUpdating) {
+TEST_F(HostWindowTest, ViewsStatusTextAndScreenUpdatingFollowTheHost) {
     EXPECT_EQ(window.currentViewName(), HostWindow::kGanttView);
     EXPECT_TRUE(window.chart()->isVisible());
-    window.setCurrentView(HostWindow::kSheetView);
-    EXPECT_EQ(window.currentViewName(), "Task Sheet");
+    host.setActiveView("Task Sheet");
     EXPECT_FALSE(window.chart()->isVisible());
+    EXPECT_THROW(host.selectAll(), host::HostError);  // not a Gantt view
     window.setCurrentView(HostWindow::kGanttView);
+    EXPECT_EQ(host.activeViewName(), "Gantt Chart");
     EXPECT_TRUE(window.chart()->isVisible());
 
-    window.setStatusText("Tracing task 3");
-    EXPECT_EQ(window.statusText(), "Tracing task 3");
-    window.setScreenUpdating(false);
+    host.setStatusBar("Tracing task 3");
+    EXPECT_EQ(window.statusBar()->findChild<QLabel*>()->text(), "Tracing task 3");
+
+    // While screen updating is off the sheet keeps its picture, rows and all.
+    host.setScreenUpdating(false);
+    host.filterEdit("Only B2", {"Text1", "equals", "B2", "And"});
+    host.filterApply("Only B2");
     EXPECT_FALSE(window.sheet()->viewport()->updatesEnabled());
     EXPECT_FALSE(window.chart()->viewport()->updatesEnabled());
-    window.setScreenUpdating(true);
+    EXPECT_EQ(model().rowCount(), 8);
+    host.setScreenUpdating(true);
     EXPECT_TRUE(window.sheet()->viewport()->updatesEnabled());
+    EXPECT_EQ(column(model(), 1), (QStringList{"Walls"}));
+    EXPECT_FALSE(window.isModified());
+}
+
+TEST_F(HostWindowTest, SortAndFilterOfTheHostViewAreShown) {
+    host.sort("Duration", false);
+    EXPECT_EQ(column(model(), 1).mid(0, 3), (QStringList{"Design", "Draw plans", "Survey site"}));
+    host.sort("ID", true);
+    host.filterEdit("Long", {"Duration", "is greater than", "4d", "And"});
+    host.filterApply("Long");
+    EXPECT_EQ(column(model(), 1), (QStringList{"Draw plans", "Walls"}));
+    host.filterApply("All Tasks");
+    EXPECT_EQ(model().rowCount(), 8);
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts the host window on the bundled example schedule.
+# Usage: scripts/run-example.sh [build-dir]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+example=examples/office-building.xml
+
+scripts/install-deps.sh
+cmake -S . -B "$build" >/dev/null
+cmake --build "$build" --target nodrava -j"$(nproc)"
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
+  echo "No display to show the window on. To see it as pictures instead, run:" >&2
+  echo "  scripts/screenshots.sh screenshots" >&2
+  exit 1
+fi
+exec "$build/nodrava" "$example"
