@@ -53,17 +53,23 @@ void addTotalSlack(MainContext& c, long& endID, const std::string& tagText) {
     }
 }
 
-void pinEvent(MainContext& c, long id) {
+Constraint pinEvent(MainContext& c, long id) {
     host::HostTask& t = c.task(id);
+    Constraint before{t.constraintType(), t.constraintDate()};
     t.setConstraintDate(t.getField(c.state.TargetDateFieldID));
     t.setConstraintType(static_cast<int>(schedule::ConstraintType::FinishNoLaterThan));
     c.app.calculateAll();
+    return before;
 }
 
-void unpinEvent(MainContext& c, long id) {
+void unpinEvent(MainContext& c, long id, const Constraint& before) {
     host::HostTask& t = c.task(id);
     t.setConstraintDate("NA");
     t.setConstraintType(static_cast<int>(schedule::ConstraintType::AsSoonAsPossible));
+    if (before.type == 0 && before.date == "NA") return;
+    // Type before date, as the restore writes them.
+    c.task(id).setConstraintType(before.type);
+    c.task(id).setConstraintDate(before.date);
 }
 
 }  // namespace nodrava::events

@@ -21,9 +21,18 @@ void addTotalSlack(MainContext& c, long& endID, const std::string& tagText);
 // Slack in working minutes to whole working days, halves to even, 16-bit.
 std::int16_t slackDays(long totalSlackMinutes, double hoursPerDay);
 
+// A task's constraint as the host gives it.
+struct Constraint {
+    int type = 0;
+    std::string date;  // "NA" when none
+};
+
 // Constraint date from the task's target-date field, type "finish no later
-// than", recalculated; and back to "as soon as possible" without a date.
-void pinEvent(MainContext& c, long id);
-void unpinEvent(MainContext& c, long id);
+// than", recalculated. Answers the constraint the task had before.
+Constraint pinEvent(MainContext& c, long id);
+// Back to "as soon as possible" without a date, then to the constraint the task
+// had before its pin when that was another one: a listed task that the release
+// did not take (a finished event, a row added by hand) keeps its own constraint.
+void unpinEvent(MainContext& c, long id, const Constraint& before);
 
 }  // namespace nodrava::events

@@ -53,6 +53,7 @@ void btnTraceOneWay_Click(MainContext& c) {
     bool released = false;
     bool pinned = false;  // pinnedId is pinned to its target date right now
     long pinnedId = 0;
+    events::Constraint beforePin;
     try {
         s.SavedFilterName = c.project().currentFilter();
         line = 2;
@@ -110,13 +111,13 @@ void btnTraceOneWay_Click(MainContext& c) {
                     const long id = host::vb::cInt(rows[k - 1].id);
                     if (s.chkTotalSlackTrace) {
                         pinnedId = host::vb::cLng(rows[k - 1].id);
+                        beforePin = events::pinEvent(c, pinnedId);
                         pinned = true;
-                        events::pinEvent(c, pinnedId);
                     }
                     TraceBackward(c, id, rows[k - 1].code, item, count);
                     if (s.chkTotalSlackTrace) {
                         pinned = false;
-                        events::unpinEvent(c, pinnedId);
+                        events::unpinEvent(c, pinnedId, beforePin);
                     }
                     if (s.StopRun) break;
                 }
@@ -141,7 +142,7 @@ void btnTraceOneWay_Click(MainContext& c) {
         // deadlines back; each step on its own, so one failure does not stop the rest.
         if (pinned) {
             try {
-                events::unpinEvent(c, pinnedId);
+                events::unpinEvent(c, pinnedId, beforePin);
             } catch (...) {
                 reportCurrentError(c, line, "btnTraceOneWay_Click");
             }

@@ -254,3 +254,20 @@ TEST(Release, AStoppedReleaseKeepsNoStaleRowsForTheRestore) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TraceRun, AListedTaskTheReleaseDidNotTakeKeepsItsConstraint) {
+    SlackRunFixture f;
+    f.host.task(6).constraintType_ = 4;
+    f.host.task(6).constraintDate_ = "1/5/2026 8:00:00 AM";
+    f.host.task(6).fields[kDate + 1] = "1/30/2026 5:00:00 PM";
+    f.list({{"6", "C"}});
+    f.run();
+    EXPECT_TRUE(f.ui.errors.empty());
+    EXPECT_EQ(f.host.task(6).constraintType_, 4);
+    EXPECT_EQ(f.host.task(6).constraintDate_, "1/5/2026 8:00:00 AM");
+    f.expectGivenBack();
+}
+
+}  // namespace

@@ -177,9 +177,9 @@ struct SlackFixture : Fixture {
         std::int16_t k = 0;
         for (const Row& r : rows) {
             ++k;
-            events::pinEvent(ctx, r.id);
+            const events::Constraint before = events::pinEvent(ctx, r.id);
             trace::TraceBackward(ctx, r.id, r.code, k, static_cast<std::int16_t>(rows.size()));
-            events::unpinEvent(ctx, r.id);
+            events::unpinEvent(ctx, r.id, before);
         }
     }
     std::string result(long id) { return host.task(id).getField(kNumber + 1); }
