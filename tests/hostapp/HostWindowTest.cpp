@@ -8,6 +8,7 @@
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -238,6 +239,64 @@ TEST_F(HostWindowTest, SortAndFilterOfTheHostViewAreShown) {
     EXPECT_EQ(column(model(), 1), (QStringList{"Draw plans", "Walls"}));
     host.filterApply("All Tasks");
     EXPECT_EQ(model().rowCount(), 8);
+}
+
+// A real file from a planning tool, with blank rows between its tasks.
+TEST(HostWindowFiles, OpeningARealFileShowsItsRowsAndSavingKeepsEdits) {
+    Answers answers;
+    host::BuiltinApplication host;
+    HostWindow window(host);
+    window.show();
+    const QString path = QStringLiteral(NODRAVA_SHARED_DIR "/data/mspdi/null-tasks-450min-day-msp2007.xml");
+    ASSERT_TRUE(window.openFile(path)) << answers.notices.join('\n').toStdString();
+    TaskSheetModel& model = *window.sheetModel();
+    EXPECT_EQ(column(model, 0), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8"}));
+    EXPECT_EQ(column(model, 1), (QStringList{"Task 1", "", "Task 2", "Task 3", "", "Task 4", "", "Task 5"}));
+    EXPECT_TRUE(model.index(0, 1).data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_TRUE(model.index(1, 0).data(TaskSheetModel::BlankRole).toBool());
+    EXPECT_TRUE(window.windowTitle().startsWith("null-tasks-450min-day-msp2007.xml"));
+    EXPECT_FALSE(window.isModified());
+    EXPECT_EQ(window.recentFiles().value(0), QFileInfo(path).absoluteFilePath());
+    EXPECT_TRUE(answers.notices.isEmpty());
+
+    ASSERT_TRUE(model.setData(model.index(2, 1), QStringLiteral("Task 2 renamed"), Qt::EditRole));
+    EXPECT_TRUE(window.isModified());
+    QTemporaryDir dir;
+    const QString copy = dir.filePath("copy.xml");
+    ASSERT_TRUE(window.saveAs(copy)) << answers.notices.join('\n').toStdString();
+    EXPECT_FALSE(window.isModified());
+    EXPECT_TRUE(window.windowTitle().startsWith("copy.xml"));
+
+    host::BuiltinApplication other;
+    HostWindow reopened(other);
+    ASSERT_TRUE(reopened.openFile(copy));
+    EXPECT_EQ(column(*reopened.sheetModel(), 1).value(2), "Task 2 renamed");
+    EXPECT_EQ(reopened.sheetModel()->rowCount(), 8);
+}
+
+TEST(HostWindowFiles, LoadWarningsAreShownOnceAfterOpening) {
+    Answers answers;
+    host::BuiltinApplication host;
+    HostWindow window(host);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("self-link.xml");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<Project xmlns="http://schemas.microsoft.com/project"><Name>self-link.xml</Name>
+<StartDate>2026-03-02T08:00:00</StartDate>
+<Tasks><Task><UID>1</UID><ID>1</ID><Name>Loop</Name><Duration>PT8H0M0S</Duration>
+<Start>2026-03-02T08:00:00</Start><Finish>2026-03-02T17:00:00</Finish>
+<PredecessorLink><PredecessorUID>1</PredecessorUID><Type>1</Type></PredecessorLink></Task></Tasks></Project>)");
+    }
+    ASSERT_TRUE(window.openFile(path));
+    ASSERT_EQ(answers.notices.size(), 1);
+    EXPECT_TRUE(answers.notices[0].contains("linked to itself"));
+    window.refreshRows();
+    window.setCurrentView(HostWindow::kSheetView);
+    EXPECT_EQ(answers.notices.size(), 1);
+    EXPECT_EQ(column(*window.sheetModel(), 1), (QStringList{"Loop"}));
 }
 
 }  // namespace
