@@ -1,0 +1,67 @@
+#include "profiles/frmChooseProfile.h"
+
+#include "profiles/ProfileData.h"
+#include "shell/Desktop.h"
+#include "shell/Global.h"
+#include "shell/QtUi.h"
+#include "shell/Twips.h"
+
+#include <QComboBox>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace nodrava::profiles {
+
+frmChooseProfile::frmChooseProfile(QWidget* parent) : QDialog(parent) {
+    setObjectName("frmChooseProfile");
+    setWindowTitle("Choose Profile...");
+    shell::setTwipsGeometry(*this, 0, 0, 3900, 1050);
+    setFixedSize(size());
+
+    cbProfile = new QComboBox(this);  // a drop-down list: no free text
+    cbProfile->setObjectName("cbProfile");
+    shell::setTwipsGeometry(*cbProfile, 120, 120, 3615, 315);
+    bntOK = new QPushButton("OK", this);
+    bntOK->setObjectName("bntOK");
+    shell::setTwipsGeometry(*bntOK, 1320, 540, 1095, 375);
+    bntCancel = new QPushButton("Cancel", this);
+    bntCancel->setObjectName("bntCancel");
+    shell::setTwipsGeometry(*bntCancel, 2640, 540, 1095, 375);
+
+    bntOK->setAutoDefault(false);
+    bntCancel->setAutoDefault(false);
+    setTabOrder(bntOK, bntCancel);
+    setTabOrder(bntCancel, cbProfile);
+    bntOK->setFocus();
+
+    list_ = std::make_unique<ComboBoxProfileList>(*cbProfile);
+    connect(bntOK, &QPushButton::clicked, this, [this] { bntOK_Click(); });
+    connect(bntCancel, &QPushButton::clicked, this, [this] { bntCancel_Click(); });
+}
+
+void frmChooseProfile::Form_Activate() {
+    shell::QtUi ui;
+    LoadProfiles(*list_, ui);
+    shell::beep();
+}
+
+void frmChooseProfile::bntOK_Click() {
+    // Taken before the question: the dialog refills its list when it is active again.
+    const std::string chosen = list_->text();
+    if (CurrentProfile().HasChanged()) {
+        QMessageBox box(QMessageBox::Question, "Change Profile",
+                        "The settings for the current profile have been modified. Would you like to save the changes?",
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+        shell::CenterForm(box);
+        if (box.standardButton(box.clickedButton()) == QMessageBox::Yes) CurrentProfile().SaveSettings();
+    }
+    if (!chosen.empty()) {
+        CurrentProfile().ProfileName(chosen);
+        CurrentProfileName = CurrentProfile().ProfileName();
+    }
+    done(QDialog::Accepted);
+}
+
+void frmChooseProfile::bntCancel_Click() { done(QDialog::Rejected); }
+
+}  // namespace nodrava::profiles
