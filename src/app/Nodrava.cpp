@@ -1,0 +1,50 @@
+#include "app/Nodrava.h"
+
+#include "app/frmSplash.h"
+#include "profiles/RegistryStore.h"
+#include "profiles/copyRegistry.h"
+#include "shell/Global.h"
+#include "shell/MainMenu.h"
+#include "shell/SysInfo.h"
+
+#include <QMessageBox>
+
+namespace nodrava::app {
+
+namespace {
+// The machine values System Information looks for, read from the settings store.
+std::optional<shell::StoredValue> readStoredValue(std::uint32_t root, const std::string& key,
+                                                  const std::string& name) {
+    auto value = profiles::Store::user().value(static_cast<profiles::Root>(root), key, name);
+    if (!value) return std::nullopt;
+    return shell::StoredValue{value->type, QByteArray(reinterpret_cast<const char*>(value->data.data()),
+                                                      static_cast<qsizetype>(value->data.size()))};
+}
+
+// The registry routines' own error box, shown like every other window.
+void registryErrorBox(const std::string& title, const std::string& text) {
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title), QString::fromStdString(text),
+                    QMessageBox::Ok);
+    shell::CenterForm(box);
+}
+}  // namespace
+
+Nodrava::Nodrava(host::HostApplication& host) : host_(host) {}
+
+Nodrava::~Nodrava() = default;
+
+void Nodrava::Show() {
+    shell::setHostApplication(&host_);
+    shell::setValueReader(readStoredValue);
+    profiles::setRegistryErrorBox(registryErrorBox);
+
+    profiles::seedFromEarlierEdition();
+    if (!splash_) splash_ = std::make_unique<frmSplash>(host_);
+    shell::HelpFile = shell::defaultHelpFile().toStdString();
+    shell::setFormCenter(host_.windowTop(), host_.windowHeight(), host_.windowLeft(), host_.windowWidth());
+    shell::CenterForm(*splash_);
+    // Closing the splash unloads it: the next Show starts from a fresh one.
+    splash_.reset();
+}
+
+}  // namespace nodrava::app

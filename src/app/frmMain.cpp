@@ -1,0 +1,345 @@
+#include "app/frmMain.h"
+
+#include "app/HostProbes.h"
+#include "profiles/ProfileData.h"
+#include "shell/Global.h"
+#include "shell/ImageList.h"
+#include "shell/Pointer.h"
+#include "shell/Twips.h"
+#include "trace/TraceList.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace nodrava::app {
+
+using namespace nodrava::shell;
+
+namespace {
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+template <typename W>
+W* named(W* w, const char* name, const char* tip = nullptr) {
+    w->setObjectName(QLatin1String(name));
+    if (tip) w->setToolTip(QString::fromUtf8(tip));
+    return w;
+}
+}  // namespace
+
+frmMain::frmMain(host::HostApplication& host, QWidget* parent) : QDialog(parent), host_(host) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Nodrava Tool"));
+    setWindowIcon(productIcon());
+    buildControls();
+    Form_Load();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::buildControls() {
+    auto* outer = new QVBoxLayout(this);
+    menuBar_ = new QMenuBar(this);
+    menu_ = buildMainMenu(*menuBar_);
+    outer->setMenuBar(menuBar_);
+
+    // The trace list, its options and its run.
+    fraTrace_ = named(new QGroupBox(QStringLiteral("Trace Forward/Back"), this), "fraTrace");
+    auto* trace = new QGridLayout(fraTrace_);
+    auto* entry = new QHBoxLayout;
+    entry->addWidget(named(new QLabel(QStringLiteral("ID")), "Label4"));
+    fldID_ = named(new QLineEdit, "fldID");
+    fldID_->setMaxLength(5);
+    fldID_->setFixedWidth(pixelsFromTwips(900));
+    entry->addWidget(fldID_);
+    entry->addSpacing(8);
+    entry->addWidget(named(new QLabel(QStringLiteral("Trace Code")), "Label5",
+                           "The code that you would like inserted into the empty field."));
+    fldMilestone_ = named(new QLineEdit, "fldMilestone",
+                          "The code that you would like inserted into the trace code field.");
+    fldMilestone_->setMaxLength(20);
+    entry->addWidget(fldMilestone_, 1);
+    btnAdd_ = named(new QPushButton(QStringLiteral("&Add")), "btnAdd",
+                    "This button adds the item to the list of items to be traced.");
+    entry->addWidget(btnAdd_);
+    trace->addLayout(entry, 0, 0, 1, 2);
+
+    lstView_ = named(new QTreeWidget, "lstView", "List of items to be traced");
+    lstView_->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Trace Code"), QStringLiteral("Finish")});
+    lstView_->setRootIsDecorated(false);
+    lstView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lstView_->setAllColumnsShowFocus(true);
+    lstView_->header()->setStretchLastSection(true);
+    lstView_->setColumnWidth(0, pixelsFromTwips(900));
+    lstView_->setColumnWidth(1, pixelsFromTwips(1800));
+    lstView_->setMinimumHeight(pixelsFromTwips(2600));
+    trace->addWidget(lstView_, 1, 0);
+
+    auto* options = new QVBoxLayout;
+    optTraceBackward_ = named(new QRadioButton(QStringLiteral("Trace Back")), "optTraceBackward", "Trace Backward");
+    optTraceForward_ = named(new QRadioButton(QStringLiteral("Trace Forward")), "optTraceForward", "Trace Forward");
+    chkAppend_ = named(new QCheckBox(QStringLiteral(" Append")), "chkAppend",
+                       "Check this box if you want all of your trace items to retain the trace code each time "
+                       "they are hit.");
+    chkTotalSlackTrace_ = named(new QCheckBox(QStringLiteral("Total Slack Trace")), "chkTotalSlackTrace");
+    btnRetrieve_ = named(new QPushButton(QStringLiteral("Retrieve")), "btnRetrieve",
+                         "This button retrieves all the distinct ending points.");
+    btnDelete_ = named(new QPushButton(QStringLiteral("&Delete Selected")), "btnDelete",
+                       "This button will delete the selected item(s) from the trace list.");
+    options->addWidget(optTraceBackward_);
+    options->addWidget(optTraceForward_);
+    options->addSpacing(6);
+    options->addWidget(chkAppend_);
+    options->addWidget(chkTotalSlackTrace_);
+    options->addStretch(1);
+    options->addWidget(btnRetrieve_);
+    options->addWidget(btnDelete_);
+    trace->addLayout(options, 1, 1);
+
+    auto* run = new QHBoxLayout;
+    tbCount_ = named(new QLabel, "tbCount");
+    lblDirection_ = named(new QLabel(QStringLiteral("Forward")), "lblDirection");
+    // Holds the direction word of the count text; the count says it already.
+    lblDirection_->hide();
+    btnTraceOneWay_ = named(new QPushButton(QStringLiteral("&Run Traceback")), "btnTraceOneWay",
+                            "This button will run the trace process on each item in the list.");
+    btnTraceOneWay_->setMinimumWidth(pixelsFromTwips(2100));
+    run->addWidget(tbCount_, 1);
+    run->addWidget(lblDirection_);
+    run->addWidget(btnTraceOneWay_);
+    trace->addLayout(run, 2, 0, 1, 2);
+    trace->setColumnStretch(0, 1);
+    outer->addWidget(fraTrace_, 1);
+
+    // Trace between two tasks.
+    fraTraceBetween_ = named(new QGroupBox(QStringLiteral("Trace Between")), "fraTraceBetween");
+    auto* between = new QHBoxLayout(fraTraceBetween_);
+    between->addWidget(new QLabel(QStringLiteral("Starting ID")));
+    startID_ = named(new QLineEdit, "startID");
+    startID_->setFixedWidth(pixelsFromTwips(900));
+    between->addWidget(startID_);
+    between->addSpacing(8);
+    between->addWidget(new QLabel(QStringLiteral("Ending ID")));
+    endID_ = named(new QLineEdit, "endID");
+    endID_->setFixedWidth(pixelsFromTwips(900));
+    between->addWidget(endID_);
+    between->addStretch(1);
+    btnTraceBetween_ = named(new QPushButton(QStringLiteral("&Run Trace Between")), "btnTraceBetween");
+    between->addWidget(btnTraceBetween_);
+    outer->addWidget(fraTraceBetween_);
+
+    // The profile in use and the trace field it names.
+    auto* profile = new QGridLayout;
+    profile->addWidget(named(new QLabel(QStringLiteral("Settings Profile:")), "Label3"), 0, 0);
+    cbProfile_ = named(new QComboBox, "cbProfile");
+    cbProfile_->setEditable(false);
+    cbProfile_->setMinimumWidth(pixelsFromTwips(2800));
+    profile->addWidget(cbProfile_, 0, 1);
+    profile->addWidget(named(new QLabel(QStringLiteral("Points Identifier")), "lblPointsIdentifierCaption"), 1, 0);
+    lblPointsIdentifier_ = named(new QLabel(QStringLiteral("None Selected")), "lblPointsIdentifier");
+    lblPointsIdentifier_->setTextFormat(Qt::PlainText);
+    profile->addWidget(lblPointsIdentifier_, 1, 1);
+    profile->setColumnStretch(2, 1);
+    outer->addLayout(profile);
+
+    connect(menu_.mnuExit, &QAction::triggered, this, &frmMain::mnuExit_Click);
+    connect(menu_.mnuToolsSettings, &QAction::triggered, this, &frmMain::mnuToolsSettings_Click);
+    connect(menu_.mnuSubHelp, &QAction::triggered, this, [] { mnuSubHelp_Click(); });
+    connect(menu_.mnuUpdate, &QAction::triggered, this, [] { mnuUpdate_Click(); });
+    connect(menu_.mnuAbout, &QAction::triggered, this, [] { mnuAbout_Click(); });
+    // A click in the list offers the deletion of what is selected.
+    connect(lstView_, &QTreeWidget::itemClicked, this, [this] { btnDelete_->setEnabled(true); });
+    connect(optTraceBackward_, &QRadioButton::clicked, this, [this] {
+        pullState();
+        auto c = context();
+        trace::optTraceBackward_Click(c);
+        pushState();
+    });
+    connect(optTraceForward_, &QRadioButton::clicked, this, [this] {
+        pullState();
+        auto c = context();
+        trace::optTraceForward_Click(c);
+        pushState();
+    });
+    connect(chkAppend_, &QCheckBox::clicked, this, [this] {
+        pullState();
+        auto c = context();
+        trace::chkAppend_Click(c);
+        pushState();
+    });
+
+    pushState();
+    adjustSize();
+    resize(std::max(width(), pixelsFromTwips(8400)), height());
+    setTwipsGeometry(*this, 0, 0, twipsFromPixels(width()), twipsFromPixels(height()));
+}
+
+trace::MainContext frmMain::context() {
+    return trace::MainContext{host_, ui_, state_, [this](bool busy) {
+                                  if (busy) {
+                                      setMousePointer(Qt::WaitCursor);
+                                      setEnabled(false);
+                                  } else {
+                                      setEnabled(true);
+                                      setMousePointer(Qt::ArrowCursor);
+                                  }
+                              }};
+}
+
+void frmMain::prepare() {
+    auto c = context();
+    trace::prepare(c);
+}
+
+void frmMain::end_prepare() {
+    auto c = context();
+    trace::end_prepare(c);
+}
+
+void frmMain::pullState() {
+    state_.fldID = fldID_->text().toStdString();
+    state_.fldMilestone = fldMilestone_->text().toStdString();
+    state_.optTraceForward = optTraceForward_->isChecked();
+    state_.chkAppend = chkAppend_->isChecked();
+    state_.chkTotalSlackTrace = chkTotalSlackTrace_->isChecked();
+    state_.chkAppendEnabled = chkAppend_->isEnabled();
+    state_.chkTotalSlackTraceEnabled = chkTotalSlackTrace_->isEnabled();
+    state_.btnDeleteEnabled = btnDelete_->isEnabled();
+    state_.startIDEnabled = startID_->isEnabled();
+    state_.endIDEnabled = endID_->isEnabled();
+    state_.lstView.clear();
+    for (int i = 0; i < lstView_->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = lstView_->topLevelItem(i);
+        state_.lstView.push_back({item->text(0).toStdString(), item->text(1).toStdString(),
+                                  item->text(2).toStdString(), item->isSelected()});
+    }
+}
+
+void frmMain::pushState() {
+    fldID_->setText(qs(state_.fldID));
+    fldID_->setToolTip(qs(state_.fldIDToolTip));
+    fldMilestone_->setText(qs(state_.fldMilestone));
+    optTraceForward_->setChecked(state_.optTraceForward);
+    optTraceBackward_->setChecked(!state_.optTraceForward);
+    chkAppend_->setChecked(state_.chkAppend);
+    chkTotalSlackTrace_->setChecked(state_.chkTotalSlackTrace);
+    chkAppend_->setEnabled(state_.chkAppendEnabled);
+    chkTotalSlackTrace_->setEnabled(state_.chkTotalSlackTraceEnabled);
+    btnDelete_->setEnabled(state_.btnDeleteEnabled);
+    startID_->setEnabled(state_.startIDEnabled);
+    endID_->setEnabled(state_.endIDEnabled);
+    tbCount_->setText(qs(state_.tbCount));
+    lblDirection_->setText(qs(state_.lblDirection));
+    btnTraceOneWay_->setText(qs(state_.btnTraceOneWayCaption));
+    lstView_->clear();
+    for (const auto& row : state_.lstView) {
+        auto* item = new QTreeWidgetItem(lstView_, {qs(row.id), qs(row.code), qs(row.finish)});
+        item->setSelected(row.selected);
+    }
+    if (state_.fldIDFocus) {
+        fldID_->setFocus();
+        state_.fldIDFocus = false;
+    }
+}
+
+void frmMain::Form_Load() {
+    MenuFlag = true;
+    SubClassMenuXP(menu_);
+    {
+        // Left by an earlier menu decoration; whatever happens here is ignored.
+        const QString ini = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("frmMain.ini"));
+        if (FileExists(ini.toStdString())) QFile::remove(ini);
+    }
+    try {
+        if (InEditMode(host_)) {
+            ShowMessage("This tool cannot be utilized while Microsoft Project is in edit mode.", false);
+            btnTraceOneWay_->setEnabled(false);
+            btnTraceBetween_->setEnabled(false);
+            menu_.mnuRedundantLinks->menuAction()->setEnabled(false);
+        } else {
+            host::HostProject* project = host_.activeProject();
+            if (!project) throw host::HostError(host::HostErrorCode::ObjectRequired, "Object required");
+            if (project->taskCount() < 1) {
+                ShowMessage("This tool cannot be utilized without a valid schedule loaded.", false);
+                btnTraceOneWay_->setEnabled(false);
+                btnTraceBetween_->setEnabled(false);
+                menu_.mnuRedundantLinks->menuAction()->setEnabled(false);
+            }
+        }
+        LoadFormValues();
+        optTraceBackward_->setChecked(true);
+        pullState();
+        auto c = context();
+        trace::optTraceBackward_Click(c);
+        pushState();
+        menu_.mnuUpdate->setEnabled(!UpdateLocation.empty());
+    } catch (const host::HostError& e) {
+        ReportError("0", errorDescription(e), "Form_Load", "frmMain");
+    } catch (const std::exception& e) {
+        ReportError("0", errorDescription(host::HostErrorCode::ApplicationDefined, e.what()), "Form_Load",
+                    "frmMain");
+    }
+}
+
+void frmMain::Form_Activate() {
+    try {
+        profiles::ProfileData& profile = profiles::CurrentProfile();
+        state_.EndingFieldName = profile.cbEndingField();
+        state_.TraceFieldName = profile.cbTraceField();
+        state_.DurationFieldName = profile.cbDurationField();
+        state_.TargetDateFieldName = profile.cbTargetDate();
+        state_.SecondaryFieldName = profile.cbSecondaryField();
+        state_.RLRPredThresh = profile.iRLRPredThresh();
+        state_.RLRCountThresh = profile.iRLRCountThresh();
+        LoadFormValues();
+        const std::string traceField = profiles::CurrentProfile().cbTraceField();
+        lblPointsIdentifier_->setText(traceField.empty() ? QStringLiteral("None Selected")
+                                                         : qs(FieldDisplayName(FieldNameFromDisplay(traceField))));
+    } catch (const host::HostError& e) {
+        ReportError("0", errorDescription(e), "Form_Activate", "frmMain");
+    } catch (const std::exception& e) {
+        ReportError("0", errorDescription(host::HostErrorCode::ApplicationDefined, e.what()), "Form_Activate",
+                    "frmMain");
+    }
+}
+
+void frmMain::LoadFormValues() {}
+
+void frmMain::Form_Unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    // The icons need no detaching here; the user guide opens in the desktop's
+    // own viewer, which stays the user's to close.
+}
+
+void frmMain::mnuExit_Click() { close(); }
+
+void frmMain::mnuToolsSettings_Click() {}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    Form_Unload();
+    QDialog::closeEvent(event);
+}
+
+void frmMain::done(int result) {
+    Form_Unload();
+    QDialog::done(result);
+}
+
+}  // namespace nodrava::app

@@ -1,0 +1,117 @@
+#pragma once
+// The main window: the trace list and its options, trace between, the
+// settings profile in use, and the menus. Its fields live in a MainState so
+// that the command logic runs without it; the window copies its controls into
+// the state before a handler runs and shows the state again afterwards.
+
+#include "host/Host.h"
+#include "shell/MainMenu.h"
+#include "shell/Presenter.h"
+#include "shell/QtUi.h"
+#include "trace/MainContext.h"
+#include "trace/MainState.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+
+namespace nodrava::app {
+
+class frmMain : public QDialog, public shell::Activatable {
+    Q_OBJECT
+public:
+    explicit frmMain(host::HostApplication& host, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    trace::MainState& state() { return state_; }
+    // What a command handler works with; busy-state changes reach this window.
+    trace::MainContext context();
+
+    // The quiet state a command runs in, and back.
+    void prepare();
+    void end_prepare();
+
+    // Controls -> state, state -> controls (the trace frame's fields).
+    void pullState();
+    void pushState();
+
+    void Form_Activate() override;
+
+    // Controls.
+    QGroupBox* fraTrace() const { return fraTrace_; }
+    QLineEdit* fldID() const { return fldID_; }
+    QLineEdit* fldMilestone() const { return fldMilestone_; }
+    QPushButton* btnAdd() const { return btnAdd_; }
+    QPushButton* btnDelete() const { return btnDelete_; }
+    QPushButton* btnRetrieve() const { return btnRetrieve_; }
+    QTreeWidget* lstView() const { return lstView_; }
+    QLabel* tbCount() const { return tbCount_; }
+    QLabel* lblDirection() const { return lblDirection_; }
+    QRadioButton* optTraceBackward() const { return optTraceBackward_; }
+    QRadioButton* optTraceForward() const { return optTraceForward_; }
+    QCheckBox* chkAppend() const { return chkAppend_; }
+    QCheckBox* chkTotalSlackTrace() const { return chkTotalSlackTrace_; }
+    QPushButton* btnTraceOneWay() const { return btnTraceOneWay_; }
+    QGroupBox* fraTraceBetween() const { return fraTraceBetween_; }
+    QLineEdit* startID() const { return startID_; }
+    QLineEdit* endID() const { return endID_; }
+    QPushButton* btnTraceBetween() const { return btnTraceBetween_; }
+    QComboBox* cbProfile() const { return cbProfile_; }
+    QLabel* lblPointsIdentifier() const { return lblPointsIdentifier_; }
+    QMenuBar* menuBar() const { return menuBar_; }
+    const shell::MainMenu& menus() const { return menu_; }
+
+public slots:
+    void mnuExit_Click();
+    void mnuToolsSettings_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
+
+private:
+    void buildControls();
+    void Form_Load();
+    void Form_Unload();
+    // Loads the profile list and the controls from the current profile; the
+    // settings profiles fill it in.
+    void LoadFormValues();
+
+    host::HostApplication& host_;
+    shell::QtUi ui_;
+    trace::MainState state_;
+    bool unloaded_ = false;
+
+    QMenuBar* menuBar_ = nullptr;
+    shell::MainMenu menu_;
+    QGroupBox* fraTrace_ = nullptr;
+    QLineEdit* fldID_ = nullptr;
+    QLineEdit* fldMilestone_ = nullptr;
+    QPushButton* btnAdd_ = nullptr;
+    QPushButton* btnDelete_ = nullptr;
+    QPushButton* btnRetrieve_ = nullptr;
+    QTreeWidget* lstView_ = nullptr;
+    QLabel* tbCount_ = nullptr;
+    QLabel* lblDirection_ = nullptr;
+    QRadioButton* optTraceBackward_ = nullptr;
+    QRadioButton* optTraceForward_ = nullptr;
+    QCheckBox* chkAppend_ = nullptr;
+    QCheckBox* chkTotalSlackTrace_ = nullptr;
+    QPushButton* btnTraceOneWay_ = nullptr;
+    QGroupBox* fraTraceBetween_ = nullptr;
+    QLineEdit* startID_ = nullptr;
+    QLineEdit* endID_ = nullptr;
+    QPushButton* btnTraceBetween_ = nullptr;
+    QComboBox* cbProfile_ = nullptr;
+    QLabel* lblPointsIdentifier_ = nullptr;
+};
+
+}  // namespace nodrava::app
