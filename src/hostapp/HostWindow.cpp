@@ -166,6 +166,28 @@ HostWindow::HostWindow(host::BuiltinApplication& host, QWidget* parent) : QMainW
 
 HostWindow::~HostWindow() { host_.removeListener(listener_); }
 
+void HostWindow::setLauncher(Launcher launcher) {
+    launcher_ = std::move(launcher);
+    nodravaAction_->setEnabled(launcher_ && !launched_);
+}
+
+void HostWindow::startNodrava() {
+    if (!launcher_ || launched_) return;
+    // Its windows are modal and nest; a second start from here would only stack them.
+    launched_ = true;
+    nodravaAction_->setEnabled(false);
+    // The system's windows centre on the host window, so it must know where that is.
+    reportGeometry();
+    try {
+        launcher_(host_);
+    } catch (const std::exception& e) {
+        notice()(this, tr("Nodrava"), tr("Nodrava stopped with an error:\n\n%1").arg(QString::fromUtf8(e.what())));
+    }
+    launched_ = false;
+    nodravaAction_->setEnabled(true);
+    refreshRows();
+}
+
 void HostWindow::hostChanged(host::HostChange change) {
     // Screen updating is read at every notice: a command turns it off silently.
     const bool wasOff = !sheet_->viewport()->updatesEnabled();
@@ -293,7 +315,7 @@ void HostWindow::buildMenus() {
     connect(model_, &QAbstractItemModel::modelReset, this, &HostWindow::rebuildColumnsMenu);
 
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
-    nodravaAction_ = tools->addAction(tr("&Nodrava"));
+    nodravaAction_ = tools->addAction(tr("&Nodrava"), this, &HostWindow::startNodrava);
     nodravaAction_->setEnabled(false);
 }
 

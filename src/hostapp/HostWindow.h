@@ -41,10 +41,18 @@ public:
     static Notice& notice();
     static Notice& warning();
 
+    // Starts the system on the host, as the host's macro does; returns when it has ended.
+    using Launcher = std::function<void(host::BuiltinApplication& host)>;
+
     explicit HostWindow(host::BuiltinApplication& host, QWidget* parent = nullptr);
     ~HostWindow() override;
 
     host::BuiltinApplication& host() const { return host_; }
+
+    // Tools > Nodrava runs the launcher; without one the command is disabled.
+    void setLauncher(Launcher launcher);
+    // Runs the launcher unless it is running already.
+    void startNodrava();
 
     // Opens a schedule file. On failure the user is told why and the window keeps
     // what it showed before.
@@ -104,6 +112,8 @@ private:
 
     host::BuiltinApplication& host_;
     int listener_ = 0;
+    Launcher launcher_;
+    bool launched_ = false;
     bool modified_ = false;
     // The sheet was not repainted while screen updating was off.
     bool pendingRefresh_ = false;

@@ -241,6 +241,25 @@ TEST_F(HostWindowTest, SortAndFilterOfTheHostViewAreShown) {
     EXPECT_EQ(model().rowCount(), 8);
 }
 
+TEST_F(HostWindowTest, ToolsNodravaRunsTheLauncherOnTheHostOnceAtATime) {
+    EXPECT_FALSE(window.nodravaAction()->isEnabled());
+    int runs = 0;
+    window.setLauncher([&](host::BuiltinApplication& h) {
+        ++runs;
+        EXPECT_EQ(&h, &host);
+        EXPECT_FALSE(window.nodravaAction()->isEnabled());
+        window.startNodrava();  // already running: ignored
+        h.setStatusBar("Process Complete");
+    });
+    ASSERT_TRUE(window.nodravaAction()->isEnabled());
+    window.nodravaAction()->trigger();
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(window.nodravaAction()->isEnabled());
+    EXPECT_EQ(window.statusText(), "Process Complete");
+    // The system's dialogs centre on the window, which the host reports in points.
+    EXPECT_GT(host.windowWidth(), 0);
+}
+
 // A real file from a planning tool, with blank rows between its tasks.
 TEST(HostWindowFiles, OpeningARealFileShowsItsRowsAndSavingKeepsEdits) {
     Answers answers;
