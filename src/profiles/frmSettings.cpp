@@ -8,6 +8,7 @@
 #include "profiles/frmChooseProfile.h"
 #include "profiles/frmSaveProfileAs.h"
 #include "shell/Global.h"
+#include "shell/ImageList.h"
 #include "shell/Twips.h"
 
 #include <QAction>
@@ -176,6 +177,12 @@ void frmSettings::loadFromProfile() {
         const QSignalBlocker quiet(txtProfile);  // the load itself is no change of profile
         txtProfile->setText(QString::fromStdString(p.ProfileName()));
     }
+    // The decorated captions: the text after "|#" picks the item's icon.
+    shell::setLibraryCaption(*mnuProfile->menuAction(), "Profile");
+    shell::setLibraryCaption(*mnuSaveSettings, "Save Settings|#Save");
+    shell::setLibraryCaption(*mnuSaveProfile, "Save Profile As|#SaveAs");
+    shell::setLibraryCaption(*mnuDelete, "Delete|#Delete");
+    shell::setLibraryCaption(*mnuExit, "Exit|#Exit");
     const std::string ending = p.cbEndingField(), trace = p.cbTraceField(), duration = p.cbDurationField(),
                       target = p.cbTargetDate(), secondary = p.cbSecondaryField();
     PopulateComboBox(*cbEndingField, ending, "Text", 30, "", true);
