@@ -30,6 +30,15 @@ constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration
                                    pugi::parse_pi | pugi::parse_doctype | pugi::parse_ws_pcdata_single;
 
 bool readWhole(const std::string& path, std::string& out, std::string& why) {
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        why = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         why = std::strerror(errno);

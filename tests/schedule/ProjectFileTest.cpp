@@ -347,6 +347,7 @@ TEST(ProjectFileRead, BadInputIsRefusedWithTheFileAndWhatIsWrong) {
         EXPECT_EQ(readText(p), c.text);  // never touched
     }
     EXPECT_THROW(ProjectFile::load((dir.path / "missing.xml").string()), FileError);
+    EXPECT_THROW(ProjectFile::load(dir.path.string()), FileError);  // a folder
 }
 
 TEST(ProjectFileRead, LinksThatCannotBeScheduledAreWarnedAndKept) {
