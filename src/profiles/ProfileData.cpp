@@ -3,6 +3,7 @@
 #include "host/HostError.h"
 #include "host/Vb.h"
 #include "profiles/Module1.h"
+#include "profiles/RegistryStore.h"
 #include "profiles/TextCodec.h"
 
 namespace nodrava::profiles {
@@ -69,27 +70,34 @@ void ProfileData::RetrieveReportOptions() {
 }
 
 void ProfileData::SaveSettings() {
-    const std::string s = section();
-    WriteSetting(kModuleName, s, "cbEndingField", cbEndingField_);
-    WriteSetting(kModuleName, s, "cbTraceField", cbTraceField_);
-    WriteSetting(kModuleName, s, "cbDurationField", cbDurationField_);
-    WriteSetting(kModuleName, s, "cbTargetDate", cbTargetDate_);
-    WriteSetting(kModuleName, s, "cbSecondaryField", cbSecondaryField_);
-    MakeDefault();
+    // One transaction: a profile is never left half written.
+    Store::user().transaction([&] {
+        const std::string s = section();
+        WriteSetting(kModuleName, s, "cbEndingField", cbEndingField_);
+        WriteSetting(kModuleName, s, "cbTraceField", cbTraceField_);
+        WriteSetting(kModuleName, s, "cbDurationField", cbDurationField_);
+        WriteSetting(kModuleName, s, "cbTargetDate", cbTargetDate_);
+        WriteSetting(kModuleName, s, "cbSecondaryField", cbSecondaryField_);
+        MakeDefault();
+    });
     hasChanged_ = false;
 }
 
 void ProfileData::SaveReportOptions() {
-    const std::string s = section();
-    WriteSetting(kModuleName, s, "RemoveLinks", std::to_string(RemoveLinks_));
-    WriteSetting(kModuleName, s, "iRLRCountThresh", std::to_string(iRLRCountThresh_));
-    WriteSetting(kModuleName, s, "iRLRPredThresh", std::to_string(iRLRPredThresh_));
-    MakeDefault();
+    Store::user().transaction([&] {
+        const std::string s = section();
+        WriteSetting(kModuleName, s, "RemoveLinks", std::to_string(RemoveLinks_));
+        WriteSetting(kModuleName, s, "iRLRCountThresh", std::to_string(iRLRCountThresh_));
+        WriteSetting(kModuleName, s, "iRLRPredThresh", std::to_string(iRLRPredThresh_));
+        MakeDefault();
+    });
 }
 
 void ProfileData::Save() {
-    SaveReportOptions();
-    SaveSettings();
+    Store::user().transaction([&] {
+        SaveReportOptions();
+        SaveSettings();
+    });
 }
 
 void ProfileData::MakeDefault() { WriteSetting(kModuleName, kOptions, kDefaultProfileValue, profileName_); }
