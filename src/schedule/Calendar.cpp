@@ -157,14 +157,27 @@ std::int64_t WorkCalendar::workAt(DateTime t) const {
     return w;
 }
 
+size_t WorkCalendar::dayBelow(std::int64_t w, bool orEqual) const {
+    // The last day whose starting total lies below w (or at w): guessed from
+    // the average working day, then walked, as weeks mostly repeat.
+    const size_t days = cum_.size() - 1;
+    const std::int64_t span = cum_.back() - cum_.front();
+    size_t i = static_cast<size_t>(static_cast<double>(w - cum_.front()) / static_cast<double>(span) *
+                                   static_cast<double>(days));
+    if (i >= days) i = days - 1;
+    auto below = [&](size_t k) { return orEqual ? cum_[k] <= w : cum_[k] < w; };
+    while (i > 0 && !below(i)) --i;
+    while (i + 1 < days && below(i + 1)) ++i;
+    return i;
+}
+
 DateTime WorkCalendar::firstReaching(std::int64_t w) const {
     // The day in which work passes w: the last day starting below w.
     for (;;) {
         if (w > cum_.front() && w <= cum_.back()) break;
         ensureDay(w <= cum_.front() ? first_ - 1 : last_ + 1);
     }
-    const auto it = std::lower_bound(cum_.begin(), cum_.end(), w);  // first total >= w
-    size_t i = static_cast<size_t>(it - cum_.begin()) - 1;
+    size_t i = dayBelow(w, false);
     std::int64_t r = w - cum_[i];
     for (std::uint32_t k = spanStart_[i]; k < spanStart_[i + 1]; ++k) {
         const auto& s = spans_[k];
@@ -181,8 +194,7 @@ DateTime WorkCalendar::lastNotPast(std::int64_t w) const {
         if (w >= cum_.front() && w < cum_.back()) break;
         ensureDay(w < cum_.front() ? first_ - 1 : last_ + 1);
     }
-    const auto it = std::upper_bound(cum_.begin(), cum_.end(), w);  // first total > w
-    size_t i = static_cast<size_t>(it - cum_.begin()) - 1;
+    size_t i = dayBelow(w, true);
     std::int64_t r = w - cum_[i];
     for (std::uint32_t k = spanStart_[i]; k < spanStart_[i + 1]; ++k) {
         const auto& s = spans_[k];

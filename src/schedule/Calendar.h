@@ -65,6 +65,7 @@ private:
     DateTime firstReaching(std::int64_t w) const;
     DateTime lastNotPast(std::int64_t w) const;
     std::int64_t totalAtDayStart(std::int64_t day) const;
+    size_t dayBelow(std::int64_t w, bool orEqual) const;
 
     const Project* project_ = nullptr;
     const Calendar* calendar_ = nullptr;

@@ -58,6 +58,31 @@ void CpmNetwork::build(const Project& project) {
             addEdge(startNode[p], startNode[i], true, Link{});
             addEdge(finishNode[i], finishNode[p], true, Link{});
         }
+    // UIDs are mostly 1..n: a plain table answers faster than the project's hash map.
+    int maxUid = 0;
+    bool compact = true;
+    for (const auto& t : project.tasks) {
+        if (t.uid < 0 || t.uid > static_cast<int>(4 * n + 1024)) compact = false;
+        maxUid = std::max(maxUid, t.uid);
+    }
+    uidIndex_.clear();
+    if (compact) {
+        uidIndex_.assign(static_cast<size_t>(maxUid) + 1, -1);
+        for (size_t i = 0; i < n; ++i) uidIndex_[static_cast<size_t>(project.tasks[i].uid)] = static_cast<int>(i);
+    }
+    // Room for every edge at once, so building does not keep reallocating.
+    std::vector<int> outDeg(kind.size(), 0), inDeg(kind.size(), 0);
+    for (const auto& l : project.links) {
+        const int p = taskIndex(l.predecessorUid), s = taskIndex(l.successorUid);
+        if (p < 0 || s < 0 || finishNode[static_cast<size_t>(p)] < 0 || startNode[static_cast<size_t>(s)] < 0) continue;
+        ++outDeg[static_cast<size_t>(finishNode[static_cast<size_t>(p)])];
+        ++inDeg[static_cast<size_t>(startNode[static_cast<size_t>(s)])];
+    }
+    for (size_t v = 0; v < kind.size(); ++v) {
+        outEdges[v].reserve(static_cast<size_t>(outDeg[v]) + 1);
+        inEdges[v].reserve(static_cast<size_t>(inDeg[v]) + 1);
+    }
+    edges.reserve(edges.size() + project.links.size());
     for (const auto& l : project.links) addLink(l);
     stamp_.assign(kind.size(), 0);
     orderValid_ = false;
@@ -68,7 +93,8 @@ void CpmNetwork::addEdge(int from, int to, bool structural, const Link& link) {
     e.from = from;
     e.to = to;
     e.structural = structural;
-    e.link = link;
+    e.link = EdgeLink{link.type, link.lagFormat, link.linkLag};
+    e.elapsedLag = DurationFormat::isElapsed(link.lagFormat);
     const int id = static_cast<int>(edges.size());
     edges.push_back(e);
     outEdges[static_cast<size_t>(from)].push_back(id);
@@ -77,8 +103,8 @@ void CpmNetwork::addEdge(int from, int to, bool structural, const Link& link) {
 
 int CpmNetwork::addLink(const Link& link) {
     if (link.crossProject) return -1;
-    const int p = project_->indexOfUid(link.predecessorUid);
-    const int s = project_->indexOfUid(link.successorUid);
+    const int p = taskIndex(link.predecessorUid);
+    const int s = taskIndex(link.successorUid);
     if (p < 0 || s < 0 || finishNode[static_cast<size_t>(p)] < 0 || startNode[static_cast<size_t>(s)] < 0) return -1;
     const int from = finishNode[static_cast<size_t>(p)];
     const int to = startNode[static_cast<size_t>(s)];
@@ -140,8 +166,8 @@ int CpmNetwork::addLink(const Link& link) {
 }
 
 int CpmNetwork::linkEdge(const Link& link) const {
-    const int p = project_->indexOfUid(link.predecessorUid);
-    const int s = project_->indexOfUid(link.successorUid);
+    const int p = taskIndex(link.predecessorUid);
+    const int s = taskIndex(link.successorUid);
     if (p < 0 || s < 0 || finishNode[static_cast<size_t>(p)] < 0 || startNode[static_cast<size_t>(s)] < 0) return -1;
     const int from = finishNode[static_cast<size_t>(p)];
     const int to = startNode[static_cast<size_t>(s)];
@@ -293,6 +319,14 @@ bool CpmNetwork::reaches(int a, int b) {
         }
     }
     return false;
+}
+
+int CpmNetwork::taskIndex(int uid) const {
+    if (!uidIndex_.empty()) {
+        if (uid < 0 || static_cast<size_t>(uid) >= uidIndex_.size()) return -1;
+        return uidIndex_[static_cast<size_t>(uid)];
+    }
+    return project_->indexOfUid(uid);
 }
 
 bool CpmNetwork::isAncestor(int ancestorTask, int task) const {

@@ -13,13 +13,22 @@ namespace nodrava::schedule {
 
 enum class NodeKind : std::uint8_t { Leaf, SummaryStart, SummaryFinish };
 
+// What the passes need of a link, kept small so the edges stay cache-friendly.
+struct EdgeLink {
+    LinkType type = LinkType::FS;
+    int lagFormat = DurationFormat::Days;
+    std::int64_t linkLag = 0;  // as stored: tenths of a minute, or percent
+};
+
 struct CpmEdge {
     int from = 0;
     int to = 0;
     bool structural = false;  // summary start -> subtask, subtask -> summary finish
     bool alive = true;        // false once the link was removed
     bool inLoop = false;      // part of a loop that came in through the file: left out
-    Link link;                // the link's own data (link edges only)
+    bool elapsedLag = false;
+    std::int64_t lag = 0;     // minutes, worked out by the scheduler
+    EdgeLink link;            // link edges only
 };
 
 class CpmNetwork {
@@ -60,6 +69,7 @@ public:
     std::vector<std::vector<int>> children;
 
     bool isAncestor(int ancestorTask, int task) const;
+    int taskIndex(int uid) const;  // -1 when no task has it
 
 private:
     int linkEdge(const Link& link) const;  // alive edge of this link, -1 when none
@@ -67,6 +77,7 @@ private:
     void addEdge(int from, int to, bool structural, const Link& link);
 
     const Project* project_ = nullptr;
+    std::vector<int> uidIndex_;  // dense UID -> task index when UIDs are compact
     std::vector<int> order_, pos_;
     bool orderValid_ = false;
     std::vector<std::uint32_t> stamp_;

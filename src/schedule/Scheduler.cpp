@@ -153,6 +153,7 @@ struct Scheduler::Impl {
             if (DurationFormat::isElapsed(t.durationFormat)) schedCal[i] = elapsedCal;
             readDuration(i);
         }
+        for (auto& e : net.edges) computeLag(e);
         const size_t nodes = static_cast<size_t>(net.nodeCount());
         es.assign(nodes, 0);
         ef.assign(nodes, 0);
@@ -171,19 +172,32 @@ struct Scheduler::Impl {
         dur[i] = t.duration;
     }
 
-    std::int64_t lagOf(const CpmEdge& e) const {
+    // Works out (and checks) the lag of a link edge in minutes; percent lags
+    // follow the predecessor's duration.
+    void computeLag(CpmEdge& e) const {
+        if (e.structural) return;
         const Task& pred = taskOfNode(e.from);
-        const double m = e.link.lagMinutes(pred.duration);
+        Link l;
+        l.type = e.link.type;
+        l.lagFormat = e.link.lagFormat;
+        l.linkLag = e.link.linkLag;
+        const double m = l.lagMinutes(pred.duration);
         if (!std::isfinite(m) || std::fabs(m) > static_cast<double>(kMaxMinutes))
             throw ScheduleError("The lag of the link from " + taskLabel(pred) + " to " + taskLabel(taskOfNode(e.to)) +
                                 " is out of range");
-        return std::llround(m);
+        e.lag = std::llround(m);
     }
 
+    void computeLagsFrom(int node) {
+        for (int ei : net.outEdges[static_cast<size_t>(node)]) computeLag(net.edges[static_cast<size_t>(ei)]);
+    }
+
+    std::int64_t lagOf(const CpmEdge& e) const { return e.lag; }
+
     DateTime lagged(const CpmEdge& e, DateTime x, int sign) const {
-        const std::int64_t lag = lagOf(e) * sign;
+        const std::int64_t lag = e.lag * sign;
         if (lag == 0) return x;
-        if (DurationFormat::isElapsed(e.link.lagFormat)) return x + lag;
+        if (e.elapsedLag) return x + lag;
         return lagCalOf(e.to).addWork(x, lag);
     }
 
@@ -692,6 +706,7 @@ struct Scheduler::Impl {
             inputs[ti] = now;
             if (net.startNode[ti] < 0) continue;
             readDuration(ti);
+            computeLagsFrom(net.finishNode[ti]);
             if (p.tasks[ti].constraintType == ConstraintType::AsLateAsPossible) anyAlap = true;
             seedsFwd.push_back(net.startNode[ti]);
             seedsBwd.push_back(net.finishNode[ti]);
@@ -756,7 +771,7 @@ std::optional<std::string> Scheduler::refuseLink(int predecessorUid, int success
         m.rebuild();
         m.full = true;
     }
-    const int pi = m.p.indexOfUid(predecessorUid), si = m.p.indexOfUid(successorUid);
+    const int pi = m.net.taskIndex(predecessorUid), si = m.net.taskIndex(successorUid);
     if (pi < 0 || si < 0)
         return std::string("There is no task with the unique ID ") + std::to_string(pi < 0 ? predecessorUid : successorUid) + ".";
     const Task& pt = m.p.tasks[static_cast<size_t>(pi)];
@@ -778,7 +793,9 @@ void Scheduler::linkAdded(const Link& link) {
     if (!m.built) return;  // the first recalculation or loop test builds the network
     const int e = m.net.addLink(link);
     m.shape.links = m.p.links.size();
-    if (e < 0 || m.full) return;
+    if (e < 0) return;
+    m.computeLag(m.net.edges[static_cast<size_t>(e)]);
+    if (m.full) return;
     m.seedsFwd.push_back(m.net.edges[static_cast<size_t>(e)].to);
     m.seedsBwd.push_back(m.net.edges[static_cast<size_t>(e)].from);
 }
