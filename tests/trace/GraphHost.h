@@ -5,7 +5,7 @@
 
 #include "host/Host.h"
 #include "host/HostError.h"
-#include "host/Ui.h"
+#include "RecordingUi.h"
 
 #include <functional>
 #include <map>
@@ -190,28 +190,6 @@ public:
     std::vector<std::string> calls;
     std::map<std::string, std::string> filterField;
     std::map<std::string, std::vector<int>> selectionByField;
-};
-
-// Records what the routines show; messages and error reports in order.
-class RecordingUi : public host::Ui {
-public:
-    struct Report {
-        std::string line, description, procedure, module;
-    };
-    void showMessage(std::string_view text, bool wordWrap) override {
-        messages.emplace_back(text);
-        wraps.push_back(wordWrap);
-    }
-    void reportError(std::string_view line, std::string_view description, std::string_view procedure,
-                     std::string_view module) override {
-        errors.push_back({std::string(line), std::string(description), std::string(procedure), std::string(module)});
-    }
-    void doEvents() override { ++events; }
-
-    std::vector<std::string> messages;
-    std::vector<bool> wraps;
-    std::vector<Report> errors;
-    long events = 0;
 };
 
 }  // namespace nodrava::testing
