@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -558,4 +559,70 @@ TEST(ProjectFileExample, TheBundledScheduleHasWhatTheToolNeeds) {
     for (const char* name : {"Text1", "Date1", "Text2", "Number1", "Text3"})
         EXPECT_NE(p.fieldDefinition(findField(name)->id), nullptr) << name;
     EXPECT_EQ(p.fieldDefinition(FieldIds::Text1)->alias, "Milestone Code");
+}
+
+namespace {
+
+std::vector<std::string> cells(const std::string& line) {
+    std::vector<std::string> out;
+    std::stringstream s(line);
+    std::string cell;
+    std::getline(s, cell, '|');
+    while (std::getline(s, cell, '|')) {
+        const auto a = cell.find_first_not_of(' '), b = cell.find_last_not_of(' ');
+        out.push_back(a == std::string::npos ? "" : cell.substr(a, b - a + 1));
+    }
+    return out;
+}
+
+std::map<std::string, int> countsOf(const std::string& text) {  // "FS 5, SS 1" -> {FS:5, SS:1}
+    std::map<std::string, int> m;
+    if (text == "none") return m;
+    std::stringstream s(text);
+    std::string item;
+    while (std::getline(s, item, ',')) {
+        std::stringstream p(item);
+        std::string name;
+        int n = 0;
+        p >> name >> n;
+        m[name] = n;
+    }
+    return m;
+}
+
+}  // namespace
+
+// The corpus description lists what each file holds; the model must hold the same.
+TEST(ProjectFileCorpus, CountsMatchTheCorpusDescription) {
+    std::ifstream manifest(kCorpus / "MANIFEST.md");
+    std::string line;
+    int checked = 0;
+    const char* linkNames[] = {"FF", "FS", "SF", "SS"};
+    const char* constraintNames[] = {"ASAP", "ALAP", "MSO", "MFO", "SNET", "SNLT", "FNET", "FNLT"};
+    while (std::getline(manifest, line)) {
+        const auto c = cells(line);
+        if (c.size() < 9 || c[0].size() < 5 || c[0].substr(c[0].size() - 4) != ".xml") continue;
+        SCOPED_TRACE(c[0]);
+        auto f = ProjectFile::load((kCorpus / c[0]).string());
+        const auto& p = f->project();
+        int tasks = 0, summaries = 0, started = 0, finished = 0;
+        std::map<std::string, int> links, constraints;
+        for (const auto& t : p.tasks) {
+            if (t.uid == 0 || t.isNull) continue;
+            ++tasks;
+            summaries += t.summary;
+            started += t.actualStart.has_value();
+            finished += t.actualFinish.has_value();
+            ++constraints[constraintNames[static_cast<int>(t.constraintType)]];
+        }
+        for (const auto& l : p.links) ++links[linkNames[static_cast<int>(l.type)]];
+        EXPECT_EQ(std::to_string(tasks), c[2]);
+        EXPECT_EQ(std::to_string(summaries), c[3]);
+        EXPECT_EQ(links, countsOf(c[4]));
+        EXPECT_EQ(constraints, countsOf(c[5]));
+        EXPECT_EQ(std::to_string(started) + "/" + std::to_string(finished), c[7]);
+        EXPECT_TRUE(f->warnings().empty());
+        ++checked;
+    }
+    EXPECT_EQ(checked, static_cast<int>(corpus().size()));
 }
