@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QTableView>
+#include <QMouseEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -196,6 +197,18 @@ void GanttChart::wheelEvent(QWheelEvent* event) {
     }
     // Vertical wheel scrolls the rows, which the sheet owns.
     QCoreApplication::sendEvent(sheet_->viewport(), event);
+}
+
+void GanttChart::mousePressEvent(QMouseEvent* event) {
+    // A click on a bar's row selects that row in the sheet.
+    const int row = sheet_->rowAt(static_cast<int>(event->position().y()));
+    if (event->button() == Qt::LeftButton && row >= 0) {
+        const QModelIndex current = sheet_->currentIndex();
+        sheet_->setCurrentIndex(model_->index(row, current.isValid() ? current.column() : 1));
+        sheet_->selectRow(row);
+        sheet_->setFocus();
+    }
+    QAbstractScrollArea::mousePressEvent(event);
 }
 
 void GanttChart::paintHeader(QPainter& p, int width) {

@@ -130,6 +130,7 @@ HostWindow::HostWindow(host::BuiltinApplication& host, QWidget* parent) : QMainW
         host_.setEditMode(editing);
         emit editingChanged(editing);
     });
+    connect(sheet_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &HostWindow::selectionToHost);
     listener_ = host_.addListener([this](host::HostChange change) { hostChanged(change); });
     connect(delegate_, &SheetDelegate::toggleRequested, this, [this](int row) {
         const int i = model_->taskIndexAt(row);
@@ -165,6 +166,30 @@ HostWindow::HostWindow(host::BuiltinApplication& host, QWidget* parent) : QMainW
 }
 
 HostWindow::~HostWindow() { host_.removeListener(listener_); }
+
+void HostWindow::selectionToHost() {
+    if (syncingSelection_ || !host_.view()) return;
+    std::vector<int> rows;
+    std::set<int> seen;
+    for (const QModelIndex& index : sheet_->selectionModel()->selectedIndexes()) {
+        const int i = model_->taskIndexAt(index.row());
+        if (i >= 0 && seen.insert(i).second) rows.push_back(i);
+    }
+    host_.view()->select(rows);
+}
+
+void HostWindow::selectionFromHost() {
+    if (!host_.view()) return;
+    const std::vector<int> selected = host_.view()->selectedRows();
+    QItemSelection selection;
+    for (int i : selected) {
+        const int row = model_->rowOfTaskIndex(i);
+        if (row >= 0) selection.select(model_->index(row, 0), model_->index(row, model_->columnCount() - 1));
+    }
+    syncingSelection_ = true;
+    sheet_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    syncingSelection_ = false;
+}
 
 void HostWindow::setLauncher(Launcher launcher) {
     launcher_ = std::move(launcher);
@@ -394,15 +419,23 @@ void HostWindow::refreshRows() {
     const int scroll = sheet_->verticalScrollBar()->value();
     const bool sameProject = model_->project() == project && project;
     const int columnCount = model_->columnCount();
+    syncingSelection_ = true;  // a reset clears the sheet's selection, not the host's
     model_->setRows(project, std::move(rows));
+    syncingSelection_ = false;
     if (!sameProject || columnCount != model_->columnCount()) applyDefaultColumnWidths();
     if (!sameProject) chart_->fitToSchedule();
     updateInfo();
     if (sameProject) {
         sheet_->verticalScrollBar()->setValue(scroll);
         const int row = model_->rowOfTaskIndex(currentTask);
-        if (row >= 0) sheet_->setCurrentIndex(model_->index(row, std::max(0, currentColumn)));
+        if (row >= 0) {
+            syncingSelection_ = true;
+            sheet_->selectionModel()->setCurrentIndex(model_->index(row, std::max(0, currentColumn)),
+                                                      QItemSelectionModel::NoUpdate);
+            syncingSelection_ = false;
+        }
     }
+    selectionFromHost();
 }
 
 bool HostWindow::isCollapsed(int taskIndex) const {

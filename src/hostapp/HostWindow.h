@@ -104,6 +104,9 @@ private:
     void hostChanged(host::HostChange change);
     void applyScreenUpdating();
     void updateInfo();
+    // The sheet's selection and the host view's selection, kept equal both ways.
+    void selectionToHost();
+    void selectionFromHost();
     void reportGeometry();
     // Asks about unsaved changes; false when the planner cancels.
     bool maybeSave();
@@ -114,6 +117,7 @@ private:
     int listener_ = 0;
     Launcher launcher_;
     bool launched_ = false;
+    bool syncingSelection_ = false;
     bool modified_ = false;
     // The sheet was not repainted while screen updating was off.
     bool pendingRefresh_ = false;

@@ -241,6 +241,29 @@ TEST_F(HostWindowTest, SortAndFilterOfTheHostViewAreShown) {
     EXPECT_EQ(model().rowCount(), 8);
 }
 
+TEST_F(HostWindowTest, SelectionIsSharedWithTheHost) {
+    // Rows picked in the sheet (or by a click on their bars) are the host's selection.
+    window.sheet()->selectRow(1);
+    QTest::mouseClick(window.chart()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(20, window.sheet()->rowViewportPosition(4) + 3));
+    std::vector<long> ids;
+    for (auto* t : host.activeSelectionTasks()) ids.push_back(t->id());
+    EXPECT_EQ(ids, (std::vector<long>{5}));  // a click on the chart picks its row alone
+
+    window.sheet()->selectionModel()->select(
+        QItemSelection(model().index(1, 0), model().index(2, 0)), QItemSelectionModel::ClearAndSelect);
+    ids.clear();
+    for (auto* t : host.activeSelectionTasks()) ids.push_back(t->id());
+    EXPECT_EQ(ids, (std::vector<long>{2, 3}));
+
+    // And the host's select-all shows in the sheet, across a refresh of the rows.
+    host.selectAll();
+    window.refreshRows();
+    EXPECT_EQ(window.sheet()->selectionModel()->selectedRows().size(), model().rowCount());
+    window.sheet()->clearSelection();
+    EXPECT_THROW(host.activeSelectionTasks(), host::HostError);
+}
+
 TEST_F(HostWindowTest, ToolsNodravaRunsTheLauncherOnTheHostOnceAtATime) {
     EXPECT_FALSE(window.nodravaAction()->isEnabled());
     int runs = 0;
