@@ -1,13 +1,13 @@
 #include "app/Nodrava.h"
 
 #include "app/frmSplash.h"
+#include "profiles/MainWindowProfiles.h"
 #include "profiles/RegistryStore.h"
 #include "profiles/copyRegistry.h"
 #include "shell/Global.h"
 #include "shell/MainMenu.h"
 #include "shell/SysInfo.h"
 
-#include <QMessageBox>
 
 namespace nodrava::app {
 
@@ -20,13 +20,6 @@ std::optional<shell::StoredValue> readStoredValue(std::uint32_t root, const std:
     return shell::StoredValue{value->type, QByteArray(reinterpret_cast<const char*>(value->data.data()),
                                                       static_cast<qsizetype>(value->data.size()))};
 }
-
-// The registry routines' own error box, shown like every other window.
-void registryErrorBox(const std::string& title, const std::string& text) {
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title), QString::fromStdString(text),
-                    QMessageBox::Ok);
-    shell::CenterForm(box);
-}
 }  // namespace
 
 Nodrava::Nodrava(host::HostApplication& host) : host_(host) {}
@@ -36,7 +29,7 @@ Nodrava::~Nodrava() = default;
 void Nodrava::Show() {
     shell::setHostApplication(&host_);
     shell::setValueReader(readStoredValue);
-    profiles::setRegistryErrorBox(registryErrorBox);
+    profiles::installRegistryMessageBoxes();
 
     profiles::seedFromEarlierEdition();
     if (!splash_) splash_ = std::make_unique<frmSplash>(host_);

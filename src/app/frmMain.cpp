@@ -1,7 +1,9 @@
 #include "app/frmMain.h"
 
 #include "app/HostProbes.h"
+#include "profiles/MainWindowProfiles.h"
 #include "profiles/ProfileData.h"
+#include "profiles/frmSettings.h"
 #include "shell/Global.h"
 #include "shell/ImageList.h"
 #include "shell/Pointer.h"
@@ -184,6 +186,8 @@ void frmMain::buildControls() {
         pushState();
     });
 
+    profiles_ = std::make_unique<profiles::MainWindowProfiles>(*cbProfile_, *menu_.mnuRendundantLinkReportRemoveLinks,
+                                                               [this] { Form_Activate(); });
     pushState();
     adjustSize();
     resize(std::max(width(), pixelsFromTwips(8400)), height());
@@ -319,7 +323,7 @@ void frmMain::Form_Activate() {
     }
 }
 
-void frmMain::LoadFormValues() {}
+void frmMain::LoadFormValues() { profiles_->LoadFormValues(); }
 
 void frmMain::Form_Unload() {
     if (unloaded_) return;
@@ -330,7 +334,10 @@ void frmMain::Form_Unload() {
 
 void frmMain::mnuExit_Click() { close(); }
 
-void frmMain::mnuToolsSettings_Click() {}
+void frmMain::mnuToolsSettings_Click() {
+    profiles::frmSettings settings;
+    CenterForm(settings);
+}
 
 void frmMain::closeEvent(QCloseEvent* event) {
     Form_Unload();

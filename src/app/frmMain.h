@@ -13,6 +13,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -22,6 +24,10 @@ class QMenuBar;
 class QPushButton;
 class QRadioButton;
 class QTreeWidget;
+
+namespace nodrava::profiles {
+class MainWindowProfiles;
+}
 
 namespace nodrava::app {
 
@@ -81,14 +87,14 @@ private:
     void buildControls();
     void Form_Load();
     void Form_Unload();
-    // Loads the profile list and the controls from the current profile; the
-    // settings profiles fill it in.
+    // The profile list and the Remove Links check from the current profile.
     void LoadFormValues();
 
     host::HostApplication& host_;
     shell::QtUi ui_;
     trace::MainState state_;
     bool unloaded_ = false;
+    std::unique_ptr<profiles::MainWindowProfiles> profiles_;
 
     QMenuBar* menuBar_ = nullptr;
     shell::MainMenu menu_;

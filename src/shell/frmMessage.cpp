@@ -34,7 +34,8 @@ frmMessage::frmMessage(QWidget* parent)
     setTwipsGeometry(*this, 0, 0, 5560, 1800);
     setTwipsGeometry(*lblInfo_, 120, 120, 5160, 195);
     setTwipsGeometry(*bntOK_, 2172, 1200, 1215, 375);
-    setMessage(QStringLiteral("An update for your product is available for download."), false);
+    // The design caption; the label keeps its design width until a message is set.
+    lblInfo_->setText(QStringLiteral("An update for your product is available for download."));
     connect(bntOK_, &QPushButton::clicked, this, &frmMessage::bntOK_Click);
 }
 
