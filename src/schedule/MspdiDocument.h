@@ -22,6 +22,7 @@ struct Document {
     std::string buffer;  // the file's text; the document is parsed in place
     pugi::xml_document xml;
     bool indented = true;  // the file was written one element a line
+    bool byteOrderMark = false;
     std::unordered_map<int, pugi::xml_node> taskNodes;  // by UID
     std::vector<std::string> warnings;
 };

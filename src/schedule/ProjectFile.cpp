@@ -77,6 +77,7 @@ std::unique_ptr<ProjectFile::Impl> parse(std::string text, const std::string& pa
     auto impl = std::make_unique<ProjectFile::Impl>();
     auto& doc = impl->doc;
     doc.buffer = std::move(text);
+    doc.byteOrderMark = doc.buffer.rfind("\xEF\xBB\xBF", 0) == 0;
     const std::string copy = path.empty() ? doc.buffer : std::string();  // for line numbers without a file
     const pugi::xml_parse_result result =
         doc.xml.load_buffer_inplace(doc.buffer.data(), doc.buffer.size(), kParseOptions, pugi::encoding_auto);
@@ -219,7 +220,8 @@ void ProjectFile::save(const std::string& path) {
     {
         pugi::xml_writer_file writer(f);
         const unsigned flags = (impl_->doc.indented ? pugi::format_indent : pugi::format_raw) |
-                               pugi::format_no_declaration;
+                               pugi::format_no_declaration |
+                               (impl_->doc.byteOrderMark ? pugi::format_write_bom : 0u);
         impl_->doc.xml.save(writer, "\t", flags, pugi::encoding_utf8);
     }
     bool ok = std::fflush(f) == 0 && !std::ferror(f) && ::fsync(fd) == 0;

@@ -467,10 +467,11 @@ TEST(ProjectFileSave, AnUnchangedValueKeepsItsOriginalText) {
     swap("<Duration>PT16H0M0S</Duration>", "<Duration>PT15H60M0S</Duration>");
     swap("<Start>2024-03-04T08:00:00</Start>", "<Start>2024-03-04T08:00:00.000</Start>");
     swap("<LinkLag>4800</LinkLag>", "<LinkLag>4800.0</LinkLag>");
-    writeText(in, text);
+    writeText(in, "\xEF\xBB\xBF" + text);
     auto f = ProjectFile::load(in.string());
     f->save(out.string());
     const std::string saved = readText(out);
+    EXPECT_EQ(saved.rfind("\xEF\xBB\xBF<?xml", 0), 0u);  // the byte order mark stays
     EXPECT_NE(saved.find("PT15H60M0S"), std::string::npos);
     EXPECT_NE(saved.find("2024-03-04T08:00:00.000"), std::string::npos);
     EXPECT_NE(saved.find("4800.0"), std::string::npos);
