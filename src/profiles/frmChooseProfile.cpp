@@ -4,6 +4,7 @@
 #include "shell/Desktop.h"
 #include "shell/Global.h"
 #include "shell/QtUi.h"
+#include "profiles/WindowErrors.h"
 #include "shell/Twips.h"
 
 #include <QComboBox>
@@ -35,7 +36,8 @@ frmChooseProfile::frmChooseProfile(QWidget* parent) : QDialog(parent) {
     bntOK->setFocus();
 
     list_ = std::make_unique<ComboBoxProfileList>(*cbProfile);
-    connect(bntOK, &QPushButton::clicked, this, [this] { bntOK_Click(); });
+    connect(bntOK, &QPushButton::clicked, this,
+            [this] { runReported("bntOK_Click", "frmChooseProfile", [this] { bntOK_Click(); }); });
     connect(bntCancel, &QPushButton::clicked, this, [this] { bntCancel_Click(); });
 }
 

@@ -4,6 +4,7 @@
 #include "profiles/ProfileData.h"
 #include "shell/Desktop.h"
 #include "shell/Global.h"
+#include "profiles/WindowErrors.h"
 #include "shell/Twips.h"
 
 #include <QLabel>
@@ -37,7 +38,8 @@ frmSaveProfileAs::frmSaveProfileAs(QWidget* parent) : QDialog(parent) {
     setTabOrder(bntOK, bntCancel);
     txtValue->setFocus();
 
-    connect(bntOK, &QPushButton::clicked, this, [this] { bntOK_Click(); });
+    connect(bntOK, &QPushButton::clicked, this,
+            [this] { runReported("bntOK_Click", "frmSaveProfileAs", [this] { bntOK_Click(); }); });
     connect(bntCancel, &QPushButton::clicked, this, [this] { bntCancel_Click(); });
 }
 

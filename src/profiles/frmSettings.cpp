@@ -5,6 +5,7 @@
 #include "profiles/ProfileData.h"
 #include "profiles/ProfileSelection.h"
 #include "profiles/TextCodec.h"
+#include "profiles/WindowErrors.h"
 #include "profiles/frmChooseProfile.h"
 #include "profiles/frmSaveProfileAs.h"
 #include "shell/Global.h"
@@ -126,32 +127,23 @@ frmSettings::frmSettings(QWidget* parent) : QDialog(parent) {
     cbEndingField->setFocus();
 
     connect(cmdSaveSettings, &QPushButton::clicked, this,
-            [this] { guarded("cmdSaveSettings_Click", [this] { cmdSaveSettings_Click(); }); });
+            [this] { runReported("cmdSaveSettings_Click", "frmSettings", [this] { cmdSaveSettings_Click(); }); });
     connect(cmdChangeProfile, &QPushButton::clicked, this,
-            [this] { guarded("cmdChangeProfile_Click", [this] { cmdChangeProfile_Click(); }); });
+            [this] { runReported("cmdChangeProfile_Click", "frmSettings", [this] { cmdChangeProfile_Click(); }); });
     connect(mnuSaveSettings, &QAction::triggered, this,
-            [this] { guarded("mnuSaveSettings_Click", [this] { mnuSaveSettings_Click(); }); });
+            [this] { runReported("mnuSaveSettings_Click", "frmSettings", [this] { mnuSaveSettings_Click(); }); });
     connect(mnuSaveProfile, &QAction::triggered, this,
-            [this] { guarded("mnuSaveProfile_Click", [this] { mnuSaveProfile_Click(); }); });
+            [this] { runReported("mnuSaveProfile_Click", "frmSettings", [this] { mnuSaveProfile_Click(); }); });
     connect(mnuDelete, &QAction::triggered, this,
-            [this] { guarded("mnuDelete_Click", [this] { mnuDelete_Click(); }); });
+            [this] { runReported("mnuDelete_Click", "frmSettings", [this] { mnuDelete_Click(); }); });
     connect(mnuExit, &QAction::triggered, this, [this] { mnuExit_Click(); });
     connect(txtProfile, &QLineEdit::textChanged, this,
-            [this] { guarded("txtProfile_Change", [this] { loadFromProfile(); }); });
+            [this] { runReported("txtProfile_Change", "frmSettings", [this] { loadFromProfile(); }); });
 
-    loadFromProfile();
+    runReported("Form_Load", "frmSettings", [this] { loadFromProfile(); });
 }
 
 frmSettings::~frmSettings() = default;
-
-template <typename Fn>
-void frmSettings::guarded(const char* procedure, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        shell::ReportError("0", errorDescription(e), procedure, "frmSettings");
-    }
-}
 
 void frmSettings::PopulateComboBox(QComboBox& cb, const std::string& CurrentValue, const std::string& LeftString,
                                    std::int16_t RepTimes, const std::string& RightString, bool ClearBox) {
@@ -201,7 +193,8 @@ void frmSettings::loadFromProfile() {
 
 void frmSettings::Form_Activate() {
     // A different name reloads the window through txtProfile's change.
-    txtProfile->setText(QString::fromStdString(CurrentProfile().ProfileName()));
+    runReported("Form_Activate", "frmSettings",
+                [this] { txtProfile->setText(QString::fromStdString(CurrentProfile().ProfileName())); });
 }
 
 bool frmSettings::Check_Settings() {

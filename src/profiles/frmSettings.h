@@ -73,9 +73,6 @@ public:
 private:
     // Fills the window from CurrentProfile: on load, and when the shown profile changes.
     void loadFromProfile();
-    // Runs a handler; an error it raises is reported instead of ending the program.
-    template <typename Fn>
-    void guarded(const char* procedure, Fn&& fn);
 };
 
 }  // namespace nodrava::profiles

@@ -220,6 +220,15 @@ TEST_F(ProfileWindowsTest, AFieldTheHostDoesNotKnowIsReportedAndNothingIsStored)
     EXPECT_EQ(CurrentProfile().cbEndingField(), "Text1");
 }
 
+TEST_F(ProfileWindowsTest, ListsThatCannotBeFilledAreReportedNotFatal) {
+    start();
+    shell::setHostApplication(nullptr);  // no host to name the fields
+    frmSettings w;
+    ASSERT_EQ(screen.errors.size(), 1u);
+    EXPECT_EQ(screen.errors[0], "Form_Load|frmSettings|424-Object required");
+    EXPECT_EQ(w.txtProfile->text(), "Default Profile");
+}
+
 TEST_F(ProfileWindowsTest, SaveProfileAsClosesTheWindowConfirmedOrCancelled) {
     storeProfile("Default Profile", "Text1", "Text2");
     for (const bool confirm : {true, false}) {

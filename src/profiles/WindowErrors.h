@@ -1,0 +1,22 @@
+#pragma once
+// Handlers of the profile windows run under this: an error they raise (a store
+// that cannot be written, a field the host does not know) reaches the error
+// dialog instead of ending the program from inside the event loop.
+
+#include "profiles/ProfileSelection.h"
+#include "shell/Global.h"
+
+#include <exception>
+
+namespace nodrava::profiles {
+
+template <typename Fn>
+void runReported(const char* procedure, const char* module, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        shell::ReportError("0", errorDescription(e), procedure, module);
+    }
+}
+
+}  // namespace nodrava::profiles
