@@ -1,5 +1,6 @@
 // nodrava [FILE.xml]            open the host window, with the schedule when given
 // nodrava --screenshot DIR FILE render the host window offscreen into DIR and quit
+#include "app/Nodrava.h"
 #include "hostapp/HostWindow.h"
 
 #include <QApplication>
@@ -57,8 +58,17 @@ int main(int argc, char** argv) {
 
     nodrava::host::BuiltinApplication host;
     HostWindow window(host);
-    if (!args.isEmpty() && !window.openFile(args.first()) && !screenshotDir.isEmpty()) return 1;
+    // Tools > Nodrava plays the host macro: create the entry object, hand it the host, Show.
+    window.setLauncher([](nodrava::host::BuiltinApplication& h) {
+        nodrava::app::Nodrava entry(h);
+        entry.AppInstance(&h);
+        entry.Show();
+    });
+    const bool opened = !args.isEmpty() && window.openFile(args.first());
+    if (!args.isEmpty() && !opened && !screenshotDir.isEmpty()) return 1;
     if (!screenshotDir.isEmpty()) return screenshots(window, screenshotDir);
     window.show();
+    // A schedule named on the command line goes straight to Nodrava.
+    if (opened) QTimer::singleShot(0, &window, &HostWindow::startNodrava);
     return QApplication::exec();
 }
