@@ -389,7 +389,7 @@ void HostWindow::applyDefaultColumnWidths() {
         case SheetColumn::Duration: w = fm.horizontalAdvance("000.5 days") + 14; break;
         case SheetColumn::Start:
         case SheetColumn::Finish: w = fm.horizontalAdvance("Wed " + QString::fromStdString(schedule::formatShortDate(schedule::makeDateTime(2026, 12, 30)))) + 24; break;
-        case SheetColumn::Predecessors: w = fm.horizontalAdvance("Predecessors") + 16; break;
+        case SheetColumn::Predecessors: w = fm.horizontalAdvance("12SS+2 days,14") + 16; break;
         case SheetColumn::TotalSlack: w = fm.horizontalAdvance("Total Slack") + 16; break;
         case SheetColumn::Custom: w = std::max(80, fm.horizontalAdvance(columns[static_cast<size_t>(c)].title) + 16); break;
         }

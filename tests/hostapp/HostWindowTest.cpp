@@ -151,6 +151,7 @@ TEST_F(HostWindowTest, EditsReachTheScheduleOrAreRefusedWithAReason) {
         {5, custom, std::string(256, 'x'), false},
         {6, 1, "Blank", false},  // a blank row has nothing to edit
     };
+    const auto drawPlansStart = window.project()->tasks[3].start;
     for (const auto& c : cases) {
         const QModelIndex index = model().index(c.row, c.column);
         const QString before = index.data().toString();
@@ -161,6 +162,8 @@ TEST_F(HostWindowTest, EditsReachTheScheduleOrAreRefusedWithAReason) {
         }
     }
     EXPECT_EQ(window.project()->tasks[2].duration, 1200);
+    // The host recalculated: the successor moved up by half a day.
+    EXPECT_LT(*window.project()->tasks[3].start, *drawPlansStart);
     EXPECT_EQ(*window.project()->tasks[6].customValue(Text1), "C3");
     EXPECT_EQ(answers.notices.size(), 3);  // the refused edits the user typed were explained
 }
