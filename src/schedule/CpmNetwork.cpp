@@ -16,7 +16,10 @@ void CpmNetwork::build(const Project& project) {
     taskOf.clear();
     outEdges.clear();
     inEdges.clear();
+    outNodes.clear();
+    inNodes.clear();
     edges.clear();
+    edgeOk_.clear();
     startNode.assign(n, -1);
     finishNode.assign(n, -1);
     parent.assign(n, -1);
@@ -40,6 +43,8 @@ void CpmNetwork::build(const Project& project) {
         taskOf.push_back(task);
         outEdges.emplace_back();
         inEdges.emplace_back();
+        outNodes.emplace_back();
+        inNodes.emplace_back();
         return static_cast<int>(kind.size()) - 1;
     };
     for (size_t i = 0; i < n; ++i) {
@@ -81,8 +86,11 @@ void CpmNetwork::build(const Project& project) {
     for (size_t v = 0; v < kind.size(); ++v) {
         outEdges[v].reserve(static_cast<size_t>(outDeg[v]) + 1);
         inEdges[v].reserve(static_cast<size_t>(inDeg[v]) + 1);
+        outNodes[v].reserve(static_cast<size_t>(outDeg[v]) + 1);
+        inNodes[v].reserve(static_cast<size_t>(inDeg[v]) + 1);
     }
     edges.reserve(edges.size() + project.links.size());
+    edgeOk_.reserve(edges.size() + project.links.size());
     for (const auto& l : project.links) addLink(l);
     stamp_.assign(kind.size(), 0);
     orderValid_ = false;
@@ -99,6 +107,9 @@ void CpmNetwork::addEdge(int from, int to, bool structural, const Link& link) {
     edges.push_back(e);
     outEdges[static_cast<size_t>(from)].push_back(id);
     inEdges[static_cast<size_t>(to)].push_back(id);
+    outNodes[static_cast<size_t>(from)].push_back(to);
+    inNodes[static_cast<size_t>(to)].push_back(from);
+    edgeOk_.push_back(1);
 }
 
 int CpmNetwork::addLink(const Link& link) {
@@ -183,7 +194,10 @@ int CpmNetwork::linkEdge(const Link& link) const {
 
 int CpmNetwork::removeLink(const Link& link) {
     const int ei = linkEdge(link);
-    if (ei >= 0) edges[static_cast<size_t>(ei)].alive = false;  // an order stays valid when edges go
+    if (ei >= 0) {
+        edges[static_cast<size_t>(ei)].alive = false;  // an order stays valid when edges go
+        edgeOk_[static_cast<size_t>(ei)] = 0;
+    }
     return ei;
 }
 
@@ -270,6 +284,7 @@ std::vector<std::vector<int>> CpmNetwork::breakLoops() {
         const int c = comp[static_cast<size_t>(e.from)];
         if (c != comp[static_cast<size_t>(e.to)]) continue;
         e.inLoop = true;
+        edgeOk_[static_cast<size_t>(&e - edges.data())] = 0;
         if (loopOf[static_cast<size_t>(c)] < 0) {
             loopOf[static_cast<size_t>(c)] = static_cast<int>(loops.size());
             loops.emplace_back();
@@ -299,23 +314,45 @@ const std::vector<int>& CpmNetwork::positions() {
 bool CpmNetwork::reaches(int a, int b) {
     if (a == b) return true;
     const auto& pos = positions();
-    const int limit = pos[static_cast<size_t>(b)];
-    if (pos[static_cast<size_t>(a)] > limit) return false;  // the order rules a path out at once
+    const int lo = pos[static_cast<size_t>(a)], hi = pos[static_cast<size_t>(b)];
+    if (lo > hi) return false;  // the order rules a path out at once
     if (stamp_.size() < kind.size()) stamp_.resize(kind.size(), 0);
+    if (backStamp_.size() < kind.size()) backStamp_.resize(kind.size(), 0);
+    // Search forward from a and backward from b at once, each side only
+    // between the two positions: a path shows when the sides meet, none when
+    // either runs out.
     ++epoch_;
     stack_.assign(1, a);
+    backStack_.assign(1, b);
     stamp_[static_cast<size_t>(a)] = epoch_;
-    while (!stack_.empty()) {
-        const int v = stack_.back();
-        stack_.pop_back();
-        for (int ei : outEdges[static_cast<size_t>(v)]) {
-            const auto& e = edges[static_cast<size_t>(ei)];
-            if (!usable(e)) continue;
-            if (e.to == b) return true;
-            const auto w = static_cast<size_t>(e.to);
-            if (pos[w] >= limit || stamp_[w] == epoch_) continue;
-            stamp_[w] = epoch_;
-            stack_.push_back(e.to);
+    backStamp_[static_cast<size_t>(b)] = epoch_;
+    while (!stack_.empty() && !backStack_.empty()) {
+        if (stack_.size() <= backStack_.size()) {
+            const auto v = static_cast<size_t>(stack_.back());
+            stack_.pop_back();
+            const auto& nodes = outNodes[v];
+            const auto& ids = outEdges[v];
+            for (size_t k = 0; k < nodes.size(); ++k) {
+                const auto w = static_cast<size_t>(nodes[k]);
+                if (stamp_[w] == epoch_ || !edgeOk_[static_cast<size_t>(ids[k])]) continue;
+                if (backStamp_[w] == epoch_) return true;
+                if (pos[w] >= hi) continue;
+                stamp_[w] = epoch_;
+                stack_.push_back(nodes[k]);
+            }
+        } else {
+            const auto v = static_cast<size_t>(backStack_.back());
+            backStack_.pop_back();
+            const auto& nodes = inNodes[v];
+            const auto& ids = inEdges[v];
+            for (size_t k = 0; k < nodes.size(); ++k) {
+                const auto w = static_cast<size_t>(nodes[k]);
+                if (backStamp_[w] == epoch_ || !edgeOk_[static_cast<size_t>(ids[k])]) continue;
+                if (stamp_[w] == epoch_) return true;
+                if (pos[w] <= lo) continue;
+                backStamp_[w] = epoch_;
+                backStack_.push_back(nodes[k]);
+            }
         }
     }
     return false;

@@ -61,6 +61,7 @@ public:
     std::vector<NodeKind> kind;
     std::vector<int> taskOf;  // index into Project::tasks
     std::vector<std::vector<int>> outEdges, inEdges;
+    std::vector<std::vector<int>> outNodes, inNodes;  // the node at the other end, beside each edge
     std::vector<CpmEdge> edges;
 
     // Per task index: its nodes (-1 when it takes no part), parent summary
@@ -82,7 +83,9 @@ private:
     bool orderValid_ = false;
     std::vector<std::uint32_t> stamp_;
     std::uint32_t epoch_ = 0;
-    std::vector<int> stack_;
+    std::vector<int> stack_, backStack_;
+    std::vector<std::uint32_t> backStamp_;
+    std::vector<char> edgeOk_;  // usable(), kept apart from the edges for the searches
 };
 
 }  // namespace nodrava::schedule
