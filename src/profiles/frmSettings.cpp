@@ -193,8 +193,12 @@ void frmSettings::loadFromProfile() {
 
 void frmSettings::Form_Activate() {
     // A different name reloads the window through txtProfile's change.
-    runReported("Form_Activate", "frmSettings",
-                [this] { txtProfile->setText(QString::fromStdString(CurrentProfile().ProfileName())); });
+    // Only a real change reloads: selections made in the lists survive a
+    // message box closing over the window.
+    runReported("Form_Activate", "frmSettings", [this] {
+        const QString name = QString::fromStdString(CurrentProfile().ProfileName());
+        if (txtProfile->text() != name) txtProfile->setText(name);
+    });
 }
 
 bool frmSettings::Check_Settings() {

@@ -184,6 +184,19 @@ TEST_F(ProfileWindowsTest, SaveSettingsNamesWhatIsMissing) {
     }
 }
 
+TEST_F(ProfileWindowsTest, SelectionsSurviveAMessageOverTheWindow) {
+    start();
+    frmSettings w;
+    screen.answer([&](QDialog& settings) {
+        w.cbEndingField->setCurrentIndex(indexOf(w.cbEndingField, "Text4"));
+        w.cmdSaveSettings->click();  // the trace field is missing: a message, then the window is active again
+        EXPECT_EQ(w.cbEndingField->currentText(), "Text4");
+        settings.done(0);
+    });
+    shell::CenterForm(w);
+    EXPECT_EQ(screen.messages.size(), 1u);
+}
+
 TEST_F(ProfileWindowsTest, SaveSettingsStoresBareNamesAndKeepsWhatIsLeftEmpty) {
     storeProfile("Default Profile", "Text1", "Text2");
     WriteSetting(kModuleName, "Profiles\\Default Profile", "cbSecondaryField", "Text30");
