@@ -56,12 +56,13 @@ std::optional<sch::DateTime> readDateArgument(std::string_view text) {
 // ---------------------------------------------------------------- task
 
 sch::Task& BuiltinTask::model() {
-    sch::Task* t = app_.project().taskByUid(uid_);
+    sch::Project& p = app_.project();
+    if (row_ < p.tasks.size() && p.tasks[row_].uid == uid_) return p.tasks[row_];
+    sch::Task* t = p.taskByUid(uid_);
     if (!t) throw HostError(Code::ObjectRequired, "The task no longer exists");
     return *t;
 }
 
-long BuiltinTask::id() { return model().id; }
 std::string BuiltinTask::name() { return model().name; }
 DateTime BuiltinTask::start() { return model().start.value_or(0); }
 DateTime BuiltinTask::finish() { return model().finish.value_or(0); }
@@ -95,25 +96,23 @@ void BuiltinTask::setDeadline(std::string_view text) {
 std::vector<HostTask*> BuiltinTask::predecessorTasks() {
     std::vector<HostTask*> out;
     out.reserve(in_.size());
-    const auto& links = app_.project().links;
-    for (int i : in_) out.push_back(&app_.task(links[i].predecessorUid));
+    for (const Edge& e : in_) out.push_back(e.other);
     return out;
 }
 
 std::vector<HostTask*> BuiltinTask::successorTasks() {
     std::vector<HostTask*> out;
     out.reserve(out_.size());
-    const auto& links = app_.project().links;
-    for (int i : out_) out.push_back(&app_.task(links[i].successorUid));
+    for (const Edge& e : out_) out.push_back(e.other);
     return out;
 }
 
 std::string BuiltinTask::predecessors() {
     sch::Project& p = app_.project();
     std::vector<sch::PredecessorEntry> entries;
-    for (int i : in_) {
-        const sch::Link& l = p.links[i];
-        entries.push_back({app_.task(l.predecessorUid).id(), l.type, sch::linkLagValue(l, p)});
+    for (const Edge& e : in_) {
+        const sch::Link& l = p.links[e.link];
+        entries.push_back({e.other->id(), l.type, sch::linkLagValue(l, p)});
     }
     return sch::formatPredecessorList(entries);
 }
@@ -133,9 +132,8 @@ void BuiltinTask::setField(FieldId field, std::string_view value) {
 
 std::vector<DependencyPtr> BuiltinTask::dependencies() {
     std::vector<DependencyPtr> out;
-    const auto& links = app_.project().links;
-    for (int i : in_) out.push_back(std::make_shared<BuiltinDependency>(app_, links[i].predecessorUid, uid_));
-    for (int i : out_) out.push_back(std::make_shared<BuiltinDependency>(app_, uid_, links[i].successorUid));
+    for (const Edge& e : in_) out.push_back(std::make_shared<BuiltinDependency>(app_, e.other->uid_, uid_));
+    for (const Edge& e : out_) out.push_back(std::make_shared<BuiltinDependency>(app_, uid_, e.other->uid_));
     return out;
 }
 
@@ -235,8 +233,8 @@ BuiltinApplication::BuiltinApplication() = default;
 BuiltinApplication::~BuiltinApplication() = default;
 
 sch::Project& BuiltinApplication::project() {
-    if (!file_) throw HostError(Code::ObjectRequired, "No project is open");
-    return file_->project();
+    if (!project_) throw HostError(Code::ObjectRequired, "No project is open");
+    return *project_;
 }
 
 sch::Project* BuiltinApplication::model() { return file_ ? &file_->project() : nullptr; }
@@ -268,6 +266,7 @@ void BuiltinApplication::openProject(std::unique_ptr<sch::ProjectFile> file) {
     auto scheduler = std::make_unique<sch::Scheduler>(file->project());
     warnings_ = file->warnings();
     file_ = std::move(file);
+    project_ = &file_->project();
     view_ = std::move(view);
     scheduler_ = std::move(scheduler);
     formulaFields_.clear();
@@ -295,6 +294,7 @@ void BuiltinApplication::closeProject() {
     byId_.clear();
     scheduler_.reset();
     view_.reset();
+    project_ = nullptr;
     file_.reset();
     formulaFields_.clear();
     warnings_.clear();
@@ -312,12 +312,15 @@ void BuiltinApplication::buildTasks() {
     int maxId = 0;
     for (const sch::Task& t : p.tasks) maxId = std::max(maxId, t.id);
     byId_.assign(static_cast<size_t>(maxId) + 1, nullptr);
-    for (const sch::Task& t : p.tasks) {
+    for (size_t row = 0; row < p.tasks.size(); ++row) {
+        const sch::Task& t = p.tasks[row];
         if (t.uid == 0 && t.id == 0) continue;  // the project summary row
         if (t.isNull) continue;
         auto it = old.find(t.uid);
         std::unique_ptr<BuiltinTask> bt =
             it != old.end() ? std::move(it->second) : std::make_unique<BuiltinTask>(*this, t.uid);
+        bt->row_ = row;
+        bt->id_ = t.id;
         byUid_[t.uid] = bt.get();
         if (t.id > 0) byId_[t.id] = bt.get();
         tasks_.push_back(std::move(bt));
@@ -340,18 +343,17 @@ void BuiltinApplication::indexLink(int i) {
     if (l.crossProject || l.predecessorUid == l.successorUid) return;
     auto from = byUid_.find(l.predecessorUid), to = byUid_.find(l.successorUid);
     if (from == byUid_.end() || to == byUid_.end()) return;
-    from->second->out_.push_back(i);
-    to->second->in_.push_back(i);
+    from->second->out_.push_back({i, to->second});
+    to->second->in_.push_back({i, from->second});
 }
 
 int BuiltinApplication::findLink(int fromUid, int toUid) {
     auto it = byUid_.find(toUid);
     if (it == byUid_.end()) return -1;
-    const auto& links = project().links;
     const auto& in = it->second->in_;
     // Newest first: a trial link is the last one added.
-    for (auto i = in.rbegin(); i != in.rend(); ++i)
-        if (links[*i].predecessorUid == fromUid) return *i;
+    for (auto e = in.rbegin(); e != in.rend(); ++e)
+        if (e->other->uid_ == fromUid) return e->link;
     return -1;
 }
 
@@ -359,16 +361,17 @@ void BuiltinApplication::removeLink(int i) {
     sch::Project& p = project();
     const sch::Link removed = p.links[i];
     p.links.erase(p.links.begin() + i);
-    auto drop = [i](std::vector<int>& v) {
-        v.erase(std::remove(v.begin(), v.end(), i), v.end());
+    auto drop = [i](std::vector<BuiltinTask::Edge>& v) {
+        v.erase(std::remove_if(v.begin(), v.end(), [i](const BuiltinTask::Edge& e) { return e.link == i; }),
+                v.end());
     };
     drop(task(removed.predecessorUid).out_);
     drop(task(removed.successorUid).in_);
     // Later links moved down by one; the last link (a trial link) moves nothing.
     if (i != static_cast<int>(p.links.size())) {
         for (auto& t : tasks_) {
-            for (int& k : t->in_) k -= k > i;
-            for (int& k : t->out_) k -= k > i;
+            for (auto& e : t->in_) e.link -= e.link > i;
+            for (auto& e : t->out_) e.link -= e.link > i;
         }
     }
     if (scheduler_) scheduler_->linkRemoved(removed);
@@ -389,9 +392,19 @@ void BuiltinApplication::datesMayHaveMoved() {
 }
 
 void BuiltinApplication::notify(HostChange change) {
-    // Listeners may add or remove listeners while being told.
-    const auto current = listeners_;
-    for (const auto& [handle, listener] : current) listener(change);
+    if (listeners_.empty()) return;
+    // Listeners may add or remove listeners while being told: removed ones are
+    // blanked and swept once the outermost notice is done.
+    ++notifying_;
+    for (size_t i = 0; i < listeners_.size(); ++i)
+        if (listeners_[i].first != 0) {
+            const Listener listener = listeners_[i].second;  // the list may grow meanwhile
+            listener(change);
+        }
+    if (--notifying_ == 0)
+        listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
+                                        [](const auto& l) { return l.first == 0; }),
+                         listeners_.end());
 }
 
 int BuiltinApplication::addListener(Listener listener) {
@@ -400,9 +413,12 @@ int BuiltinApplication::addListener(Listener listener) {
 }
 
 void BuiltinApplication::removeListener(int handle) {
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
-                                    [&](const auto& l) { return l.first == handle; }),
-                     listeners_.end());
+    for (auto& l : listeners_)
+        if (l.first == handle) l.first = 0;
+    if (notifying_ == 0)
+        listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
+                                        [](const auto& l) { return l.first == 0; }),
+                         listeners_.end());
 }
 
 void BuiltinApplication::setWindowGeometry(double top, double left, double width, double height) {

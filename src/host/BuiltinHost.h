@@ -25,7 +25,7 @@ class BuiltinTask final : public HostTask {
 public:
     BuiltinTask(BuiltinApplication& app, int uid) : app_(app), uid_(uid) {}
 
-    long id() override;
+    long id() override { return id_; }
     long uniqueId() override { return uid_; }
     std::string name() override;
     DateTime start() override;
@@ -54,11 +54,19 @@ public:
 
 private:
     friend class BuiltinApplication;
+    friend class BuiltinDependency;
+    // One link of the network: its index in Project::links and the task at its other end.
+    struct Edge {
+        int link;
+        BuiltinTask* other;
+    };
     BuiltinApplication& app_;
     int uid_;
-    // Indexes into Project::links of the links in the network that end here
-    // (predecessors) and start here (successors), in file order.
-    std::vector<int> in_, out_;
+    size_t row_ = 0;  // where the task sat in Project::tasks when last indexed
+    long id_ = 0;     // its ID then; IDs change only where the rows are indexed again
+    // The links in the network that end here (predecessors) and start here
+    // (successors), in file order.
+    std::vector<Edge> in_, out_;
 };
 
 class BuiltinDependency final : public HostDependency {
@@ -128,8 +136,9 @@ public:
     int addListener(Listener listener);
     void removeListener(int handle);
 
-    // Rows were edited, added or removed by the window: rebuild the task objects'
-    // indexes, the view and the scheduler's network.
+    // Rows were edited, added, removed or renumbered outside the host's own calls
+    // (the window, the view directly): rebuild the task objects' indexes and IDs,
+    // the view and the scheduler's network.
     void rowsChanged();
 
     // HostApplication
@@ -180,6 +189,7 @@ private:
     void notify(HostChange change);
 
     std::unique_ptr<schedule::ProjectFile> file_;
+    schedule::Project* project_ = nullptr;  // file_'s project, read on every call
     std::unique_ptr<schedule::View> view_;
     std::unique_ptr<schedule::Scheduler> scheduler_;
     BuiltinProject projectObject_{*this};
@@ -194,8 +204,9 @@ private:
     int calculation_ = -1;
     bool editMode_ = false;
     double top_ = 0, left_ = 0, width_ = 768, height_ = 576;
-    std::vector<std::pair<int, Listener>> listeners_;
+    std::vector<std::pair<int, Listener>> listeners_;  // handle 0 = removed while notifying
     int nextListener_ = 1;
+    int notifying_ = 0;
 };
 
 }  // namespace nodrava::host
