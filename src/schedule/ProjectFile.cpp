@@ -73,11 +73,24 @@ std::string lineOf(const std::string& path, const std::string& fallbackText, std
     return "line " + std::to_string(line) + ": ";
 }
 
+// One element a line (2007 and later) or the whole document on one line (2003):
+// is there a line break between the root element's start tag and its first child?
+// Looked at before the parse, which works in place and changes the buffer.
+bool looksIndented(const std::string& text) {
+    const size_t root = text.find("<Project");
+    if (root == std::string::npos) return true;
+    const size_t close = text.find('>', root);
+    const size_t child = close == std::string::npos ? std::string::npos : text.find('<', close);
+    if (child == std::string::npos) return true;
+    return text.find('\n', close) < child;
+}
+
 std::unique_ptr<ProjectFile::Impl> parse(std::string text, const std::string& path, const std::string& label) {
     auto impl = std::make_unique<ProjectFile::Impl>();
     auto& doc = impl->doc;
     doc.buffer = std::move(text);
     doc.byteOrderMark = doc.buffer.rfind("\xEF\xBB\xBF", 0) == 0;
+    doc.indented = looksIndented(doc.buffer);
     const std::string copy = path.empty() ? doc.buffer : std::string();  // for line numbers without a file
     const pugi::xml_parse_result result =
         doc.xml.load_buffer_inplace(doc.buffer.data(), doc.buffer.size(), kParseOptions, pugi::encoding_auto);
@@ -98,16 +111,6 @@ std::unique_ptr<ProjectFile::Impl> parse(std::string text, const std::string& pa
     if (std::strcmp(root.name(), "Project") != 0 || (ns && std::strcmp(ns.value(), mspdi::kNamespace) != 0))
         throw FileError(label + ": not a Project XML document (the root element is <" + std::string(root.name()) +
                         (ns ? std::string(" xmlns=\"") + ns.value() + "\"" : std::string()) + ">)");
-
-    // One element a line (2007 and later) or the whole document on one line (2003).
-    const pugi::xml_node first = root.first_child();
-    doc.indented = true;
-    if (first && root.offset_debug() >= 0 && first.offset_debug() > root.offset_debug()) {
-        std::string src, why;
-        const std::string& s = path.empty() ? copy : (readWhole(path, src, why) ? src : copy);
-        const auto a = static_cast<size_t>(root.offset_debug()), b = static_cast<size_t>(first.offset_debug());
-        doc.indented = b <= s.size() && s.find('\n', a) < b;
-    }
 
     try {
         mspdi::readProject(doc, impl->project);
