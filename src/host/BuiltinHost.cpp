@@ -138,6 +138,19 @@ std::vector<DependencyPtr> BuiltinTask::dependencies() {
 }
 
 DependencyPtr BuiltinTask::addDependency(HostTask& predecessor, int type, std::optional<long> lagMinutes) {
+    return addLink(predecessor, type, lagMinutes ? *lagMinutes * 10 : 0, sch::DurationFormat::Days);
+}
+
+DependencyPtr BuiltinTask::addDependencyLagText(HostTask& predecessor, int type, std::string_view lag) {
+    sch::Link shown;
+    hostCall([&] { sch::setLinkLag(shown, sch::parseDurationValue(lag), app_.project()); });
+    if (sch::DurationFormat::isPercent(shown.lagFormat))
+        throw HostError(Code::ArgumentNotValid, "A percent lag needs the predecessor list: \"" + std::string(lag) + "\"");
+    // The link keeps the unit the lag was typed in, as the sheet shows it.
+    return addLink(predecessor, type, shown.linkLag, shown.lagFormat);
+}
+
+DependencyPtr BuiltinTask::addLink(HostTask& predecessor, int type, std::int64_t linkLag, int lagFormat) {
     auto* from = dynamic_cast<BuiltinTask*>(&predecessor);
     if (!from || &from->app_ != &app_) throw HostError(Code::ArgumentNotValid, "The predecessor is not a task of this project");
     if (type < 0 || type > 3)
@@ -152,8 +165,8 @@ DependencyPtr BuiltinTask::addDependency(HostTask& predecessor, int type, std::o
     link.predecessorUid = from->uid_;
     link.successorUid = uid_;
     link.type = static_cast<sch::LinkType>(type);
-    link.lagFormat = sch::DurationFormat::Days;
-    link.linkLag = lagMinutes ? *lagMinutes * 10 : 0;
+    link.lagFormat = lagFormat;
+    link.linkLag = linkLag;
     p.links.push_back(link);
     app_.indexLink(static_cast<int>(p.links.size()) - 1);
     if (app_.scheduler_) app_.scheduler_->linkAdded(p.links.back());

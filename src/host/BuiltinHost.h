@@ -48,11 +48,13 @@ public:
     std::vector<DependencyPtr> dependencies() override;
     DependencyPtr addDependency(HostTask& predecessor, int type = 1,
                                 std::optional<long> lagMinutes = std::nullopt) override;
+    DependencyPtr addDependencyLagText(HostTask& predecessor, int type, std::string_view lag) override;
 
     int uid() const { return uid_; }
     schedule::Task& model();
 
 private:
+    DependencyPtr addLink(HostTask& predecessor, int type, std::int64_t linkLag, int lagFormat);
     friend class BuiltinApplication;
     friend class BuiltinDependency;
     // One link of the network: its index in Project::links and the task at its other end.

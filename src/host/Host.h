@@ -75,6 +75,14 @@ public:
     // would close a loop, link the task to itself or to one of its own summaries.
     virtual DependencyPtr addDependency(HostTask& predecessor, int type = 1,
                                         std::optional<long> lagMinutes = std::nullopt) = 0;
+    // The same with the lag as the user would type it ("2", "0.5", "3d", "4 hrs");
+    // a bare number is in the host's default unit, days. Hosts without that reading
+    // refuse it.
+    virtual DependencyPtr addDependencyLagText(HostTask& predecessor, int type, std::string_view lag) {
+        (void)predecessor;
+        (void)type;
+        throw HostError(HostErrorCode::ArgumentNotValid, "Lag text \"" + std::string(lag) + "\" is not supported here");
+    }
 };
 
 class HostProject {

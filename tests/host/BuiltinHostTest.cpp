@@ -152,6 +152,24 @@ TEST_F(BuiltinHost, DependenciesAddRefuseAndDelete) {
     EXPECT_EQ(app.model()->links.size(), 1u);
 }
 
+TEST_F(BuiltinHost, ALagTypedAsTextIsInDaysUnlessItSaysOtherwise) {
+    const struct {
+        const char* text;
+        long minutes;
+        const char* shown;
+    } cases[] = {{"0", 0, "5"}, {"1", 480, "5FS+1 day"}, {"0.5", 240, "5FS+0.5 days"}, {"1.5", 720, "5FS+1.5 days"},
+                 {"4 hrs", 240, "5FS+4 hrs"}, {"-1d", -480, "5FS-1 day"}};
+    for (const auto& c : cases) {
+        auto dep = task(6).addDependencyLagText(task(5), 1, c.text);
+        EXPECT_EQ(dep->Lag(), c.minutes) << c.text;
+        EXPECT_EQ(task(6).predecessors(), c.shown) << c.text;
+        dep->Delete();
+    }
+    EXPECT_EQ(errorOf([&] { task(6).addDependencyLagText(task(5), 1, "soon"); }), host::HostErrorCode::ArgumentNotValid);
+    EXPECT_EQ(errorOf([&] { task(6).addDependencyLagText(task(5), 1, "50%"); }), host::HostErrorCode::ArgumentNotValid);
+    EXPECT_TRUE(task(6).predecessorTasks().empty());
+}
+
 TEST_F(BuiltinHost, AutomaticCalculationMovesDatesAtOnceManualWaits) {
     const auto before = task(6).start();
     app.setCalculation(0);
