@@ -241,6 +241,12 @@ void ProjectFile::save(const std::string& path) {
         ::unlink(tmp.c_str());
         throw failure(why);
     }
+    // Make the rename itself durable, so a crash cannot bring the old file back.
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
     impl_->project.filePath = path;
 }
 
