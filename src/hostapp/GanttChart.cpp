@@ -85,8 +85,8 @@ GanttChart::GanttChart(QTableView* sheet, TaskSheetModel* model, QWidget* parent
     connect(own, &QScrollBar::valueChanged, theirs, &QScrollBar::setValue);
 
     connect(model_, &QAbstractItemModel::modelReset, this, &GanttChart::rebuild);
+    // Dates moved: the bars repaint at once; the scale follows with the next reset.
     connect(model_, &QAbstractItemModel::dataChanged, this, [this] { viewport()->update(); });
-    connect(model_, &QAbstractItemModel::dataChanged, this, &GanttChart::rebuild);
     connect(sheet_->selectionModel(), &QItemSelectionModel::selectionChanged, viewport(),
             [this] { viewport()->update(); });
     setViewportMargins(0, headerHeight(), 0, 0);

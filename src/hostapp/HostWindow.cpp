@@ -22,6 +22,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 
 namespace nodrava::hostapp {
 
@@ -131,6 +132,10 @@ HostWindow::HostWindow(host::BuiltinApplication& host, QWidget* parent) : QMainW
         emit editingChanged(editing);
     });
     connect(sheet_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &HostWindow::selectionToHost);
+    rebuildTimer_ = new QTimer(this);
+    rebuildTimer_->setSingleShot(true);
+    rebuildTimer_->setInterval(100);
+    connect(rebuildTimer_, &QTimer::timeout, this, &HostWindow::refreshRows);
     listener_ = host_.addListener([this](host::HostChange change) { hostChanged(change); });
     connect(delegate_, &SheetDelegate::toggleRequested, this, [this](int row) {
         const int i = model_->taskIndexAt(row);
@@ -232,7 +237,15 @@ void HostWindow::hostChanged(host::HostChange change) {
         // Turning screen updating back on only asks for a repaint; the changes
         // made meanwhile have marked the schedule already.
         if (!(wasOff && host_.screenUpdating())) setModified(true);
-        refreshRows();
+        if (!host_.screenUpdating()) {
+            pendingRefresh_ = true;
+        } else if (host_.view() && host_.model() == model_->project() && host_.view()->rows() == model_->rows()) {
+            // Values changed in place: repaint now, look for new columns soon.
+            model_->refresh();
+            if (!rebuildTimer_->isActive()) rebuildTimer_->start();
+        } else {
+            refreshRows();
+        }
         break;
     case host::HostChange::Project:
         modified_ = false;
@@ -410,6 +423,7 @@ void HostWindow::refreshRows() {
         return;
     }
     pendingRefresh_ = false;
+    rebuildTimer_->stop();
     schedule::Project* project = host_.model();
     std::vector<int> rows;
     if (project && host_.view()) rows = host_.view()->rows();

@@ -20,6 +20,7 @@ class QLabel;
 class QMenu;
 class QSplitter;
 class QTableView;
+class QTimer;
 
 namespace nodrava::hostapp {
 
@@ -118,6 +119,8 @@ private:
     Launcher launcher_;
     bool launched_ = false;
     bool syncingSelection_ = false;
+    // Many field writes in a row (a trace run) rebuild the sheet once, shortly after.
+    QTimer* rebuildTimer_ = nullptr;
     bool modified_ = false;
     // The sheet was not repainted while screen updating was off.
     bool pendingRefresh_ = false;
