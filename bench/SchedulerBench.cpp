@@ -23,16 +23,29 @@ const Project& network() {
     return p;
 }
 
+// Every task through both passes and the slack, on the network as it stands.
 void BM_FullRecalculation(benchmark::State& state) {
+    Project p = network();
+    Scheduler s(p);
+    s.recalculate();
+    for (auto _ : state) {
+        s.tasksChanged();
+        benchmark::DoNotOptimize(s.recalculate());
+    }
+    state.counters["tasks"] = static_cast<double>(p.tasks.size());
+}
+BENCHMARK(BM_FullRecalculation)->Unit(benchmark::kMillisecond);
+
+// The same after the network itself changed: its indexes are built again first.
+void BM_FullRecalculationWithRebuild(benchmark::State& state) {
     Project p = network();
     Scheduler s(p);
     for (auto _ : state) {
         s.networkChanged();
         benchmark::DoNotOptimize(s.recalculate());
     }
-    state.counters["tasks"] = static_cast<double>(p.tasks.size());
 }
-BENCHMARK(BM_FullRecalculation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRecalculationWithRebuild)->Unit(benchmark::kMillisecond);
 
 // The limit for this work: forward and backward longest path over the same
 // links in plain minutes (no calendar), with its own topological sort.

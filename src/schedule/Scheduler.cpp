@@ -84,6 +84,32 @@ Shape shapeOf(const Project& p) {
     return s;
 }
 
+// What the passes ask of a task most often, in one byte per task, so that the
+// hot loops need not touch the (large) task records.
+enum TaskFlag : std::uint8_t {
+    kDone = 1,         // actual finish
+    kStarted = 2,      // actual start
+    kManualDates = 4,  // scheduled by hand with both dates
+    kManual = 8,
+    kConstrained = 16,  // a constraint with a date
+    kDeadline = 32,
+    kAlap = 64,  // as late as possible, not started, not manual
+};
+
+std::uint8_t flagsOf(const Task& t) {
+    std::uint8_t f = 0;
+    if (t.actualFinish) f |= kDone;
+    if (t.actualStart) f |= kStarted;
+    if (t.manual) f |= kManual;
+    if (t.manual && t.start && t.finish) f |= kManualDates;
+    if (t.constraintDate && t.constraintType != ConstraintType::AsSoonAsPossible &&
+        t.constraintType != ConstraintType::AsLateAsPossible)
+        f |= kConstrained;
+    if (t.deadline) f |= kDeadline;
+    if (t.constraintType == ConstraintType::AsLateAsPossible && !t.actualStart && !t.manual) f |= kAlap;
+    return f;
+}
+
 }  // namespace
 
 struct Scheduler::Impl {
@@ -92,6 +118,7 @@ struct Scheduler::Impl {
     CpmNetwork net;
     bool built = false;
     bool full = true;            // next recalculation rebuilds and runs every node
+    bool allTasks = false;       // next recalculation runs every node on the network as it is
     std::vector<int> seedsFwd;   // nodes whose inputs changed since the last run
     std::vector<int> seedsBwd;
     Shape shape;
@@ -103,6 +130,7 @@ struct Scheduler::Impl {
     size_t projectCal = 0, elapsedCal = 0;
     std::vector<size_t> schedCal, lagCal;  // per task index
     std::vector<std::int64_t> dur;         // per task index
+    std::vector<std::uint8_t> tflags;      // per task index, TaskFlag bits
 
     // Per node: early and late dates. Summary start nodes hold the bounds their
     // links put on every subtask (es, ef) and the subtasks' earliest late start
@@ -145,10 +173,12 @@ struct Scheduler::Impl {
         schedCal.assign(n, projectCal);
         lagCal.assign(n, projectCal);
         dur.assign(n, 0);
+        tflags.assign(n, 0);
         inputs.resize(n);
         for (size_t i = 0; i < n; ++i) {
             const Task& t = p.tasks[i];
             inputs[i] = inputsOf(t);
+            tflags[i] = flagsOf(t);
             if (t.calendarUid >= 0) lagCal[i] = schedCal[i] = calendarFor(t.calendarUid);
             if (DurationFormat::isElapsed(t.durationFormat)) schedCal[i] = elapsedCal;
             readDuration(i);
@@ -242,12 +272,13 @@ struct Scheduler::Impl {
             ef[vi] = lf[vi];
             return;
         }
-        if (t.manual && t.start && t.finish) {
+        const std::uint8_t fl = tflags[ti];
+        if (fl & kManualDates) {
             es[vi] = *t.start;
             ef[vi] = *t.finish;
             return;
         }
-        if (t.actualStart) {
+        if (fl & kStarted) {
             es[vi] = *t.actualStart;
             ef[vi] = t.actualFinish ? *t.actualFinish : cal.addWork(*t.actualStart, d);
             return;
@@ -259,7 +290,7 @@ struct Scheduler::Impl {
         DateTime finish = b.finish;
         const bool honour = opt.honorConstraints;
         const OptDate& cd = t.constraintDate;
-        const ConstraintType ct = cd ? t.constraintType : ConstraintType::AsSoonAsPossible;
+        const ConstraintType ct = (fl & kConstrained) ? t.constraintType : ConstraintType::AsSoonAsPossible;
         bool forcedStart = false, forcedFinish = false;
         switch (ct) {
             case ConstraintType::StartNoEarlierThan: start = std::max(start, *cd); break;
@@ -339,7 +370,8 @@ struct Scheduler::Impl {
         const Task& t = p.tasks[ti];
         const WorkCalendar& cal = cals[schedCal[ti]];
         const std::int64_t d = dur[ti];
-        if (completed(t)) {
+        const std::uint8_t fl = tflags[ti];
+        if (fl & kDone) {
             ls[vi] = t.actualStart ? *t.actualStart : es[vi];
             lf[vi] = *t.actualFinish;
             return;
@@ -349,7 +381,7 @@ struct Scheduler::Impl {
         gatherBackward(v, lateF, lateS, any, &cal, d);
         if (!any) lateF = p.multipleCriticalPaths ? ef[vi] : pf;
         const OptDate& cd = t.constraintDate;
-        const ConstraintType ct = cd ? t.constraintType : ConstraintType::AsSoonAsPossible;
+        const ConstraintType ct = (fl & kConstrained) ? t.constraintType : ConstraintType::AsSoonAsPossible;
         switch (ct) {
             case ConstraintType::MustStartOn: lateF = cal.addWork(*cd, d); break;
             case ConstraintType::MustFinishOn: lateF = *cd; break;
@@ -360,10 +392,10 @@ struct Scheduler::Impl {
                 break;
             default: break;
         }
-        if (t.deadline) lateF = std::min(lateF, *t.deadline);
-        if (!t.manual) lateF = cal.prevWorkFinish(lateF);
+        if (fl & kDeadline) lateF = std::min(lateF, *t.deadline);
+        if (!(fl & kManual)) lateF = cal.prevWorkFinish(lateF);
         lf[vi] = lateF;
-        ls[vi] = t.actualStart ? *t.actualStart : cal.subWork(lateF, d);
+        ls[vi] = (fl & kStarted) ? *t.actualStart : cal.subWork(lateF, d);
     }
 
     void gatherBackward(int v, DateTime& lateF, DateTime& lateS, bool& any, const WorkCalendar* leafCal = nullptr,
@@ -385,7 +417,7 @@ struct Scheduler::Impl {
                 }
                 continue;
             }
-            if (net.kind[w] == NodeKind::Leaf && completed(taskOfNode(e.to))) continue;
+            if (net.kind[w] == NodeKind::Leaf && (tflags[static_cast<size_t>(net.taskOf[w])] & kDone)) continue;
             any = true;
             DateTime f = kOpen, s = kOpen;
             switch (e.link.type) {
@@ -465,9 +497,7 @@ struct Scheduler::Impl {
         std::fill(alapFixed.begin(), alapFixed.end(), 0);
         anyAlap = false;
         for (size_t v = 0; v < alapFixed.size(); ++v) {
-            const Task& t = taskOfNode(static_cast<int>(v));
-            if (net.kind[v] == NodeKind::Leaf && t.constraintType == ConstraintType::AsLateAsPossible &&
-                !t.actualStart && !t.manual) {
+            if (net.kind[v] == NodeKind::Leaf && (tflags[static_cast<size_t>(net.taskOf[v])] & kAlap)) {
                 alapFixed[v] = 1;
                 anyAlap = true;
             }
@@ -479,9 +509,7 @@ struct Scheduler::Impl {
             std::fill(alapFixed.begin(), alapFixed.end(), 0);
             for (auto it = order.rbegin(); it != order.rend(); ++it) withTask(*it, [&] { backwardNode(*it); });
             for (size_t v = 0; v < alapFixed.size(); ++v) {
-                const Task& t = taskOfNode(static_cast<int>(v));
-                if (net.kind[v] == NodeKind::Leaf && t.constraintType == ConstraintType::AsLateAsPossible &&
-                    !t.actualStart && !t.manual) {
+                if (net.kind[v] == NodeKind::Leaf && (tflags[static_cast<size_t>(net.taskOf[v])] & kAlap)) {
                     es[v] = ls[v];
                     ef[v] = lf[v];
                 }
@@ -500,15 +528,17 @@ struct Scheduler::Impl {
         t.earlyFinish = ef[v];
         t.lateStart = ls[v];
         t.lateFinish = lf[v];
-        const bool alap = t.constraintType == ConstraintType::AsLateAsPossible && !t.actualStart && !t.manual;
+        const std::uint8_t fl = tflags[ti];
+        const bool alap = fl & kAlap;
+        const bool done = fl & kDone;
         t.start = t.actualStart ? *t.actualStart : es[v];
         t.finish = t.actualFinish ? *t.actualFinish : ef[v];
         std::int64_t total;
-        if (completed(t) || alap) {
+        if (done || alap) {
             total = 0;
         } else {
             const std::int64_t finishSlack = cal.workBetween(ef[v], lf[v]);
-            total = t.actualStart ? finishSlack : std::min(cal.workBetween(es[v], ls[v]), finishSlack);
+            total = (fl & kStarted) ? finishSlack : std::min(cal.workBetween(es[v], ls[v]), finishSlack);
         }
         std::int64_t free = total;
         bool anySucc = false;
@@ -516,7 +546,8 @@ struct Scheduler::Impl {
             const auto& e = net.edges[static_cast<size_t>(ei)];
             if (!net.usable(e) || e.structural) continue;
             const int w = e.to;
-            if (net.kind[static_cast<size_t>(w)] == NodeKind::Leaf && completed(taskOfNode(w))) continue;
+            if (net.kind[static_cast<size_t>(w)] == NodeKind::Leaf && (tflags[static_cast<size_t>(net.taskOf[static_cast<size_t>(w)])] & kDone))
+                continue;
             // A summary successor starts and finishes with its subtasks.
             const auto wd = static_cast<size_t>(net.finishNode[static_cast<size_t>(net.taskOf[static_cast<size_t>(w)])]);
             const bool fromStart = e.link.type == LinkType::SS || e.link.type == LinkType::SF;
@@ -531,10 +562,10 @@ struct Scheduler::Impl {
             free = anySucc ? std::min(free, gap) : std::min(total, gap);
             anySucc = true;
         }
-        if (completed(t)) free = 0;
+        if (done) free = 0;
         t.totalSlack = total;
         t.freeSlack = std::max<std::int64_t>(0, free);
-        t.critical = !completed(t) && total <= static_cast<std::int64_t>(p.criticalSlackLimit) * p.minutesPerDay;
+        t.critical = !done && total <= static_cast<std::int64_t>(p.criticalSlackLimit) * p.minutesPerDay;
     }
 
     void writeSummary(size_t ti) {
@@ -704,6 +735,7 @@ struct Scheduler::Impl {
                 return fullRun();
             }
             inputs[ti] = now;
+            tflags[ti] = flagsOf(p.tasks[ti]);
             if (net.startNode[ti] < 0) continue;
             readDuration(ti);
             computeLagsFrom(net.finishNode[ti]);
@@ -711,7 +743,8 @@ struct Scheduler::Impl {
             seedsFwd.push_back(net.startNode[ti]);
             seedsBwd.push_back(net.finishNode[ti]);
         }
-        if (!runIncremental()) {
+        if (allTasks || !runIncremental()) {
+            allTasks = false;
             seedsFwd.clear();
             seedsBwd.clear();
             runFull();
@@ -811,5 +844,7 @@ void Scheduler::linkRemoved(const Link& link) {
 }
 
 void Scheduler::networkChanged() { impl_->full = true; }
+
+void Scheduler::tasksChanged() { impl_->allTasks = true; }
 
 }  // namespace nodrava::schedule

@@ -52,6 +52,9 @@ public:
     void linkRemoved(const Link& link);
     // Tasks were added, removed, moved or re-outlined: rebuild everything.
     void networkChanged();
+    // Anything about the tasks may have changed (a calendar's hours, project
+    // options): the next recalculation runs every task, on the network as it is.
+    void tasksChanged();
 
 private:
     struct Impl;
