@@ -627,3 +627,48 @@ TEST(ProjectFileCorpus, CountsMatchTheCorpusDescription) {
     }
     EXPECT_EQ(checked, static_cast<int>(corpus().size()));
 }
+
+TEST(ProjectFileRead, WorkWeeksMidnightAndWorkingExceptions) {
+    const std::string calendars =
+        "<Calendars>"
+        "<Calendar><UID>1</UID><Name>Standard</Name><IsBaseCalendar>1</IsBaseCalendar><BaseCalendarUID>-1</BaseCalendarUID>"
+        "<WeekDays><WeekDay><DayType>1</DayType><DayWorking>0</DayWorking></WeekDay>"
+        "<WeekDay><DayType>2</DayType><DayWorking>1</DayWorking><WorkingTimes><WorkingTime><FromTime>08:00:00</FromTime>"
+        "<ToTime>12:00:00</ToTime></WorkingTime></WorkingTimes></WeekDay></WeekDays>"
+        "<Exceptions><Exception><EnteredByOccurrences>0</EnteredByOccurrences><TimePeriod><FromDate>2024-03-09T00:00:00</FromDate>"
+        "<ToDate>2024-03-10T23:59:00</ToDate></TimePeriod><Name>Weekend shift</Name><Type>1</Type><DayWorking>1</DayWorking>"
+        "<WorkingTimes><WorkingTime><FromTime>09:00:00</FromTime><ToTime>13:00:00</ToTime></WorkingTime></WorkingTimes>"
+        "</Exception></Exceptions>"
+        "<WorkWeeks><WorkWeek><TimePeriod><FromDate>2024-07-01T00:00:00</FromDate><ToDate>2024-08-30T23:59:00</ToDate></TimePeriod>"
+        "<Name>Summer</Name><WeekDays><WeekDay><DayType>6</DayType><DayWorking>0</DayWorking></WeekDay></WeekDays></WorkWeek></WorkWeeks>"
+        "</Calendar>"
+        "<Calendar><UID>2</UID><Name>24 Hours</Name><IsBaseCalendar>1</IsBaseCalendar><BaseCalendarUID>0</BaseCalendarUID>"
+        "<WeekDays><WeekDay><DayType>3</DayType><DayWorking>1</DayWorking><WorkingTimes><WorkingTime><FromTime>00:00:00</FromTime>"
+        "<ToTime>00:00:00</ToTime></WorkingTime></WorkingTimes></WeekDay></WeekDays></Calendar>"
+        "<Calendar><UID>3</UID><Name>Crane operator</Name><IsBaseCalendar>0</IsBaseCalendar><BaseCalendarUID>1</BaseCalendarUID></Calendar>"
+        "</Calendars>";
+    std::string text = smallSchedule(link(2));
+    const std::string old = "\t<Calendars><Calendar><UID>1</UID><Name>Standard</Name><IsBaseCalendar>1</IsBaseCalendar></Calendar></Calendars>\n";
+    text.replace(text.find(old), old.size(), calendars);
+    TempDir dir;
+    writeText(dir.path / "cal.xml", text);
+    auto f = ProjectFile::load((dir.path / "cal.xml").string());
+    const auto& p = f->project();
+    const Calendar* standard = p.calendarByUid(1);
+    ASSERT_NE(standard, nullptr);
+    EXPECT_EQ(standard->week.days[0], DayHours{});
+    EXPECT_EQ(standard->week.days[1], (DayHours{{480, 720}}));
+    EXPECT_FALSE(standard->week.days[2].has_value());  // not given: inherited
+    ASSERT_EQ(standard->exceptions.size(), 1u);
+    EXPECT_EQ(standard->exceptions[0].firstDay, daysFromCivil(2024, 3, 9));
+    EXPECT_EQ(standard->exceptions[0].lastDay, daysFromCivil(2024, 3, 10));
+    EXPECT_EQ(standard->exceptions[0].hours, (DayHours{{540, 780}}));
+    EXPECT_FALSE(standard->exceptions[0].recurring);
+    ASSERT_EQ(standard->workWeeks.size(), 1u);
+    EXPECT_EQ(standard->workWeeks[0].name, "Summer");
+    EXPECT_EQ(standard->workWeeks[0].lastDay, daysFromCivil(2024, 8, 30));
+    EXPECT_EQ(standard->workWeeks[0].week.days[5], DayHours{});
+    EXPECT_EQ(p.calendarByUid(2)->week.days[2], (DayHours{{0, 1440}}));
+    EXPECT_FALSE(p.calendarByUid(3)->isBase);
+    EXPECT_EQ(p.calendarByUid(3)->baseUid, 1);
+}
