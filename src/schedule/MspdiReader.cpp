@@ -4,6 +4,7 @@
 #include "schedule/MspdiDocument.h"
 #include "schedule/MspdiText.h"
 
+#include <cmath>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -67,7 +68,7 @@ int timeOf(pugi::xml_node node) {
 // Slack is stored in tenths of a minute; the model keeps whole minutes.
 std::int64_t slackOf(pugi::xml_node node) {
     const auto v = parseNumber(node.child_value());
-    if (!v) fail(node, elementLabel(node) + ": '" + node.child_value() + "' is not a number");
+    if (!v || std::fabs(*v) > 1e15) fail(node, elementLabel(node) + ": '" + node.child_value() + "' is not a number");
     return static_cast<std::int64_t>(*v / 10.0);
 }
 
@@ -153,7 +154,8 @@ void readTask(pugi::xml_node node, Task& t, std::vector<PendingLink>& links) {
                         p.link.type = static_cast<LinkType>(v);
                     } else if (n == "LinkLag") {
                         const auto v = parseNumber(l.child_value());
-                        if (!v) fail(l, "PredecessorLink LinkLag: '" + std::string(l.child_value()) + "' is not a number");
+                        if (!v || std::fabs(*v) > 1e15)
+                            fail(l, "PredecessorLink LinkLag: '" + std::string(l.child_value()) + "' is not a number");
                         p.link.linkLag = static_cast<std::int64_t>(*v);
                     } else if (n == "LagFormat") {
                         p.link.lagFormat = int32Of(l);

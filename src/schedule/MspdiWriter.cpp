@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -95,7 +96,8 @@ struct Writer {
     void tenths(pugi::xml_node& slot, const char* name, const std::optional<std::int64_t>& value) {
         std::optional<std::int64_t> now;
         if (slot)
-            if (const auto v = parseNumber(slot.child_value())) now = static_cast<std::int64_t>(*v / 10.0);
+            if (const auto v = parseNumber(slot.child_value()); v && std::fabs(*v) <= 1e15)
+                now = static_cast<std::int64_t>(*v / 10.0);
         if (now == value) return;
         put(parent, slot, name, value ? std::optional<std::string>(std::to_string(*value * 10)) : std::nullopt, rank);
     }
@@ -313,7 +315,7 @@ private:
             pugi::xml_node type = l.child("Type"), lag = l.child("LinkLag"), format = l.child("LagFormat");
             w.integer(type, "Type", static_cast<int>(match->type), 1);
             const auto lagNow = lag ? parseNumber(lag.child_value()) : std::optional<double>(0);
-            if (!lagNow || static_cast<std::int64_t>(*lagNow) != match->linkLag)
+            if (!lagNow || std::fabs(*lagNow) > 1e15 || static_cast<std::int64_t>(*lagNow) != match->linkLag)
                 put(l, lag, "LinkLag", std::to_string(match->linkLag), w.rank);
             w.integer(format, "LagFormat", match->lagFormat, DurationFormat::Days);
         }

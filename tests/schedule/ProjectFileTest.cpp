@@ -321,6 +321,7 @@ TEST(ProjectFileRead, BadInputIsRefusedWithTheFileAndWhatIsWrong) {
         {"bad duration", replace("<Duration>PT16H0M0S</Duration>", "<Duration>16 hours</Duration>"),
          "is not a duration", true},
         {"bad link type", smallSchedule(link(2, 7)), "is not a link type", true},
+        {"lag out of range", replace("<LinkLag>0</LinkLag>", "<LinkLag>1e300</LinkLag>"), "LinkLag: '1e300' is not a number", true},
         {"bad custom date",
          smallSchedule("<ExtendedAttribute><FieldID>188743945</FieldID><Value>soon</Value></ExtendedAttribute>"),
          "Date1: 'soon' is not a valid date", true},
