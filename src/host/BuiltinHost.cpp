@@ -303,6 +303,8 @@ void BuiltinApplication::saveFile(const std::string& path) {
 
 void BuiltinApplication::closeProject() {
     tasks_.clear();
+    everyTask_.clear();
+    pool_.clear();
     byUid_.clear();
     byId_.clear();
     scheduler_.reset();
@@ -317,11 +319,12 @@ void BuiltinApplication::closeProject() {
 void BuiltinApplication::buildTasks() {
     sch::Project& p = project();
     p.reindex();
-    // Task objects live as long as the schedule: keep those whose UID is still there.
-    std::unordered_map<int, std::unique_ptr<BuiltinTask>> old;
-    for (auto& t : tasks_) old.emplace(t->uid_, std::move(t));
+    // One object per task for as long as the schedule is open, in one block so
+    // that walks stay close in memory; a task that left the rows keeps its object
+    // (its calls then fail) so that no caller is left holding a dangling pointer.
     tasks_.clear();
     byUid_.clear();
+    byUid_.reserve(p.tasks.size());
     int maxId = 0;
     for (const sch::Task& t : p.tasks) maxId = std::max(maxId, t.id);
     byId_.assign(static_cast<size_t>(maxId) + 1, nullptr);
@@ -329,24 +332,37 @@ void BuiltinApplication::buildTasks() {
         const sch::Task& t = p.tasks[row];
         if (t.uid == 0 && t.id == 0) continue;  // the project summary row
         if (t.isNull) continue;
-        auto it = old.find(t.uid);
-        std::unique_ptr<BuiltinTask> bt =
-            it != old.end() ? std::move(it->second) : std::make_unique<BuiltinTask>(*this, t.uid);
-        bt->row_ = row;
-        bt->id_ = t.id;
-        byUid_[t.uid] = bt.get();
-        if (t.id > 0) byId_[t.id] = bt.get();
-        tasks_.push_back(std::move(bt));
+        BuiltinTask*& known = everyTask_[t.uid];
+        if (!known) known = &pool_.emplace_back(*this, t.uid);
+        known->row_ = row;
+        known->id_ = t.id;
+        byUid_[t.uid] = known;
+        if (t.id > 0) byId_[t.id] = known;
+        tasks_.push_back(known);
     }
     buildLinkIndex();
 }
 
 void BuiltinApplication::buildLinkIndex() {
-    for (auto& t : tasks_) {
-        t->in_.clear();
-        t->out_.clear();
+    for (auto& t : pool_) {
+        t.in_.clear();
+        t.out_.clear();
     }
-    const int n = static_cast<int>(project().links.size());
+    // Sized before filling, in row order, so that neighbouring tasks' link lists
+    // sit near each other in memory: walks touch them in that order.
+    const auto& links = project().links;
+    std::unordered_map<int, std::pair<int, int>> degree;  // UID -> (in, out)
+    for (const auto& l : links) {
+        ++degree[l.successorUid].first;
+        ++degree[l.predecessorUid].second;
+    }
+    for (auto* t : tasks_) {
+        const auto d = degree.find(t->uid_);
+        if (d == degree.end()) continue;
+        t->in_.reserve(static_cast<size_t>(d->second.first));
+        t->out_.reserve(static_cast<size_t>(d->second.second));
+    }
+    const int n = static_cast<int>(links.size());
     for (int i = 0; i < n; ++i) indexLink(i);
 }
 

@@ -9,6 +9,7 @@
 #include "schedule/Scheduler.h"
 #include "schedule/View.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <set>
@@ -195,7 +196,9 @@ private:
     std::unique_ptr<schedule::View> view_;
     std::unique_ptr<schedule::Scheduler> scheduler_;
     BuiltinProject projectObject_{*this};
-    std::vector<std::unique_ptr<BuiltinTask>> tasks_;
+    std::deque<BuiltinTask> pool_;                      // every task object ever handed out
+    std::unordered_map<int, BuiltinTask*> everyTask_;  // pool_ by UID
+    std::vector<BuiltinTask*> tasks_;                  // the tasks in the rows, in row order
     std::unordered_map<int, BuiltinTask*> byUid_;
     std::vector<BuiltinTask*> byId_;  // index = ID; blank rows and gaps nullptr
     std::set<FieldId> formulaFields_;  // fields computed by their formula
