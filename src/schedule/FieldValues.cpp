@@ -113,8 +113,12 @@ std::string constraintTypeName(int type) {
 }
 
 const FieldInfo& fieldInfo(FieldId field) {
+    // Callers read and write one field across every task in turn.
+    thread_local const FieldInfo* last = nullptr;
+    if (last && last->id == field) return *last;
     const FieldInfo* f = findField(field);
     if (!f) throw FieldValueError("no task field has the identifier " + std::to_string(field));
+    last = f;
     return *f;
 }
 
