@@ -477,6 +477,14 @@ void HostWindow::expandAll() {
 
 bool HostWindow::isEditing() const { return delegate_->openEditors() > 0; }
 
+void HostWindow::commitOpenEditor() {
+    if (!isEditing()) return;
+    if (QWidget* editor = sheet_->indexWidget(sheet_->currentIndex())) {
+        emit delegate_->commitData(editor);
+        emit delegate_->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 void HostWindow::setCurrentView(const QString& name) {
     const bool gantt = name.compare(kGanttView, Qt::CaseInsensitive) == 0;
     if (!gantt && name.compare(kSheetView, Qt::CaseInsensitive) != 0) return;
@@ -546,6 +554,7 @@ bool HostWindow::openFile(const QString& path) {
 
 bool HostWindow::save() {
     if (!host_.model()) return false;
+    commitOpenEditor();
     if (filePath().isEmpty()) {
         const QString path = QFileDialog::getSaveFileName(this, tr("Save Schedule As"), QString(),
                                                           tr("Project XML (*.xml)"));
@@ -556,6 +565,7 @@ bool HostWindow::save() {
 
 bool HostWindow::saveAs(const QString& path) {
     if (!host_.model()) return false;
+    commitOpenEditor();
     QString error;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
@@ -577,6 +587,7 @@ bool HostWindow::saveAs(const QString& path) {
 }
 
 bool HostWindow::maybeSave() {
+    commitOpenEditor();
     if (!host_.model() || !modified_) return true;
     const QString name =
         filePath().isEmpty() ? QString::fromStdString(host_.model()->name) : QFileInfo(filePath()).fileName();
@@ -592,7 +603,7 @@ bool HostWindow::maybeSave() {
 
 void HostWindow::closeEvent(QCloseEvent* event) {
     // A cell still being edited is committed first, so its change is not lost.
-    if (isEditing()) sheet_->setFocus();
+    commitOpenEditor();
     if (maybeSave()) event->accept();
     else event->ignore();
 }

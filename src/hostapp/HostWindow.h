@@ -72,6 +72,8 @@ public:
     void setCurrentView(const QString& name);
     // True while a cell editor of the sheet is open.
     bool isEditing() const;
+    // Writes what the open cell editor holds and closes it (before a save or a close).
+    void commitOpenEditor();
 
     // What the status bar shows: the host's status-bar text.
     QString statusText() const;

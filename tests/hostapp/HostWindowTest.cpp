@@ -111,6 +111,14 @@ TEST_F(HostWindowTest, CollapsingASummaryHidesItsRowsInSheetAndChart) {
     EXPECT_EQ(column(model(), 0), (QStringList{"1", "4", "8"}));
     window.expandAll();
     EXPECT_EQ(model().rowCount(), 8);
+
+    // From the keyboard: Alt+Left and Alt+Right on a summary's name.
+    window.sheet()->setFocus();
+    window.sheet()->setCurrentIndex(model().index(0, 1));
+    QTest::keyClick(window.sheet(), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(column(model(), 0), (QStringList{"1", "4", "5", "6", "7", "8"}));
+    QTest::keyClick(window.sheet(), Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(model().rowCount(), 8);
 }
 
 TEST_F(HostWindowTest, ACellEditorPutsTheHostInEditModeUntilItCloses) {
@@ -186,6 +194,21 @@ TEST_F(HostWindowTest, ClosingWithChangesAsksAndHonoursTheAnswer) {
     answers.answer = QMessageBox::Discard;
     EXPECT_TRUE(window.close());
     EXPECT_EQ(answers.questions.size(), 2);
+}
+
+TEST_F(HostWindowTest, ClosingWhileACellIsEditedKeepsTheTypedText) {
+    const QModelIndex name = model().index(2, 1);
+    window.sheet()->setCurrentIndex(name);
+    window.sheet()->edit(name);
+    auto* editor = window.sheet()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("Typed, not yet entered");
+    answers.answer = QMessageBox::Cancel;
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(answers.questions.size(), 1);
+    EXPECT_EQ(window.project()->tasks[3].name, "Typed, not yet entered");
+    EXPECT_FALSE(window.isEditing());
+    EXPECT_FALSE(host.editMode());
 }
 
 TEST_F(HostWindowTest, AFileThatCannotBeOpenedLeavesTheWindowAsItWas) {
