@@ -142,21 +142,6 @@ std::int64_t WorkCalendar::totalAtDayStart(std::int64_t day) const {
     return cum_[static_cast<size_t>(day - first_)];
 }
 
-std::int64_t WorkCalendar::workAt(DateTime t) const {
-    if (elapsed_) return t;
-    const std::int64_t day = dayOf(t);
-    ensureDay(day);
-    const size_t i = static_cast<size_t>(day - first_);
-    const int m = minuteOfDay(t);
-    std::int64_t w = cum_[i];
-    for (std::uint32_t k = spanStart_[i]; k < spanStart_[i + 1]; ++k) {
-        const auto& s = spans_[k];
-        if (m <= s.from) break;
-        w += std::min(m, s.to) - s.from;
-    }
-    return w;
-}
-
 size_t WorkCalendar::dayBelow(std::int64_t w, bool orEqual) const {
     // The last day whose starting total lies below w (or at w): guessed from
     // the average working day, then walked, as weeks mostly repeat.

@@ -41,7 +41,25 @@ public:
     bool isElapsed() const { return elapsed_; }
 
     // Working minutes from a fixed origin up to `t`; differences are what count.
-    std::int64_t workAt(DateTime t) const;
+    std::int64_t workAt(DateTime t) const {
+        if (elapsed_) return t;
+        const std::int64_t day = t >= 0 ? t / kMinutesPerCalendarDay : -((-t + kMinutesPerCalendarDay - 1) / kMinutesPerCalendarDay);
+        if (!built_ || day < first_ || day > last_) ensureDay(day);
+        const auto i = static_cast<size_t>(day - first_);
+        const int m = static_cast<int>(t - day * kMinutesPerCalendarDay);
+        std::int64_t w = cum_[i];
+        for (std::uint32_t k = spanStart_[i], end = spanStart_[i + 1]; k < end; ++k) {
+            const WorkingTime& s = spans_[k];
+            if (m <= s.from) break;
+            w += (m < s.to ? m : s.to) - s.from;
+        }
+        return w;
+    }
+    // The instants where the working total w is reached: the start side (the
+    // next work start when w falls between intervals) and the finish side (the
+    // end of the interval that reaches it).
+    DateTime atWorkStart(std::int64_t w) const { return elapsed_ ? w : lastNotPast(w); }
+    DateTime atWorkFinish(std::int64_t w) const { return elapsed_ ? w : firstReaching(w); }
     // Working minutes between a and b, negative when b is before a.
     std::int64_t workBetween(DateTime a, DateTime b) const { return workAt(b) - workAt(a); }
 

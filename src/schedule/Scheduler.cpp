@@ -138,6 +138,8 @@ struct Scheduler::Impl {
     // earliest early start and latest early finish (es, ef) and the bounds
     // their links put on the subtasks' late dates (ls, lf).
     std::vector<DateTime> es, ef, ls, lf;
+    // Working totals of es and ef on the node's own calendar, for the slack.
+    std::vector<std::int64_t> wes, wef;
     DateTime pf = 0;
     bool anyAlap = false;
     bool loopsPresent = false;  // links left out of a loop may count again after any change
@@ -187,6 +189,8 @@ struct Scheduler::Impl {
         const size_t nodes = static_cast<size_t>(net.nodeCount());
         es.assign(nodes, 0);
         ef.assign(nodes, 0);
+        wes.assign(nodes, 0);
+        wef.assign(nodes, 0);
         ls.assign(nodes, 0);
         lf.assign(nodes, 0);
         alapFixed.assign(nodes, 0);
@@ -318,9 +322,11 @@ struct Scheduler::Impl {
             f = *cd;
             s = cal.subWork(f, d);
         } else {
-            s = normaliseStart(start);
-            f = cal.addWork(s, d);
-            if (finish != kNone && cal.workAt(finish) > cal.workAt(f)) {
+            // normaliseStart(start) and the finish from one working total.
+            const std::int64_t ws = cal.workAt(start);
+            s = (d == 0 && b.any && cal.atWorkFinish(ws) == start) ? start : cal.atWorkStart(ws);
+            f = d == 0 ? s : cal.atWorkFinish(ws + d);
+            if (finish != kNone && cal.workAt(finish) > ws + d) {
                 f = finish;
                 s = cal.subWork(f, d);
             }
@@ -393,9 +399,10 @@ struct Scheduler::Impl {
             default: break;
         }
         if (fl & kDeadline) lateF = std::min(lateF, *t.deadline);
-        if (!(fl & kManual)) lateF = cal.prevWorkFinish(lateF);
+        const std::int64_t wl = cal.workAt(lateF);
+        if (!(fl & kManual)) lateF = cal.atWorkFinish(wl);  // the previous work finish
         lf[vi] = lateF;
-        ls[vi] = (fl & kStarted) ? *t.actualStart : cal.subWork(lateF, d);
+        ls[vi] = (fl & kStarted) ? *t.actualStart : d == 0 ? lateF : cal.atWorkStart(wl - d);
     }
 
     void gatherBackward(int v, DateTime& lateF, DateTime& lateS, bool& any, const WorkCalendar* leafCal = nullptr,
@@ -520,6 +527,13 @@ struct Scheduler::Impl {
 
     // ----- results -----
 
+    void cacheWork(size_t v) {
+        if (net.kind[v] == NodeKind::SummaryStart) return;
+        const WorkCalendar& cal = schedCalOf(static_cast<int>(v));
+        wes[v] = cal.workAt(es[v]);
+        wef[v] = cal.workAt(ef[v]);
+    }
+
     void writeLeaf(size_t ti) {
         Task& t = p.tasks[ti];
         const auto v = static_cast<size_t>(net.startNode[ti]);
@@ -537,8 +551,8 @@ struct Scheduler::Impl {
         if (done || alap) {
             total = 0;
         } else {
-            const std::int64_t finishSlack = cal.workBetween(ef[v], lf[v]);
-            total = (fl & kStarted) ? finishSlack : std::min(cal.workBetween(es[v], ls[v]), finishSlack);
+            const std::int64_t finishSlack = cal.workAt(lf[v]) - wef[v];
+            total = (fl & kStarted) ? finishSlack : std::min(cal.workAt(ls[v]) - wes[v], finishSlack);
         }
         std::int64_t free = total;
         bool anySucc = false;
@@ -556,9 +570,15 @@ struct Scheduler::Impl {
             const DateTime y = toStart ? es[wd] : ef[wd];
             // The gap is counted on this task's calendar and the lag taken off as
             // minutes, whatever calendar placed the successor.
-            const std::int64_t gap = DurationFormat::isElapsed(e.link.lagFormat)
-                                         ? cal.workBetween(lagged(e, x, 1), y)
-                                         : cal.workBetween(x, y) - lagOf(e);
+            std::int64_t gap;
+            if (e.elapsedLag) {
+                gap = cal.workBetween(lagged(e, x, 1), y);
+            } else {
+                const std::int64_t wx = fromStart ? wes[v] : wef[v];
+                const bool sameCal = schedCal[static_cast<size_t>(net.taskOf[wd])] == schedCal[ti];
+                const std::int64_t wy = sameCal ? (toStart ? wes[wd] : wef[wd]) : cal.workAt(y);
+                gap = wy - wx - e.lag;
+            }
             free = anySucc ? std::min(free, gap) : std::min(total, gap);
             anySucc = true;
         }
@@ -601,6 +621,7 @@ struct Scheduler::Impl {
     }
 
     void writeAll() {
+        for (size_t v = 0; v < es.size(); ++v) withTask(static_cast<int>(v), [&] { cacheWork(v); });
         // Leaves first, then summaries from the deepest up, as their dates roll up.
         const size_t n = p.tasks.size();
         for (size_t ti = 0; ti < n; ++ti)
@@ -707,6 +728,8 @@ struct Scheduler::Impl {
                 }
         }
         for (int v : seedsBwd) rewrite[static_cast<size_t>(net.taskOf[static_cast<size_t>(v)])] = 1;
+        for (size_t v = 0; v < nodes; ++v)
+            if (touched[v]) withTask(static_cast<int>(v), [&] { cacheWork(v); });
         for (size_t ti = 0; ti < rewrite.size(); ++ti)
             if (rewrite[ti])
                 for (int a = net.parent[ti]; a >= 0 && !rewrite[static_cast<size_t>(a)]; a = net.parent[static_cast<size_t>(a)])
