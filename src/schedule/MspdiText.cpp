@@ -1,9 +1,12 @@
 #include "schedule/MspdiText.h"
 
+#include "schedule/MspdiDocument.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 
 namespace nodrava::schedule::mspdi {
 
@@ -166,14 +169,6 @@ constexpr std::string_view kProjectOrder[] = {
 
 int taskElementRank(std::string_view name) { return name.empty() ? -1 : rankIn(kTaskOrder, name); }
 int projectElementRank(std::string_view name) { return name.empty() ? -1 : rankIn(kProjectOrder, name); }
-
-}  // namespace nodrava::schedule::mspdi
-
-#include "schedule/MspdiDocument.h"
-
-#include <unordered_map>
-
-namespace nodrava::schedule::mspdi {
 
 namespace {
 constexpr std::array<const char*, static_cast<size_t>(TaskElement::Count)> kTaskElementNames = {
