@@ -42,13 +42,18 @@ frmChooseProfile::frmChooseProfile(QWidget* parent) : QDialog(parent) {
 }
 
 void frmChooseProfile::Form_Activate() {
-    shell::QtUi ui;
-    LoadProfiles(*list_, ui);
+    // The list is filled when the dialog first comes up. Filling it again each
+    // time a window over it closes would drop the user's choice, and a store
+    // that cannot be read would report its error again after every report.
+    if (!listLoaded_) {
+        listLoaded_ = true;
+        shell::QtUi ui;
+        LoadProfiles(*list_, ui);
+    }
     shell::beep();
 }
 
 void frmChooseProfile::bntOK_Click() {
-    // Taken before the question: the dialog refills its list when it is active again.
     const std::string chosen = list_->text();
     if (CurrentProfile().HasChanged()) {
         QMessageBox box(QMessageBox::Question, "Change Profile",

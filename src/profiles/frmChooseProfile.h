@@ -27,6 +27,7 @@ public:
 
 private:
     std::unique_ptr<ComboBoxProfileList> list_;
+    bool listLoaded_ = false;
 };
 
 }  // namespace nodrava::profiles

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <deque>
 
 namespace nodrava::profiles {
@@ -367,6 +368,19 @@ TEST_F(ProfileWindowsTest, ChooseProfileAsksOnlyWhenFieldNamesChanged) {
         EXPECT_EQ(CurrentProfileName, "B");
         screen.answers.clear();
     }
+}
+
+TEST_F(ProfileWindowsTest, AStoreThatCannotBeWrittenIsReportedOnce) {
+    start();
+    // A folder where the database file should be: nothing can be opened or written.
+    TempConfig broken;
+    std::filesystem::create_directories(broken.storeFile());
+    frmChooseProfile d;
+    screen.answer([](QDialog& w) { dynamic_cast<frmChooseProfile&>(w).bntCancel->click(); });
+    shell::CenterForm(d);
+    ASSERT_EQ(screen.errors.size(), 1u);
+    EXPECT_EQ(screen.errors[0].rfind("LoadProfiles|Global|", 0), 0u) << screen.errors[0];
+    EXPECT_EQ(d.cbProfile->count(), 1) << "the list holds the current name";
 }
 
 TEST_F(ProfileWindowsTest, MenuSaveSettings) {
