@@ -8,7 +8,10 @@
 #include "shell/ImageList.h"
 #include "shell/Pointer.h"
 #include "shell/Twips.h"
+#include "events/Retrieval.h"
+#include "events/TotalSlack.h"
 #include "trace/TraceList.h"
+#include "trace/TraceRun.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -184,6 +187,28 @@ void frmMain::buildControls() {
         auto c = context();
         trace::chkAppend_Click(c);
         pushState();
+    });
+    // The trace frame's commands: controls into the state, the command, the state back.
+    auto command = [this](void (*run)(trace::MainContext&)) {
+        pullState();
+        auto c = context();
+        run(c);
+        pushState();
+    };
+    connect(chkTotalSlackTrace_, &QCheckBox::clicked, this, [=] { command(events::chkTotalSlackTrace_Click); });
+    connect(btnAdd_, &QPushButton::clicked, this, [=] { command(trace::btnAdd_Click); });
+    connect(btnDelete_, &QPushButton::clicked, this, [=] { command(trace::btnDelete_Click); });
+    connect(btnTraceOneWay_, &QPushButton::clicked, this, [=] { command(trace::btnTraceOneWay_Click); });
+    connect(btnRetrieve_, &QPushButton::clicked, this, [=] {
+        command([](trace::MainContext& c) {
+            // The field lookup is not trapped by the command itself; an unknown
+            // field name is reported instead of ending the program.
+            try {
+                events::btnRetrieve_Click(c);
+            } catch (...) {
+                trace::reportCurrentError(c, 3, "btnRetrieve_Click");
+            }
+        });
     });
 
     profiles_ = std::make_unique<profiles::MainWindowProfiles>(*cbProfile_, *menu_.mnuRendundantLinkReportRemoveLinks,

@@ -16,8 +16,20 @@ std::vector<QPointer<QDialog>>& stack() {
     static std::vector<QPointer<QDialog>> windows;
     return windows;
 }
+// The window whose activation is running: what it opens must not activate it
+// again on closing, or an activation that reports an error would loop.
+QDialog* g_activating = nullptr;
+
 void activate(QDialog* window) {
-    if (auto* a = dynamic_cast<Activatable*>(window)) a->Form_Activate();
+    auto* a = dynamic_cast<Activatable*>(window);
+    if (!a) return;
+    QDialog* outer = g_activating;
+    g_activating = window;
+    struct Restore {
+        QDialog* outer;
+        ~Restore() { g_activating = outer; }
+    } restore{outer};
+    a->Form_Activate();
 }
 }  // namespace
 
@@ -29,13 +41,15 @@ Presenter setPresenter(Presenter presenter) {
 
 void present(QDialog& window) {
     window.setWindowModality(Qt::ApplicationModal);
+    const bool fromActivation = !stack().empty() && g_activating && stack().back() == g_activating;
     stack().emplace_back(&window);
     struct Pop {
+        bool reactivate;
         ~Pop() {
             stack().pop_back();
-            if (!stack().empty() && stack().back()) activate(stack().back());
+            if (reactivate && !stack().empty() && stack().back()) activate(stack().back());
         }
-    } pop;
+    } pop{!fromActivation};
     activate(&window);
     // A copy: the presenter may install another one while it runs.
     Presenter presenter = current();

@@ -10,7 +10,8 @@ class QDialog;
 namespace nodrava::shell {
 
 // Windows that act when they become the active window: on their first showing
-// and whenever a window they opened closes and they are in front again.
+// and whenever a window they opened closes and they are in front again (not
+// when it was opened by the activation itself).
 class Activatable {
 public:
     virtual ~Activatable() = default;

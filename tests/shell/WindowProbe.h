@@ -14,6 +14,11 @@
 #include <map>
 #include <vector>
 
+#include <ostream>
+
+// Readable QStrings in test failures.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 namespace nodrava::testing {
 
 struct SeenWindow {
