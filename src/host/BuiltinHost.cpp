@@ -55,11 +55,14 @@ std::optional<sch::DateTime> readDateArgument(std::string_view text) {
 
 // ---------------------------------------------------------------- task
 
+void BuiltinTask::gone() { throw HostError(Code::ObjectRequired, "The task no longer exists"); }
+
 sch::Task& BuiltinTask::model() {
+    if (!alive_) gone();
     sch::Project& p = app_.project();
     if (row_ < p.tasks.size() && p.tasks[row_].uid == uid_) return p.tasks[row_];
     sch::Task* t = p.taskByUid(uid_);
-    if (!t) throw HostError(Code::ObjectRequired, "The task no longer exists");
+    if (!t) gone();
     return *t;
 }
 
@@ -325,6 +328,7 @@ void BuiltinApplication::buildTasks() {
     tasks_.clear();
     byUid_.clear();
     byUid_.reserve(p.tasks.size());
+    for (auto& t : pool_) t.alive_ = false;
     int maxId = 0;
     for (const sch::Task& t : p.tasks) maxId = std::max(maxId, t.id);
     byId_.assign(static_cast<size_t>(maxId) + 1, nullptr);
@@ -336,6 +340,7 @@ void BuiltinApplication::buildTasks() {
         if (!known) known = &pool_.emplace_back(*this, t.uid);
         known->row_ = row;
         known->id_ = t.id;
+        known->alive_ = true;
         byUid_[t.uid] = known;
         if (t.id > 0) byId_[t.id] = known;
         tasks_.push_back(known);

@@ -26,7 +26,10 @@ class BuiltinTask final : public HostTask {
 public:
     BuiltinTask(BuiltinApplication& app, int uid) : app_(app), uid_(uid) {}
 
-    long id() override { return id_; }
+    long id() override {
+        if (!alive_) gone();
+        return id_;
+    }
     long uniqueId() override { return uid_; }
     std::string name() override;
     DateTime start() override;
@@ -56,6 +59,7 @@ public:
 
 private:
     DependencyPtr addLink(HostTask& predecessor, int type, std::int64_t linkLag, int lagFormat);
+    [[noreturn]] static void gone();
     friend class BuiltinApplication;
     friend class BuiltinDependency;
     // One link of the network: its index in Project::links and the task at its other end.
@@ -67,6 +71,7 @@ private:
     int uid_;
     size_t row_ = 0;  // where the task sat in Project::tasks when last indexed
     long id_ = 0;     // its ID then; IDs change only where the rows are indexed again
+    bool alive_ = true;  // false once the task has left the rows
     // The links in the network that end here (predecessors) and start here
     // (successors), in file order.
     std::vector<Edge> in_, out_;

@@ -317,6 +317,27 @@ TEST_F(BuiltinHost, RenumberKeepsTheTaskObjects) {
     EXPECT_EQ(ids(frame->predecessorTasks()), (std::vector<long>{5}));
 }
 
+TEST_F(BuiltinHost, RowsChangedByTheWindowAreTakenUp) {
+    HostTask* frame = &task(5);
+    HostTask* handover = &task(6);
+    schedule::Project& p = *app.model();
+    p.tasks.erase(p.tasks.begin() + 5);  // Frame goes, its links with it
+    p.links.erase(p.links.begin() + 1);
+    schedule::Task added;
+    added.uid = 9;
+    added.name = "Added";
+    p.tasks.insert(p.tasks.begin() + 2, added);
+    for (size_t i = 0; i < p.tasks.size(); ++i) p.tasks[i].id = static_cast<int>(i);
+    app.rowsChanged();
+    EXPECT_EQ(task(2).name(), "Added");
+    EXPECT_EQ(&task(6), handover);
+    EXPECT_EQ(handover->id(), 6);
+    EXPECT_EQ(app.activeProject()->taskCount(), 6);
+    EXPECT_TRUE(task(4).successorTasks().empty());  // Review lost its link to Frame
+    EXPECT_EQ(errorOf([&] { frame->name(); }), host::HostErrorCode::ObjectRequired);
+    EXPECT_EQ(errorOf([&] { frame->id(); }), host::HostErrorCode::ObjectRequired);
+}
+
 TEST_F(BuiltinHost, StateAndChangeNotices) {
     std::vector<host::HostChange> seen;
     const int handle = app.addListener([&](host::HostChange c) { seen.push_back(c); });
