@@ -3,6 +3,7 @@
 
 #include "TempConfig.h"
 #include "host/BuiltinHost.h"
+#include "profiles/MainWindowProfiles.h"
 #include "profiles/Module1.h"
 #include "profiles/ProfileData.h"
 #include "profiles/RegistryStore.h"
@@ -381,6 +382,36 @@ TEST_F(ProfileWindowsTest, AStoreThatCannotBeWrittenIsReportedOnce) {
     ASSERT_EQ(screen.errors.size(), 1u);
     EXPECT_EQ(screen.errors[0].rfind("LoadProfiles|Global|", 0), 0u) << screen.errors[0];
     EXPECT_EQ(d.cbProfile->count(), 1) << "the list holds the current name";
+}
+
+TEST_F(ProfileWindowsTest, MainWindowListAndRemoveLinksCheck) {
+    storeProfile("A", "Text1", "Text2");
+    storeProfile("B", "Text3", "Text4");
+    WriteSetting(kModuleName, "Profiles\\B", "RemoveLinks", "-1");
+    WriteSetting(kModuleName, "Options", "DefaultProfile", "B");
+    start();
+    CurrentProfileName.clear();
+    QComboBox cbProfile;
+    QAction removeLinks("&Remove Links");
+    int activations = 0;
+    MainWindowProfiles* self = nullptr;
+    MainWindowProfiles profiles(cbProfile, removeLinks, [&] {
+        ++activations;
+        self->LoadFormValues();  // as the main window's activation does
+    });
+    self = &profiles;
+    profiles.LoadFormValues();
+    EXPECT_EQ(cbProfile.count(), 2);
+    EXPECT_EQ(cbProfile.currentText(), "B");
+    EXPECT_TRUE(removeLinks.isChecked());
+    EXPECT_EQ(activations, 1) << "the selection made while filling runs the activation";
+
+    cbProfile.setCurrentIndex(0);
+    emit cbProfile.activated(0);  // the user's choice
+    EXPECT_EQ(CurrentProfile().ProfileName(), "A");
+    EXPECT_EQ(CurrentProfileName, "A");
+    EXPECT_FALSE(removeLinks.isChecked());
+    EXPECT_EQ(activations, 2);
 }
 
 TEST_F(ProfileWindowsTest, MenuSaveSettings) {
