@@ -16,10 +16,9 @@ void CpmNetwork::build(const Project& project) {
     taskOf.clear();
     outEdges.clear();
     inEdges.clear();
-    outNodes.clear();
-    inNodes.clear();
+    outAdj.clear();
+    inAdj.clear();
     edges.clear();
-    edgeOk_.clear();
     startNode.assign(n, -1);
     finishNode.assign(n, -1);
     parent.assign(n, -1);
@@ -43,8 +42,8 @@ void CpmNetwork::build(const Project& project) {
         taskOf.push_back(task);
         outEdges.emplace_back();
         inEdges.emplace_back();
-        outNodes.emplace_back();
-        inNodes.emplace_back();
+        outAdj.emplace_back();
+        inAdj.emplace_back();
         return static_cast<int>(kind.size()) - 1;
     };
     for (size_t i = 0; i < n; ++i) {
@@ -86,11 +85,10 @@ void CpmNetwork::build(const Project& project) {
     for (size_t v = 0; v < kind.size(); ++v) {
         outEdges[v].reserve(static_cast<size_t>(outDeg[v]) + 1);
         inEdges[v].reserve(static_cast<size_t>(inDeg[v]) + 1);
-        outNodes[v].reserve(static_cast<size_t>(outDeg[v]) + 1);
-        inNodes[v].reserve(static_cast<size_t>(inDeg[v]) + 1);
+        outAdj[v].reserve(static_cast<size_t>(outDeg[v]) + 1);
+        inAdj[v].reserve(static_cast<size_t>(inDeg[v]) + 1);
     }
     edges.reserve(edges.size() + project.links.size());
-    edgeOk_.reserve(edges.size() + project.links.size());
     for (const auto& l : project.links) addLink(l);
     stamp_.assign(kind.size(), 0);
     orderValid_ = false;
@@ -107,9 +105,15 @@ void CpmNetwork::addEdge(int from, int to, bool structural, const Link& link) {
     edges.push_back(e);
     outEdges[static_cast<size_t>(from)].push_back(id);
     inEdges[static_cast<size_t>(to)].push_back(id);
-    outNodes[static_cast<size_t>(from)].push_back(to);
-    inNodes[static_cast<size_t>(to)].push_back(from);
-    edgeOk_.push_back(1);
+    CpmAdj a;
+    a.edge = id;
+    a.type = e.link.type;
+    a.structural = structural;
+    a.elapsedLag = e.elapsedLag;
+    a.node = to;
+    outAdj[static_cast<size_t>(from)].push_back(a);
+    a.node = from;
+    inAdj[static_cast<size_t>(to)].push_back(a);
 }
 
 int CpmNetwork::addLink(const Link& link) {
@@ -196,7 +200,7 @@ int CpmNetwork::removeLink(const Link& link) {
     const int ei = linkEdge(link);
     if (ei >= 0) {
         edges[static_cast<size_t>(ei)].alive = false;  // an order stays valid when edges go
-        edgeOk_[static_cast<size_t>(ei)] = 0;
+        setUsable(ei);
     }
     return ei;
 }
@@ -284,7 +288,7 @@ std::vector<std::vector<int>> CpmNetwork::breakLoops() {
         const int c = comp[static_cast<size_t>(e.from)];
         if (c != comp[static_cast<size_t>(e.to)]) continue;
         e.inLoop = true;
-        edgeOk_[static_cast<size_t>(&e - edges.data())] = 0;
+        setUsable(static_cast<int>(&e - edges.data()));
         if (loopOf[static_cast<size_t>(c)] < 0) {
             loopOf[static_cast<size_t>(c)] = static_cast<int>(loops.size());
             loops.emplace_back();
@@ -330,32 +334,45 @@ bool CpmNetwork::reaches(int a, int b) {
         if (stack_.size() <= backStack_.size()) {
             const auto v = static_cast<size_t>(stack_.back());
             stack_.pop_back();
-            const auto& nodes = outNodes[v];
-            const auto& ids = outEdges[v];
-            for (size_t k = 0; k < nodes.size(); ++k) {
-                const auto w = static_cast<size_t>(nodes[k]);
-                if (stamp_[w] == epoch_ || !edgeOk_[static_cast<size_t>(ids[k])]) continue;
+            for (const CpmAdj& a : outAdj[v]) {
+                const auto w = static_cast<size_t>(a.node);
+                if (stamp_[w] == epoch_ || !a.ok) continue;
                 if (backStamp_[w] == epoch_) return true;
                 if (pos[w] >= hi) continue;
                 stamp_[w] = epoch_;
-                stack_.push_back(nodes[k]);
+                stack_.push_back(a.node);
             }
         } else {
             const auto v = static_cast<size_t>(backStack_.back());
             backStack_.pop_back();
-            const auto& nodes = inNodes[v];
-            const auto& ids = inEdges[v];
-            for (size_t k = 0; k < nodes.size(); ++k) {
-                const auto w = static_cast<size_t>(nodes[k]);
-                if (backStamp_[w] == epoch_ || !edgeOk_[static_cast<size_t>(ids[k])]) continue;
+            for (const CpmAdj& a : inAdj[v]) {
+                const auto w = static_cast<size_t>(a.node);
+                if (backStamp_[w] == epoch_ || !a.ok) continue;
                 if (stamp_[w] == epoch_) return true;
                 if (pos[w] <= lo) continue;
                 backStamp_[w] = epoch_;
-                backStack_.push_back(nodes[k]);
+                backStack_.push_back(a.node);
             }
         }
     }
     return false;
+}
+
+void CpmNetwork::setUsable(int edge) {
+    const CpmEdge& e = edges[static_cast<size_t>(edge)];
+    for (auto& a : outAdj[static_cast<size_t>(e.from)])
+        if (a.edge == edge) a.ok = usable(e);
+    for (auto& a : inAdj[static_cast<size_t>(e.to)])
+        if (a.edge == edge) a.ok = usable(e);
+}
+
+void CpmNetwork::setLag(int edge, std::int64_t minutes) {
+    CpmEdge& e = edges[static_cast<size_t>(edge)];
+    e.lag = minutes;
+    for (auto& a : outAdj[static_cast<size_t>(e.from)])
+        if (a.edge == edge) a.lag = minutes;
+    for (auto& a : inAdj[static_cast<size_t>(e.to)])
+        if (a.edge == edge) a.lag = minutes;
 }
 
 int CpmNetwork::taskIndex(int uid) const {

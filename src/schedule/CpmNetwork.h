@@ -31,6 +31,18 @@ struct CpmEdge {
     EdgeLink link;            // link edges only
 };
 
+// One end of an edge as a node's own list holds it, with what the passes read,
+// so that walking a node's links stays in one piece of memory.
+struct CpmAdj {
+    int node = 0;  // the node at the other end
+    int edge = 0;
+    std::int64_t lag = 0;
+    LinkType type = LinkType::FS;
+    bool structural = false;
+    bool ok = true;  // usable()
+    bool elapsedLag = false;
+};
+
 class CpmNetwork {
 public:
     // Nodes for every task that takes part (not blank, active, not the project
@@ -61,13 +73,16 @@ public:
     std::vector<NodeKind> kind;
     std::vector<int> taskOf;  // index into Project::tasks
     std::vector<std::vector<int>> outEdges, inEdges;
-    std::vector<std::vector<int>> outNodes, inNodes;  // the node at the other end, beside each edge
+    std::vector<std::vector<CpmAdj>> outAdj, inAdj;  // beside outEdges and inEdges, entry for entry
     std::vector<CpmEdge> edges;
 
     // Per task index: its nodes (-1 when it takes no part), parent summary
     // (-1 at the top) and, for summaries, direct subtasks.
     std::vector<int> startNode, finishNode, parent;
     std::vector<std::vector<int>> children;
+
+    // Sets an edge's lag in minutes at both of its ends.
+    void setLag(int edge, std::int64_t minutes);
 
     bool isAncestor(int ancestorTask, int task) const;
     int taskIndex(int uid) const;  // -1 when no task has it
@@ -85,7 +100,7 @@ private:
     std::uint32_t epoch_ = 0;
     std::vector<int> stack_, backStack_;
     std::vector<std::uint32_t> backStamp_;
-    std::vector<char> edgeOk_;  // usable(), kept apart from the edges for the searches
+    void setUsable(int edge);  // copies alive/inLoop into both ends
 };
 
 }  // namespace nodrava::schedule

@@ -131,6 +131,7 @@ struct Scheduler::Impl {
     std::vector<size_t> schedCal, lagCal;  // per task index
     std::vector<std::int64_t> dur;         // per task index
     std::vector<std::uint8_t> tflags;      // per task index, TaskFlag bits
+    std::vector<std::uint8_t> doneLeaf;    // per node: a finished leaf task
 
     // Per node: early and late dates. Summary start nodes hold the bounds their
     // links put on every subtask (es, ef) and the subtasks' earliest late start
@@ -185,7 +186,7 @@ struct Scheduler::Impl {
             if (DurationFormat::isElapsed(t.durationFormat)) schedCal[i] = elapsedCal;
             readDuration(i);
         }
-        for (auto& e : net.edges) computeLag(e);
+        for (size_t ei = 0; ei < net.edges.size(); ++ei) computeLag(static_cast<int>(ei));
         const size_t nodes = static_cast<size_t>(net.nodeCount());
         es.assign(nodes, 0);
         ef.assign(nodes, 0);
@@ -194,6 +195,9 @@ struct Scheduler::Impl {
         ls.assign(nodes, 0);
         lf.assign(nodes, 0);
         alapFixed.assign(nodes, 0);
+        doneLeaf.assign(nodes, 0);
+        for (size_t v = 0; v < nodes; ++v)
+            doneLeaf[v] = net.kind[v] == NodeKind::Leaf && (tflags[static_cast<size_t>(net.taskOf[v])] & kDone);
         shape = shapeOf(p);
         built = true;
     }
@@ -208,7 +212,8 @@ struct Scheduler::Impl {
 
     // Works out (and checks) the lag of a link edge in minutes; percent lags
     // follow the predecessor's duration.
-    void computeLag(CpmEdge& e) const {
+    void computeLag(int edge) {
+        const CpmEdge& e = net.edges[static_cast<size_t>(edge)];
         if (e.structural) return;
         const Task& pred = taskOfNode(e.from);
         Link l;
@@ -219,14 +224,20 @@ struct Scheduler::Impl {
         if (!std::isfinite(m) || std::fabs(m) > static_cast<double>(kMaxMinutes))
             throw ScheduleError("The lag of the link from " + taskLabel(pred) + " to " + taskLabel(taskOfNode(e.to)) +
                                 " is out of range");
-        e.lag = std::llround(m);
+        net.setLag(edge, std::llround(m));
     }
 
     void computeLagsFrom(int node) {
-        for (int ei : net.outEdges[static_cast<size_t>(node)]) computeLag(net.edges[static_cast<size_t>(ei)]);
+        for (int ei : net.outEdges[static_cast<size_t>(node)]) computeLag(ei);
     }
 
-    std::int64_t lagOf(const CpmEdge& e) const { return e.lag; }
+    // The same from a node's own list; `to` is the successor's node.
+    DateTime lagged(const CpmAdj& a, int to, DateTime x, int sign) const {
+        const std::int64_t lag = a.lag * sign;
+        if (lag == 0) return x;
+        if (a.elapsedLag) return x + lag;
+        return lagCalOf(to).addWork(x, lag);
+    }
 
     DateTime lagged(const CpmEdge& e, DateTime x, int sign) const {
         const std::int64_t lag = e.lag * sign;
@@ -244,22 +255,21 @@ struct Scheduler::Impl {
 
     Bounds gatherForward(int v) const {
         Bounds b;
-        for (int ei : net.inEdges[static_cast<size_t>(v)]) {
-            const auto& e = net.edges[static_cast<size_t>(ei)];
-            if (!net.usable(e)) continue;
-            const auto u = static_cast<size_t>(e.from);
-            if (e.structural) {  // the bounds of the summary above
+        for (const CpmAdj& a : net.inAdj[static_cast<size_t>(v)]) {
+            if (!a.ok) continue;
+            const auto u = static_cast<size_t>(a.node);
+            if (a.structural) {  // the bounds of the summary above
                 b.start = std::max(b.start, es[u]);
                 b.finish = std::max(b.finish, ef[u]);
                 b.any = b.any || es[u] != kNone || ef[u] != kNone;
                 continue;
             }
             b.any = true;
-            switch (e.link.type) {
-                case LinkType::FS: b.start = std::max(b.start, lagged(e, ef[u], 1)); break;
-                case LinkType::SS: b.start = std::max(b.start, lagged(e, es[u], 1)); break;
-                case LinkType::FF: b.finish = std::max(b.finish, lagged(e, ef[u], 1)); break;
-                case LinkType::SF: b.finish = std::max(b.finish, lagged(e, es[u], 1)); break;
+            switch (a.type) {
+                case LinkType::FS: b.start = std::max(b.start, lagged(a, v, ef[u], 1)); break;
+                case LinkType::SS: b.start = std::max(b.start, lagged(a, v, es[u], 1)); break;
+                case LinkType::FF: b.finish = std::max(b.finish, lagged(a, v, ef[u], 1)); break;
+                case LinkType::SF: b.finish = std::max(b.finish, lagged(a, v, es[u], 1)); break;
             }
         }
         return b;
@@ -408,11 +418,10 @@ struct Scheduler::Impl {
     void gatherBackward(int v, DateTime& lateF, DateTime& lateS, bool& any, const WorkCalendar* leafCal = nullptr,
                         std::int64_t leafDuration = 0) const {
         const auto vi = static_cast<size_t>(v);
-        for (int ei : net.outEdges[vi]) {
-            const auto& e = net.edges[static_cast<size_t>(ei)];
-            if (!net.usable(e)) continue;
-            const auto w = static_cast<size_t>(e.to);
-            if (e.structural) {  // the bounds the summary's links put on its subtasks
+        for (const CpmAdj& a : net.outAdj[vi]) {
+            if (!a.ok) continue;
+            const auto w = static_cast<size_t>(a.node);
+            if (a.structural) {  // the bounds the summary's links put on its subtasks
                 if (lf[w] != kOpen) {
                     lateF = std::min(lateF, lf[w]);
                     any = true;
@@ -424,14 +433,14 @@ struct Scheduler::Impl {
                 }
                 continue;
             }
-            if (net.kind[w] == NodeKind::Leaf && (tflags[static_cast<size_t>(net.taskOf[w])] & kDone)) continue;
+            if (doneLeaf[w]) continue;  // finished work no longer limits its predecessors
             any = true;
             DateTime f = kOpen, s = kOpen;
-            switch (e.link.type) {
-                case LinkType::FS: f = lagged(e, ls[w], -1); break;
-                case LinkType::FF: f = lagged(e, lf[w], -1); break;
-                case LinkType::SS: s = lagged(e, ls[w], -1); break;
-                case LinkType::SF: s = lagged(e, lf[w], -1); break;
+            switch (a.type) {
+                case LinkType::FS: f = lagged(a, a.node, ls[w], -1); break;
+                case LinkType::FF: f = lagged(a, a.node, lf[w], -1); break;
+                case LinkType::SS: s = lagged(a, a.node, ls[w], -1); break;
+                case LinkType::SF: s = lagged(a, a.node, lf[w], -1); break;
             }
             if (s != kOpen) {
                 if (!leafCal) {
@@ -556,28 +565,26 @@ struct Scheduler::Impl {
         }
         std::int64_t free = total;
         bool anySucc = false;
-        for (int ei : net.outEdges[v]) {
-            const auto& e = net.edges[static_cast<size_t>(ei)];
-            if (!net.usable(e) || e.structural) continue;
-            const int w = e.to;
-            if (net.kind[static_cast<size_t>(w)] == NodeKind::Leaf && (tflags[static_cast<size_t>(net.taskOf[static_cast<size_t>(w)])] & kDone))
-                continue;
+        for (const CpmAdj& a : net.outAdj[v]) {
+            if (!a.ok || a.structural) continue;
+            const int w = a.node;
+            if (doneLeaf[static_cast<size_t>(w)]) continue;
             // A summary successor starts and finishes with its subtasks.
             const auto wd = static_cast<size_t>(net.finishNode[static_cast<size_t>(net.taskOf[static_cast<size_t>(w)])]);
-            const bool fromStart = e.link.type == LinkType::SS || e.link.type == LinkType::SF;
-            const bool toStart = e.link.type == LinkType::SS || e.link.type == LinkType::FS;
+            const bool fromStart = a.type == LinkType::SS || a.type == LinkType::SF;
+            const bool toStart = a.type == LinkType::SS || a.type == LinkType::FS;
             const DateTime x = fromStart ? es[v] : ef[v];
             const DateTime y = toStart ? es[wd] : ef[wd];
             // The gap is counted on this task's calendar and the lag taken off as
             // minutes, whatever calendar placed the successor.
             std::int64_t gap;
-            if (e.elapsedLag) {
-                gap = cal.workBetween(lagged(e, x, 1), y);
+            if (a.elapsedLag) {
+                gap = cal.workBetween(lagged(a, w, x, 1), y);
             } else {
                 const std::int64_t wx = fromStart ? wes[v] : wef[v];
                 const bool sameCal = schedCal[static_cast<size_t>(net.taskOf[wd])] == schedCal[ti];
                 const std::int64_t wy = sameCal ? (toStart ? wes[wd] : wef[wd]) : cal.workAt(y);
-                gap = wy - wx - e.lag;
+                gap = wy - wx - a.lag;
             }
             free = anySucc ? std::min(free, gap) : std::min(total, gap);
             anySucc = true;
@@ -760,6 +767,8 @@ struct Scheduler::Impl {
             inputs[ti] = now;
             tflags[ti] = flagsOf(p.tasks[ti]);
             if (net.startNode[ti] < 0) continue;
+            const auto sn = static_cast<size_t>(net.startNode[ti]);
+            doneLeaf[sn] = net.kind[sn] == NodeKind::Leaf && (tflags[ti] & kDone);
             readDuration(ti);
             computeLagsFrom(net.finishNode[ti]);
             if (p.tasks[ti].constraintType == ConstraintType::AsLateAsPossible) anyAlap = true;
@@ -850,7 +859,7 @@ void Scheduler::linkAdded(const Link& link) {
     const int e = m.net.addLink(link);
     m.shape.links = m.p.links.size();
     if (e < 0) return;
-    m.computeLag(m.net.edges[static_cast<size_t>(e)]);
+    m.computeLag(e);
     if (m.full) return;
     m.seedsFwd.push_back(m.net.edges[static_cast<size_t>(e)].to);
     m.seedsBwd.push_back(m.net.edges[static_cast<size_t>(e)].from);
