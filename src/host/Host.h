@@ -152,7 +152,9 @@ public:
     virtual void filterAddCriterion(std::string_view name, const FilterCriterion& criterion) = 0;
     // Applies a filter by name; "All Tasks" always exists. Unknown names throw.
     virtual void filterApply(std::string_view name) = 0;
-    // Sorts the view by one or two keys (host field names).
+    // Sorts the view by one or two keys (host field names); ties keep the row
+    // order. renumber rewrites the IDs in the new order, always within the
+    // outline so that no task leaves its summary.
     virtual void sort(std::string_view key1, bool ascending1, std::string_view key2 = {},
                       bool ascending2 = true, bool renumber = false, bool keepOutline = true) = 0;
 
