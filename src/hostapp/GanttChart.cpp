@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QHeaderView>
 #include <QLocale>
 #include <QPainter>
@@ -291,8 +292,9 @@ void GanttChart::paintEvent(QPaintEvent*) {
             p.drawLine(QPointF(xOfDay(d), 0), QPointF(xOfDay(d), height));
         }
     }
-    const QDate today = QDate::currentDate();
-    const double todayX = xOfDay(schedule::daysFromCivil(today.year(), today.month(), today.day()));
+    const QDateTime now = QDateTime::currentDateTime();
+    const double todayX = xOfMinute(schedule::makeDateTime(now.date().year(), now.date().month(), now.date().day(),
+                                                           now.time().hour(), now.time().minute()));
     if (todayX >= 0 && todayX < width) {
         p.setPen(QPen(kToday, 1, Qt::DashLine));
         p.drawLine(QPointF(todayX, 0), QPointF(todayX, height));

@@ -107,6 +107,12 @@ HostWindow::HostWindow(host::BuiltinApplication& host, QWidget* parent) : QMainW
     sheet_->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     sheet_->setFrameShape(QFrame::NoFrame);
 
+    emptyHint_ = new QLabel(tr("No schedule is open.\nUse File > Open (%1) to open a Project XML file.")
+                                .arg(QKeySequence(QKeySequence::Open).toString(QKeySequence::NativeText)),
+                            sheet_->viewport());
+    emptyHint_->setAlignment(Qt::AlignCenter);
+    emptyHint_->setStyleSheet(QStringLiteral("color: #707070;"));
+
     chart_ = new GanttChart(sheet_, model_);
     // Both halves start their rows at the same height.
     sheet_->horizontalHeader()->setFixedHeight(chart_->headerHeight());
@@ -248,6 +254,7 @@ void HostWindow::hostChanged(host::HostChange change) {
         }
         break;
     case host::HostChange::Project:
+        setCurrentView(currentViewName());
         modified_ = false;
         refreshRows();
         updateTitle();
@@ -257,7 +264,9 @@ void HostWindow::hostChanged(host::HostChange change) {
 
 void HostWindow::updateInfo() {
     const auto* project = host_.model();
+    emptyHint_->setVisible(!project);
     if (!project) {
+        emptyHint_->setGeometry(0, 0, std::max(sheet_->viewport()->width(), 360), 120);
         infoLabel_->setText(tr("No schedule open"));
         return;
     }
@@ -488,7 +497,9 @@ void HostWindow::commitOpenEditor() {
 void HostWindow::setCurrentView(const QString& name) {
     const bool gantt = name.compare(kGanttView, Qt::CaseInsensitive) == 0;
     if (!gantt && name.compare(kSheetView, Qt::CaseInsensitive) != 0) return;
-    if (currentViewName().compare(name, Qt::CaseInsensitive) != 0) {
+    // Without a schedule there is no host view to switch; the layout follows anyway
+    // and the next schedule opens in the host's own view.
+    if (host_.model() && currentViewName().compare(name, Qt::CaseInsensitive) != 0) {
         host_.setActiveView(name.toStdString());  // notifies, which lands here again
         return;
     }

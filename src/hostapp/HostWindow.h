@@ -134,6 +134,7 @@ private:
     GanttChart* chart_ = nullptr;
     QLabel* statusLabel_ = nullptr;
     QLabel* infoLabel_ = nullptr;
+    QLabel* emptyHint_ = nullptr;  // over the empty sheet: how to open a schedule
     QMenu* recentMenu_ = nullptr;
     QMenu* columnsMenu_ = nullptr;
     QAction* ganttAction_ = nullptr;

@@ -343,6 +343,30 @@ TEST_F(HostWindowTest, ToolsNodravaRunsTheLauncherOnTheHostOnceAtATime) {
     EXPECT_GT(host.windowWidth(), 0);
 }
 
+TEST(HostWindowEmpty, TheEmptyHostOpensAndEveryCommandIsSafe) {
+    Answers answers;
+    host::BuiltinApplication host;
+    HostWindow window(host);
+    window.show();
+    EXPECT_EQ(window.sheetModel()->rowCount(), 0);
+    EXPECT_EQ(window.windowTitle(), "Nodrava Host");
+    window.setCurrentView(HostWindow::kSheetView);
+    EXPECT_FALSE(window.chart()->isVisible());
+    window.expandAll();
+    window.chart()->zoomIn();
+    EXPECT_FALSE(window.save());
+    EXPECT_TRUE(window.close());  // nothing to save, nothing asked
+    EXPECT_TRUE(answers.questions.isEmpty());
+    EXPECT_TRUE(answers.notices.isEmpty());
+
+    // The schedule opened next comes up in the host's own view.
+    window.show();
+    ASSERT_TRUE(window.openFile(QStringLiteral(NODRAVA_SHARED_DIR "/data/mspdi/relations-4types-msp2007.xml")));
+    EXPECT_EQ(window.currentViewName(), HostWindow::kGanttView);
+    EXPECT_TRUE(window.chart()->isVisible());
+    EXPECT_EQ(window.sheetModel()->rowCount(), 5);
+}
+
 // A real file from a planning tool, with blank rows between its tasks.
 TEST(HostWindowFiles, OpeningARealFileShowsItsRowsAndSavingKeepsEdits) {
     Answers answers;
