@@ -112,6 +112,7 @@ HostWindow::HostWindow(host::BuiltinApplication& host, QWidget* parent) : QMainW
                             sheet_->viewport());
     emptyHint_->setAlignment(Qt::AlignCenter);
     emptyHint_->setStyleSheet(QStringLiteral("color: #707070;"));
+    sheet_->viewport()->installEventFilter(this);
 
     chart_ = new GanttChart(sheet_, model_);
     // Both halves start their rows at the same height.
@@ -266,7 +267,6 @@ void HostWindow::updateInfo() {
     const auto* project = host_.model();
     emptyHint_->setVisible(!project);
     if (!project) {
-        emptyHint_->setGeometry(0, 0, std::max(sheet_->viewport()->width(), 360), 120);
         infoLabel_->setText(tr("No schedule open"));
         return;
     }
@@ -297,6 +297,12 @@ QString HostWindow::currentViewName() const {
 QString HostWindow::filePath() const {
     const auto* p = host_.model();
     return p ? QString::fromStdString(p->filePath) : QString();
+}
+
+bool HostWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == sheet_->viewport() && event->type() == QEvent::Resize)
+        emptyHint_->setGeometry(0, 0, sheet_->viewport()->width(), std::min(160, sheet_->viewport()->height()));
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void HostWindow::moveEvent(QMoveEvent* event) {
