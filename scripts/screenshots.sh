@@ -26,5 +26,13 @@ host_window() {
   "$build/nodrava" --screenshot "$out" "$example"
 }
 
+# The system's own windows: splash, main window and its Help menu, a message,
+# the error window, About.
+system_windows() {
+  build_targets nodrava-window-shots
+  "$build/nodrava-window-shots" "$out" "$example"
+}
+
 host_window
+system_windows
 echo "Pictures are in $out"

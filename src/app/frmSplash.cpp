@@ -57,7 +57,7 @@ frmSplash::frmSplash(host::HostApplication& host, QWidget* parent)
     lblProductName_->setFont(big);
     lblProductName_->setStyleSheet(QStringLiteral("color: #2c4f80;"));
     auto* tagline = label(frame, "lblTagline", 1560, 1140, 3900, 300);
-    tagline->setText(QStringLiteral("Schedule logic: traces, total slack, redundant links"));
+    tagline->setText(QStringLiteral("Traces, total slack, redundant links"));
     lblVersion_ = label(frame, "lblVersion", 1560, 1500, 3900, 300);
     lblCopyright_ = label(frame, "lblCopyright", 360, 2520, 5040, 300);
 

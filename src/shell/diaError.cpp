@@ -24,6 +24,10 @@ diaError::diaError(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("diaError"));
     setWindowTitle(QStringLiteral("Ostrivel Error"));
     setTwipsGeometry(*this, 0, 0, 5070, 3855);
+    // The layout is fixed in twips; it was drawn for an 8-point dialog font.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
 
     QLabel* heading = label(this, QStringLiteral("An Unexpected Error Has Just Occurred"), 0, 120, 5055, 375);
     heading->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -1,0 +1,98 @@
+// nodrava-window-shots OUT-DIR [FILE.xml]
+// Renders each of the system's windows offscreen into OUT-DIR as PNG files,
+// over the built-in host with the schedule given.
+#include "app/frmMain.h"
+#include "app/frmSplash.h"
+#include "host/BuiltinHost.h"
+#include "shell/Desktop.h"
+#include "shell/Global.h"
+#include "shell/MainMenu.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+using namespace nodrava;
+
+QString g_dir;
+
+bool save(QWidget& w, const QString& name) {
+    const QString path = QDir(g_dir).filePath(name + QStringLiteral(".png"));
+    const bool ok = w.grab().save(path);
+    std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
+    return ok;
+}
+
+bool g_ok = true;
+
+// Every window is shown, drawn into its file under its own name and closed.
+void shoot(QDialog& w) {
+    w.show();
+    QApplication::processEvents();
+    g_ok = save(w, w.objectName()) && g_ok;
+    if (auto* main = dynamic_cast<app::frmMain*>(&w)) {
+        QMenu* help = main->menus().mnuHelp;
+        help->adjustSize();
+        g_ok = save(*help, QStringLiteral("frmMain-help-menu")) && g_ok;
+    }
+    w.close();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Pictures show a first start: default profile, nothing of the user's settings.
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
+    QApplication qapp(argc, argv);
+    const QStringList args = QApplication::arguments().mid(1);
+    if (args.isEmpty() || args.size() > 2) {
+        std::fprintf(stderr, "usage: nodrava-window-shots OUT-DIR [FILE.xml]\n");
+        return 2;
+    }
+    g_dir = args.at(0);
+    if (!QDir().mkpath(g_dir)) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(g_dir));
+        return 1;
+    }
+    host::BuiltinApplication host;
+    try {
+        if (args.size() == 2)
+            host.openFile(args.at(1).toStdString());
+        else
+            host.newProject();
+    } catch (const host::HostError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    shell::setHostApplication(&host);
+    shell::setDesktopHooks({[](const QString&) {}, [](const QString&) { return false; }, [] {}});
+    shell::setPresenter(shoot);
+
+    {
+        app::frmSplash splash(host);
+        splash.SplashTimer()->stop();
+        shell::CenterForm(splash);
+    }
+    {
+        app::frmMain main(host);
+        auto& s = main.state();
+        s.lstView = {{"12", "A1", "14/03/2025"}, {"27", "B2", "02/05/2025"}, {"41", "C3", "20/06/2025"}};
+        s.tbCount = "3 items to trace backward";
+        main.pushState();
+        shell::CenterForm(main);
+    }
+    shell::ShowMessage("This tool cannot be utilized without a valid schedule loaded.", false);
+    host.setStatusBar("Trace back in progress");
+    shell::ReportError("0", "13-Type mismatch", "btnTraceOneWay_Click", "frmMain");
+    host.setStatusBar("");
+    shell::mnuAbout_Click();
+    return g_ok ? 0 : 1;
+}
