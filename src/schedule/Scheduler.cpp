@@ -59,7 +59,7 @@ TaskInputs inputsOf(const Task& t) {
 
 // The shape of the network and the project settings: a change here means a rebuild.
 struct Shape {
-    size_t tasks = 0, links = 0, calendars = 0;
+    size_t tasks = 0, links = 0, calendars = 0, assignments = 0, resources = 0;
     OptDate projectStart;
     int projectCalendar = -1, criticalSlackLimit = 0, minutesPerDay = 0;
     bool multipleCriticalPaths = false;
@@ -72,6 +72,8 @@ Shape shapeOf(const Project& p) {
     s.tasks = p.tasks.size();
     s.links = p.links.size();
     s.calendars = p.calendars.size();
+    s.assignments = p.assignments.size();
+    s.resources = p.resources.size();
     s.projectStart = p.startDate;
     s.projectCalendar = p.calendarUid;
     s.criticalSlackLimit = p.criticalSlackLimit;
@@ -128,7 +130,10 @@ struct Scheduler::Impl {
     std::vector<WorkCalendar> cals;
     std::unordered_map<int, size_t> calIndex;
     size_t projectCal = 0, elapsedCal = 0;
-    std::vector<size_t> schedCal, lagCal;  // per task index
+    // Per task index: the calendar that places its work (task, resource or
+    // project calendar), the one its links' lags run on (task or project), and
+    // the one its slack is counted on (the same, but elapsed for elapsed tasks).
+    std::vector<size_t> schedCal, lagCal, slackCal;
     std::vector<std::int64_t> dur;         // per task index
     std::vector<std::uint8_t> tflags;      // per task index, TaskFlag bits
     std::vector<std::uint8_t> doneLeaf;    // per node: a finished leaf task
@@ -175,6 +180,19 @@ struct Scheduler::Impl {
         const size_t n = p.tasks.size();
         schedCal.assign(n, projectCal);
         lagCal.assign(n, projectCal);
+        slackCal.assign(n, projectCal);
+        // A task without its own calendar works when its work resources do; the
+        // engine follows them when they share one calendar.
+        std::unordered_map<int, int> resourceCalendar;
+        for (const auto& r : p.resources)
+            if (r.isWork && r.calendarUid >= 0) resourceCalendar.emplace(r.uid, r.calendarUid);
+        std::unordered_map<int, int> taskResourceCalendar;  // -2: resources on different calendars
+        for (const auto& a : p.assignments) {
+            const auto rc = resourceCalendar.find(a.resourceUid);
+            if (rc == resourceCalendar.end()) continue;
+            const auto [it, fresh] = taskResourceCalendar.emplace(a.taskUid, rc->second);
+            if (!fresh && it->second != rc->second) it->second = -2;
+        }
         dur.assign(n, 0);
         tflags.assign(n, 0);
         inputs.resize(n);
@@ -182,8 +200,15 @@ struct Scheduler::Impl {
             const Task& t = p.tasks[i];
             inputs[i] = inputsOf(t);
             tflags[i] = flagsOf(t);
-            if (t.calendarUid >= 0) lagCal[i] = schedCal[i] = calendarFor(t.calendarUid);
-            if (DurationFormat::isElapsed(t.durationFormat)) schedCal[i] = elapsedCal;
+            if (t.calendarUid >= 0 && p.calendarByUid(t.calendarUid)) {
+                lagCal[i] = schedCal[i] = calendarFor(t.calendarUid);
+            } else if (!taskResourceCalendar.empty()) {
+                const auto rc = taskResourceCalendar.find(t.uid);
+                if (rc != taskResourceCalendar.end() && rc->second >= 0 && p.calendarByUid(rc->second))
+                    schedCal[i] = calendarFor(rc->second);
+            }
+            slackCal[i] = lagCal[i];
+            if (DurationFormat::isElapsed(t.durationFormat)) slackCal[i] = schedCal[i] = elapsedCal;
             readDuration(i);
         }
         for (size_t ei = 0; ei < net.edges.size(); ++ei) computeLag(static_cast<int>(ei));
@@ -538,7 +563,7 @@ struct Scheduler::Impl {
 
     void cacheWork(size_t v) {
         if (net.kind[v] == NodeKind::SummaryStart) return;
-        const WorkCalendar& cal = schedCalOf(static_cast<int>(v));
+        const WorkCalendar& cal = cals[slackCal[static_cast<size_t>(net.taskOf[v])]];
         wes[v] = cal.workAt(es[v]);
         wef[v] = cal.workAt(ef[v]);
     }
@@ -546,7 +571,7 @@ struct Scheduler::Impl {
     void writeLeaf(size_t ti) {
         Task& t = p.tasks[ti];
         const auto v = static_cast<size_t>(net.startNode[ti]);
-        const WorkCalendar& cal = cals[schedCal[ti]];
+        const WorkCalendar& cal = cals[slackCal[ti]];
         t.earlyStart = es[v];
         t.earlyFinish = ef[v];
         t.lateStart = ls[v];
@@ -582,7 +607,7 @@ struct Scheduler::Impl {
                 gap = cal.workBetween(lagged(a, w, x, 1), y);
             } else {
                 const std::int64_t wx = fromStart ? wes[v] : wef[v];
-                const bool sameCal = schedCal[static_cast<size_t>(net.taskOf[wd])] == schedCal[ti];
+                const bool sameCal = slackCal[static_cast<size_t>(net.taskOf[wd])] == slackCal[ti];
                 const std::int64_t wy = sameCal ? (toStart ? wes[wd] : wef[wd]) : cal.workAt(y);
                 gap = wy - wx - a.lag;
             }
