@@ -3,6 +3,7 @@
 #include "events/TotalSlack.h"
 #include "host/HostError.h"
 
+#include <charconv>
 #include <vector>
 
 namespace nodrava::trace {
@@ -43,17 +44,38 @@ Mode modeOf(const MainState& s, bool backward) {
     return Mode::Plain;
 }
 
-std::string levelStatus(const char* head, std::int16_t item, std::int16_t count, size_t i, size_t n) {
-    return std::string(head) + std::to_string(item) + " of " + std::to_string(count) + " (" +
-           std::to_string(i) + ":" + std::to_string(n) + ")";
-}
+// The per-task status text, built into one buffer: it is written for every task
+// of every level, so it must cost next to nothing.
+class LevelStatus {
+public:
+    LevelStatus(const char* head, std::int16_t item, std::int16_t count) {
+        prefix_ = std::string(head) + std::to_string(item) + " of " + std::to_string(count) + " (";
+        text_.reserve(prefix_.size() + 24);
+    }
+    const std::string& at(size_t i, size_t n) {
+        text_.assign(prefix_);
+        append(i);
+        text_.push_back(':');
+        append(n);
+        text_.push_back(')');
+        return text_;
+    }
+
+private:
+    void append(size_t v) {
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        text_.append(buf, r.ptr);
+    }
+    std::string prefix_, text_;
+};
 
 // One walk; `backward` picks predecessor links, the status text and the slack mode.
 void walk(MainContext& c, long startId, const std::string& code, std::int16_t item, std::int16_t itemCount,
           bool backward) {
     MainState& s = c.state;
     const char* procedure = backward ? "TraceBackward" : "TraceForward";
-    const char* status = backward ? "Trace backward item " : "Trace forward item ";
+    LevelStatus status(backward ? "Trace backward item " : "Trace forward item ", item, itemCount);
     auto linked = [backward](HostTask& t) { return backward ? t.predecessorTasks() : t.successorTasks(); };
     const std::string delimited = "," + code + ",";
     int line = 1;
@@ -102,7 +124,7 @@ void walk(MainContext& c, long startId, const std::string& code, std::int16_t it
             NextLevel next;
             const size_t n = level.size();
             for (size_t i = 1; i <= n; ++i) {
-                c.app.setStatusBar(levelStatus(status, item, itemCount, i, n));
+                c.app.setStatusBar(status.at(i, n));
                 c.ui.doEvents();
                 HostTask& p = c.task(level[i - 1]);
                 for (HostTask* t : linked(p)) {
