@@ -1,6 +1,6 @@
 // Recalculates every real schedule of the shared sample set and compares the
 // results with the values the planning tool that saved them stored. The floor
-// below is the level reached; it may only rise.
+// at the end is the level reached; it may only rise.
 
 #include "schedule/CpmCompare.h"
 #include "schedule/ProjectFile.h"
@@ -20,6 +20,17 @@ struct Totals {
     int compared = 0, matched = 0;
 };
 
+// Files whose stored values the engine cannot reproduce in full, and why.
+// Every other file must match on every field of every task.
+const std::map<std::string, const char*> kExcused = {
+    {"durations-msp2007.xml", "late dates saved before the last recalculation"},
+    {"links-14tasks-msp2007.xml", "late dates of two subtasks saved before the last recalculation"},
+    {"progress-timephased-msp2007.xml", "assignment work contours; late dates saved before the last recalculation"},
+    {"resources-actuals-msp2007.xml", "dates driven by assignment work and contours"},
+    {"sample-20tasks-summaries-msp2003.xml", "a task driven by the work of two resources sets the project finish"},
+    {"split-task-msp2007.xml", "split work"},
+};
+
 TEST(SchedulerCorpusTest, RecalculatedValuesMatchTheStoredOnes) {
     const std::filesystem::path dir = std::filesystem::path(NODRAVA_SHARED_DIR) / "data" / "mspdi";
     ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
@@ -33,28 +44,32 @@ TEST(SchedulerCorpusTest, RecalculatedValuesMatchTheStoredOnes) {
                             "FreeSlack"};
     std::map<std::string, Totals> totals;
     for (const auto& path : files) {
+        const std::string name = path.filename().string();
         auto file = ProjectFile::load(path.string());
         const CompareResult r = recalculateAndCompare(file->project());
-        EXPECT_TRUE(r.report.loops.empty()) << path.filename();
-        std::cout << path.filename().string() << ":";
+        EXPECT_TRUE(r.report.loops.empty()) << name;
+        const bool excused = kExcused.count(name) > 0;
+        std::cout << name << ":";
         for (const char* f : fields) {
             const FieldComparison* c = r.field(f);
             ASSERT_NE(c, nullptr);
             totals[f].compared += c->compared;
             totals[f].matched += c->matched;
             if (c->matched != c->compared) std::cout << " " << f << " " << c->matched << "/" << c->compared;
+            if (!excused) {
+                EXPECT_EQ(c->matched, c->compared) << name << " " << f << ": "
+                                                   << (c->differences.empty() ? "" : c->differences.front());
+            }
         }
-        std::cout << "\n";
+        std::cout << (excused ? std::string(" (") + kExcused.at(name) + ")" : std::string()) << "\n";
     }
     for (const char* f : fields)
         std::cout << f << ": " << totals[f].matched << " of " << totals[f].compared << " match\n";
 
-    // Reached so far; the rest are tasks driven by resource assignments and
-    // split work (which the engine does not model) and files whose stored late
-    // dates are older than their last change.
+    // Reached so far over all files, the excused ones included.
     const std::pair<const char*, int> floor[] = {
-        {"Start", 448},     {"Finish", 429},     {"EarlyStart", 448}, {"EarlyFinish", 429},
-        {"LateStart", 414}, {"LateFinish", 406}, {"TotalSlack", 407}, {"FreeSlack", 414},
+        {"Start", 452},     {"Finish", 437},     {"EarlyStart", 452}, {"EarlyFinish", 437},
+        {"LateStart", 416}, {"LateFinish", 408}, {"TotalSlack", 409}, {"FreeSlack", 416},
     };
     for (const auto& [f, n] : floor) EXPECT_GE(totals[f].matched, n) << f;
 }
