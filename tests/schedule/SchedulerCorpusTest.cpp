@@ -4,6 +4,7 @@
 
 #include "schedule/CpmCompare.h"
 #include "schedule/ProjectFile.h"
+#include "schedule/Scheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,27 @@ TEST(SchedulerCorpusTest, RecalculatedValuesMatchTheStoredOnes) {
         {"LateStart", 416}, {"LateFinish", 408}, {"TotalSlack", 409}, {"FreeSlack", 416},
     };
     for (const auto& [f, n] : floor) EXPECT_GE(totals[f].matched, n) << f;
+}
+
+// What recalc saves is read back as the file's own values: the saved file then
+// matches its own recalculation everywhere, even where the planning tool's
+// values were not reproduced.
+TEST(SchedulerCorpusTest, SavedResultsReadBackAsStoredValues) {
+    const auto dir = std::filesystem::path(NODRAVA_SHARED_DIR) / "data" / "mspdi";
+    const auto out = std::filesystem::temp_directory_path() / "nodrava-scheduler-roundtrip.xml";
+    for (const char* name : {"sample-20tasks-summaries-msp2003.xml", "links-4types-lags-snet-msp2010.xml"}) {
+        auto file = ProjectFile::load((dir / name).string());
+        Scheduler s(file->project());
+        s.recalculate();
+        file->save(out.string());
+        auto again = ProjectFile::load(out.string());
+        EXPECT_EQ(again->project().finishDate, file->project().finishDate) << name;
+        const CompareResult r = recalculateAndCompare(again->project());
+        for (const auto& f : r.fields)
+            EXPECT_EQ(f.matched, f.compared) << name << " " << f.field << ": "
+                                             << (f.differences.empty() ? "" : f.differences.front());
+    }
+    std::filesystem::remove(out);
 }
 
 }  // namespace
