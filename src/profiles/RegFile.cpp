@@ -210,6 +210,27 @@ Bytes stringData(std::string_view utf8) {
     return d;
 }
 
+// Whether a line is a value with hex data (only those continue onto the next
+// line); the name is skipped as quoted text, so "=" or quotes inside it do not count.
+bool isHexValueLine(const std::string& l) {
+    std::size_t i = l.find_first_not_of(" \t");
+    if (i == std::string::npos) return false;
+    if (l[i] == '@') {
+        ++i;
+    } else if (l[i] == '"') {
+        for (++i; i < l.size() && l[i] != '"'; ++i)
+            if (l[i] == '\\') ++i;
+        if (i >= l.size()) return false;
+        ++i;
+    } else {
+        return false;
+    }
+    i = l.find_first_not_of(" \t", i);
+    if (i == std::string::npos || l[i] != '=') return false;
+    i = l.find_first_not_of(" \t", i + 1);
+    return i != std::string::npos && l.compare(i, 3, "hex") == 0;
+}
+
 std::vector<SetOp> parse(const std::string& text, RegFormat format) {
     // Logical lines: physical lines joined where one ends in a backslash (hex data).
     struct Line {
@@ -232,8 +253,7 @@ std::vector<SetOp> parse(const std::string& text, RegFormat format) {
                 lines.push_back({number, raw});
             }
             std::string& cur = lines.back().text;
-            continuing = !cur.empty() && cur.back() == '\\' && cur.find('=') != std::string::npos &&
-                         cur.find("=\"") == std::string::npos;
+            continuing = !cur.empty() && cur.back() == '\\' && isHexValueLine(cur);
             if (continuing) cur.pop_back();
         }
         if (continuing) throw RegFileError(number, "the file ends inside a value continued with a backslash");

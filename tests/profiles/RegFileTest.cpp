@@ -41,6 +41,8 @@ void fillSample(Store& s) {
     s.createAndSetValue(u, kApp + "\\Types", "Num", RegType::DWord, {0x78, 0x56, 0x34, 0x12});
     s.createAndSetValue(u, kApp + "\\Types", "Big", RegType::DWordBigEndian, {0, 0, 0, 1});
     s.createKey(u, kApp + "\\Empty Key");
+    s.createAndSetValue(u, kApp + "\\Types", "a=\"b\\", RegType::Binary, Bytes(60, 1));  // wraps onto more lines
+    s.createAndSetValue(u, kApp + "\\Types", "ends\\", RegType::String, str("C:\\"));
 }
 
 // The whole subtree as text, for comparing two stores.
