@@ -122,7 +122,7 @@ TEST_F(TraceFrame, DirectionOptionsAndTheTwoExclusiveBoxes) {
 TEST_F(TraceFrame, RetrieveThenRunWritesTheCodesAndLocksTraceBetween) {
     withMainWindow([&](app::frmMain& m) {
         m.btnRetrieve()->click();
-        EXPECT_EQ(rows(m).size(), 8u);
+        ASSERT_EQ(rows(m).size(), 8u);
         EXPECT_EQ(rows(m, 1).front(), "M01");
         EXPECT_EQ(m.tbCount()->text(), "8 items to trace backward");
         m.chkTotalSlackTrace()->click();
