@@ -272,6 +272,21 @@ TEST_F(MainWindow, PrepareAndEndPrepareRestoreEverythingAlsoAfterAFailure) {
     }
 }
 
+TEST_F(MainWindow, SettingsAndAboutOpenFromTheMenusAndCloseWithoutAnError) {
+    openExample();
+    WindowProbe probe;
+    probe.on("frmMain", [](QDialog& w) {
+        auto& main = static_cast<frmMain&>(w);
+        main.menus().mnuToolsSettings->trigger();
+        main.menus().mnuAbout->trigger();
+        main.menus().mnuExit->trigger();
+    });
+    frmMain main(app);
+    shell::CenterForm(main);
+    EXPECT_EQ(probe.names(), (std::vector<QString>{"frmMain", "frmSettings", "frmAbout"}));
+    EXPECT_FALSE(main.isVisible());
+}
+
 TEST(Splash, ShowsTheVersionAndRunsItsChainOnce) {
     host::BuiltinApplication app;
     frmSplash splash(app);
