@@ -6,6 +6,7 @@
 #include "shell/frmMessage.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 
@@ -105,9 +106,19 @@ std::string errorDescription(const host::HostError& error) {
 }
 
 bool FileExists(std::string_view path) {
-    if (path.empty()) return false;
+    if (path.empty() || path.find('\0') != std::string_view::npos) return false;
+    const std::filesystem::path p{std::string(path)};
+    const std::string name = p.filename().string();
+    // A name with wildcards asks whether anything in its folder matches.
+    if (name.find_first_of("*?") != std::string::npos) {
+        const QString folder = p.has_parent_path() ? QString::fromStdString(p.parent_path().string()) : QStringLiteral(".");
+        return !QDir(folder)
+                    .entryList({QString::fromStdString(name)},
+                               QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                    .isEmpty();
+    }
     std::error_code ec;
-    return std::filesystem::exists(std::filesystem::path(std::string(path)), ec) && !ec;
+    return std::filesystem::exists(p, ec) && !ec;
 }
 
 std::string FieldDisplayName(std::string_view name) {

@@ -54,7 +54,8 @@ void ReportError(std::string_view lineNumber, std::string_view description,
 std::string errorDescription(long number, std::string_view text);
 std::string errorDescription(const host::HostError& error);
 
-// Whether a file or folder of that name exists; never fails.
+// Whether a file or folder of that name exists, or with * or ? in the name,
+// whether anything in the folder matches; never fails.
 bool FileExists(std::string_view path);
 // "Text1", or "Text1 - Custom" when the host knows a custom name. A name the
 // host does not know raises its HostError.

@@ -199,6 +199,8 @@ TEST(FileExists, FilesAndFoldersButNothingElse) {
     EXPECT_TRUE(FileExists(file.fileName().toStdString()));
     EXPECT_TRUE(FileExists(dir.path().toStdString()));
     EXPECT_FALSE(FileExists(dir.filePath("missing.xml").toStdString()));
+    EXPECT_TRUE(FileExists(dir.filePath("*.xml").toStdString()));
+    EXPECT_FALSE(FileExists(dir.filePath("*.ini").toStdString()));
     EXPECT_FALSE(FileExists(""));
     EXPECT_FALSE(FileExists(std::string("bad\0name", 8)));
 }
