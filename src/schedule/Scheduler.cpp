@@ -67,6 +67,10 @@ struct Shape {
     friend bool operator==(const Shape&, const Shape&) = default;
 };
 
+int outlineKey(const Task& t) {
+    return (t.isNull ? 1000 : 0) + (t.active ? 0 : 2000) + (t.summary ? 4000 : 0) + t.outlineLevel;
+}
+
 Shape shapeOf(const Project& p) {
     Shape s;
     s.tasks = p.tasks.size();
@@ -80,10 +84,17 @@ Shape shapeOf(const Project& p) {
     s.minutesPerDay = p.minutesPerDay;
     s.multipleCriticalPaths = p.multipleCriticalPaths;
     s.outline.reserve(p.tasks.size());
-    for (const auto& t : p.tasks)
-        s.outline.emplace_back(t.uid, (t.isNull ? 1000 : 0) + (t.active ? 0 : 2000) + (t.summary ? 4000 : 0) +
-                                          t.outlineLevel);
+    for (const auto& t : p.tasks) s.outline.emplace_back(t.uid, outlineKey(t));
     return s;
+}
+
+// Project-level parts of the shape, without the per-task outline.
+bool sameSettings(const Shape& a, const Project& p) {
+    return a.tasks == p.tasks.size() && a.links == p.links.size() && a.calendars == p.calendars.size() &&
+           a.assignments == p.assignments.size() && a.resources == p.resources.size() &&
+           a.projectStart == p.startDate && a.projectCalendar == p.calendarUid &&
+           a.criticalSlackLimit == p.criticalSlackLimit && a.minutesPerDay == p.minutesPerDay &&
+           a.multipleCriticalPaths == p.multipleCriticalPaths;
 }
 
 // What the passes ask of a task most often, in one byte per task, so that the
@@ -777,13 +788,19 @@ struct Scheduler::Impl {
     }
 
     ScheduleReport recalculate() {
-        if (!built || full || !(shapeOf(p) == shape)) {
+        if (!built || full || !sameSettings(shape, p)) {
             rebuild();
             return fullRun();
         }
-        // Tasks whose own data changed since the last run are seeds as well.
+        // One walk over the tasks: a changed outline means a rebuild, tasks
+        // whose own data changed since the last run are seeds.
         for (size_t ti = 0; ti < p.tasks.size(); ++ti) {
-            TaskInputs now = inputsOf(p.tasks[ti]);
+            const Task& t = p.tasks[ti];
+            if (t.uid != shape.outline[ti].first || outlineKey(t) != shape.outline[ti].second) {
+                rebuild();
+                return fullRun();
+            }
+            TaskInputs now = inputsOf(t);
             if (now == inputs[ti]) continue;
             if (now.calendarUid != inputs[ti].calendarUid || now.durationFormat != inputs[ti].durationFormat) {
                 rebuild();
