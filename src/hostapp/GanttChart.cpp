@@ -3,6 +3,7 @@
 #include "hostapp/TaskSheetModel.h"
 #include "schedule/DateText.h"
 #include "schedule/DateTime.h"
+#include "schedule/FieldValues.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -125,6 +127,36 @@ void GanttChart::fitToSchedule() {
     horizontalScrollBar()->setValue(static_cast<int>(4 * pixelsPerDay()));
     viewport()->update();
     header_->update();
+}
+
+void GanttChart::scrollToCurrentTask() {
+    const auto* t = model_->taskAt(sheet_->currentIndex().row());
+    if (t && t->start) scrollToDay(schedule::dayOf(*t->start) - 2);
+}
+
+bool GanttChart::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        // The task under the pointer, with its dates and slack.
+        auto* help = static_cast<QHelpEvent*>(event);
+        const auto* t = model_->taskAt(sheet_->rowAt(help->pos().y()));
+        if (!t || !t->start || !t->finish) {
+            QToolTip::hideText();
+            event->ignore();
+            return true;
+        }
+        QString text = QStringLiteral("<b>%1</b> (ID %2)<br>").arg(QString::fromStdString(t->name).toHtmlEscaped()).arg(t->id);
+        text += tr("Start: %1<br>Finish: %2")
+                    .arg(QString::fromStdString(schedule::formatGeneralDate(*t->start)),
+                         QString::fromStdString(schedule::formatGeneralDate(*t->finish)));
+        if (t->totalSlack && model_->project())
+            text += tr("<br>Total slack: %1")
+                        .arg(QString::fromStdString(
+                            schedule::fieldText(*model_->project(), *t, schedule::FieldIds::TotalSlack)));
+        if (t->critical) text += tr("<br>Critical");
+        QToolTip::showText(help->globalPos(), text, viewport());
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void GanttChart::scrollToDay(std::int64_t day) {

@@ -29,6 +29,8 @@ public:
     double pixelsPerDay() const { return kZoomSteps[zoom_]; }
     // Picks the zoom that shows most of the schedule and scrolls to its start.
     void fitToSchedule();
+    // Scrolls so that the bar of the sheet's current row is in view.
+    void scrollToCurrentTask();
     // Scrolls so that the given day (days since 1970-01-01) is near the left edge.
     void scrollToDay(std::int64_t day);
 
@@ -40,6 +42,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     friend class GanttHeader;

@@ -364,6 +364,8 @@ void HostWindow::buildMenus() {
     zoomIn->setShortcut(QKeySequence::ZoomIn);
     QAction* zoomOut = view->addAction(tr("Zoom &Out"), this, [this] { chart_->zoomOut(); });
     zoomOut->setShortcut(QKeySequence::ZoomOut);
+    QAction* scroll = view->addAction(tr("&Scroll to Task"), this, [this] { chart_->scrollToCurrentTask(); });
+    scroll->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5));
     view->addAction(tr("&Expand All"), this, [this] { expandAll(); });
     connect(model_, &QAbstractItemModel::modelReset, this, &HostWindow::rebuildColumnsMenu);
 
