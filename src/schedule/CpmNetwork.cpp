@@ -212,13 +212,23 @@ bool CpmNetwork::kahn() {
         if (usable(e)) ++indeg[static_cast<size_t>(e.to)];
     order_.clear();
     order_.reserve(n);
+    // The lowest ready node first: where row order already respects the links
+    // the passes then walk memory in row order.
+    std::vector<int> ready;
     for (size_t v = 0; v < n; ++v)
-        if (indeg[v] == 0) order_.push_back(static_cast<int>(v));
-    for (size_t head = 0; head < order_.size(); ++head) {
-        const int v = order_[head];
+        if (indeg[v] == 0) ready.push_back(static_cast<int>(v));
+    std::make_heap(ready.begin(), ready.end(), std::greater<int>());
+    while (!ready.empty()) {
+        std::pop_heap(ready.begin(), ready.end(), std::greater<int>());
+        const int v = ready.back();
+        ready.pop_back();
+        order_.push_back(v);
         for (int ei : outEdges[static_cast<size_t>(v)]) {
             const auto& e = edges[static_cast<size_t>(ei)];
-            if (usable(e) && --indeg[static_cast<size_t>(e.to)] == 0) order_.push_back(e.to);
+            if (usable(e) && --indeg[static_cast<size_t>(e.to)] == 0) {
+                ready.push_back(e.to);
+                std::push_heap(ready.begin(), ready.end(), std::greater<int>());
+            }
         }
     }
     if (order_.size() != n) return false;
