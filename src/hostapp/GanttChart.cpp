@@ -96,6 +96,9 @@ GanttChart::GanttChart(QTableView* sheet, TaskSheetModel* model, QWidget* parent
     rebuild();
 }
 
+QColor GanttChart::barColor() { return kBar; }
+QColor GanttChart::criticalColor() { return kCritical; }
+
 int GanttChart::headerHeight() const { return 2 * fontMetrics().height() + 10; }
 
 void GanttChart::setZoomStep(int step) {

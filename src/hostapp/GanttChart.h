@@ -5,6 +5,7 @@
 // the two can never drift apart while scrolling, collapsing or sorting.
 
 #include <QAbstractScrollArea>
+#include <QColor>
 
 #include <cstdint>
 #include <unordered_map>
@@ -35,6 +36,10 @@ public:
     void scrollToDay(std::int64_t day);
 
     int headerHeight() const;
+
+    // Fill colours of the bars: normal work, and work on the critical path.
+    static QColor barColor();
+    static QColor criticalColor();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

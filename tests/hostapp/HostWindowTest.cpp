@@ -13,6 +13,8 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QFont>
+#include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -398,6 +400,45 @@ TEST(HostWindowFiles, OpeningARealFileShowsItsRowsAndSavingKeepsEdits) {
     ASSERT_TRUE(reopened.openFile(copy));
     EXPECT_EQ(column(*reopened.sheetModel(), 1).value(2), "Task 2 renamed");
     EXPECT_EQ(reopened.sheetModel()->rowCount(), 8);
+}
+
+// The example schedule drawn: critical work red, other work in the bar colour,
+// each on its own row of the sheet.
+TEST(HostWindowFiles, TheChartDrawsEachBarOnItsRowInItsColour) {
+    Answers answers;
+    host::BuiltinApplication host;
+    HostWindow window(host);
+    window.show();
+    ASSERT_TRUE(window.openFile(QStringLiteral(NODRAVA_SOURCE_DIR "/examples/office-building.xml")));
+    QApplication::processEvents();
+    const TaskSheetModel& model = *window.sheetModel();
+    int criticalRow = -1, otherRow = -1, summaryRow = -1;
+    for (int r = 0; r < model.rowCount() && window.sheet()->rowViewportPosition(r) < 600; ++r) {
+        const auto* t = model.taskAt(r);
+        if (!t || t->milestone || t->duration == 0) continue;
+        if (t->summary) summaryRow = summaryRow < 0 ? r : summaryRow;
+        else if (t->critical) criticalRow = criticalRow < 0 ? r : criticalRow;
+        else otherRow = otherRow < 0 ? r : otherRow;
+    }
+    ASSERT_GE(criticalRow, 0);
+    ASSERT_GE(otherRow, 0);
+    ASSERT_GE(summaryRow, 0);
+
+    const QImage image = window.chart()->viewport()->grab().toImage();
+    const int rowH = window.sheet()->verticalHeader()->defaultSectionSize();
+    auto countInRow = [&](int row, const QColor& colour) {
+        int n = 0;
+        const int top = window.sheet()->rowViewportPosition(row);
+        for (int y = top; y < top + rowH && y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == colour;
+        return n;
+    };
+    EXPECT_GT(countInRow(criticalRow, GanttChart::criticalColor()), 20);
+    EXPECT_EQ(countInRow(criticalRow, GanttChart::barColor()), 0);
+    EXPECT_GT(countInRow(otherRow, GanttChart::barColor()), 20);
+    EXPECT_EQ(countInRow(otherRow, GanttChart::criticalColor()), 0);
+    // A summary is a bracket, not a bar.
+    EXPECT_EQ(countInRow(summaryRow, GanttChart::barColor()) + countInRow(summaryRow, GanttChart::criticalColor()), 0);
 }
 
 TEST(HostWindowFiles, LoadWarningsAreShownOnceAfterOpening) {
