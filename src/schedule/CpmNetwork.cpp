@@ -378,6 +378,7 @@ void CpmNetwork::setUsable(int edge) {
 
 void CpmNetwork::setLag(int edge, std::int64_t minutes) {
     CpmEdge& e = edges[static_cast<size_t>(edge)];
+    if (e.lag == minutes) return;  // both ends hold it already
     e.lag = minutes;
     for (auto& a : outAdj[static_cast<size_t>(e.from)])
         if (a.edge == edge) a.lag = minutes;
