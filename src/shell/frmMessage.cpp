@@ -6,6 +6,7 @@
 #include "shell/Twips.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -62,7 +63,21 @@ void frmMessage::fitLabel(bool wordWrap) {
     setTwipsGeometry(*lblInfo_, g);
 }
 
-void frmMessage::Form_Activate() { beep(); }
+void frmMessage::Form_Activate() {
+    skipNextActivation_ = true;
+    beep();
+}
+
+// The user coming back to the message from another window activates it anew.
+void frmMessage::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    if (skipNextActivation_) {
+        skipNextActivation_ = false;
+        return;
+    }
+    beep();
+}
 
 void frmMessage::bntOK_Click() {
     if (UpdateNoticeActive)

@@ -37,6 +37,7 @@ public slots:
     void bntOK_Click();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void done(int result) override;
 
@@ -46,6 +47,8 @@ private:
     QLabel* lblInfo_;
     QPushButton* bntOK_;
     QString message_;
+    // The window system's activation that follows one the presenter already ran.
+    bool skipNextActivation_ = false;
 };
 
 }  // namespace nodrava::shell

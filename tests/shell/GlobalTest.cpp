@@ -166,6 +166,25 @@ TEST(frmMessage, BeepsAgainWhenActivatedAnew) {
     EXPECT_EQ(log.beeps, 2);
 }
 
+TEST(frmMessage, BeepsWhenTheUserComesBackToIt) {
+    DesktopLog log;
+    WindowProbe probe;
+    probe.on("frmMessage", [](QDialog& w) {
+        w.show();
+        w.activateWindow();
+        QApplication::processEvents();
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QApplication::processEvents();
+        w.activateWindow();
+        QApplication::processEvents();
+        w.close();
+    });
+    ShowMessage("Back", false);
+    EXPECT_EQ(log.beeps, 2);
+}
+
 TEST(FieldNameFromDisplay, GivesTheNameBeforeTheFirstSeparator) {
     const struct {
         const char* text;
