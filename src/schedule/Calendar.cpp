@@ -131,6 +131,7 @@ void WorkCalendar::build(std::int64_t first, std::int64_t last) const {
     const std::int64_t shift = cum[static_cast<size_t>(originDay_ - first)];
     for (auto& v : cum) v -= shift;
     cum_ = std::move(cum);
+    daysPerMinute_ = static_cast<double>(cum_.size() - 1) / static_cast<double>(cum_.back() - cum_.front());
     spanStart_ = std::move(starts);
     spans_ = std::move(spans);
     first_ = first;
@@ -146,13 +147,17 @@ size_t WorkCalendar::dayBelow(std::int64_t w, bool orEqual) const {
     // The last day whose starting total lies below w (or at w): guessed from
     // the average working day, then walked, as weeks mostly repeat.
     const size_t days = cum_.size() - 1;
-    const std::int64_t span = cum_.back() - cum_.front();
-    size_t i = static_cast<size_t>(static_cast<double>(w - cum_.front()) / static_cast<double>(span) *
-                                   static_cast<double>(days));
+    const double guess = static_cast<double>(w - cum_.front()) * daysPerMinute_;
+    size_t i = guess <= 0 ? 0 : static_cast<size_t>(guess);
     if (i >= days) i = days - 1;
-    auto below = [&](size_t k) { return orEqual ? cum_[k] <= w : cum_[k] < w; };
-    while (i > 0 && !below(i)) --i;
-    while (i + 1 < days && below(i + 1)) ++i;
+    const std::int64_t* c = cum_.data();
+    if (orEqual) {
+        while (i > 0 && c[i] > w) --i;
+        while (i + 1 < days && c[i + 1] <= w) ++i;
+    } else {
+        while (i > 0 && c[i] >= w) --i;
+        while (i + 1 < days && c[i + 1] < w) ++i;
+    }
     return i;
 }
 

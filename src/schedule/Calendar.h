@@ -99,6 +99,7 @@ private:
     mutable std::int64_t originDay_ = 0;
     mutable bool built_ = false;
     mutable std::vector<std::int64_t> cum_;
+    mutable double daysPerMinute_ = 0;  // days of the table per working minute, for the first guess
     mutable std::vector<std::uint32_t> spanStart_;
     mutable std::vector<WorkingTime> spans_;
 };
