@@ -4,10 +4,12 @@
 #include "shell/Desktop.h"
 #include "shell/Global.h"
 #include "shell/QtUi.h"
+#include "profiles/DesignScale.h"
 #include "profiles/WindowErrors.h"
 #include "shell/Twips.h"
 
 #include <QComboBox>
+#include <QFont>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -16,8 +18,11 @@ namespace nodrava::profiles {
 frmChooseProfile::frmChooseProfile(QWidget* parent) : QDialog(parent) {
     setObjectName("frmChooseProfile");
     setWindowTitle("Choose Profile...");
+    // The design's 8-point text: the twips layout is measured for it.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
     shell::setTwipsGeometry(*this, 0, 0, 3900, 1050);
-    setFixedSize(size());
 
     cbProfile = new QComboBox(this);  // a drop-down list: no free text
     cbProfile->setObjectName("cbProfile");
@@ -29,6 +34,10 @@ frmChooseProfile::frmChooseProfile(QWidget* parent) : QDialog(parent) {
     bntCancel->setObjectName("bntCancel");
     shell::setTwipsGeometry(*bntCancel, 2640, 540, 1095, 375);
 
+    // Captions wider than the design grow the whole layout.
+    if (scaleToFitCaptions(*this) > 1)
+        shell::setTwipsGeometry(*this, 0, 0, shell::twipsFromPixels(width()), shell::twipsFromPixels(height()));
+    setFixedSize(size());
     bntOK->setAutoDefault(false);
     bntCancel->setAutoDefault(false);
     setTabOrder(bntOK, bntCancel);

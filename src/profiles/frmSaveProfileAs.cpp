@@ -4,9 +4,11 @@
 #include "profiles/ProfileData.h"
 #include "shell/Desktop.h"
 #include "shell/Global.h"
+#include "profiles/DesignScale.h"
 #include "profiles/WindowErrors.h"
 #include "shell/Twips.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,8 +18,11 @@ namespace nodrava::profiles {
 frmSaveProfileAs::frmSaveProfileAs(QWidget* parent) : QDialog(parent) {
     setObjectName("frmSaveProfileAs");
     setWindowTitle("Save Profile As...");
+    // The design's 8-point text: the twips layout is measured for it.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
     shell::setTwipsGeometry(*this, 0, 0, 4830, 1380);
-    setFixedSize(size());
 
     lblInfo = new QLabel("Please enter the name in which you want to give this profile", this);
     lblInfo->setObjectName("lblInfo");
@@ -32,6 +37,10 @@ frmSaveProfileAs::frmSaveProfileAs(QWidget* parent) : QDialog(parent) {
     bntCancel->setObjectName("bntCancel");
     shell::setTwipsGeometry(*bntCancel, 4020, 960, 735, 375);
 
+    // Captions wider than the design grow the whole layout.
+    if (scaleToFitCaptions(*this) > 1)
+        shell::setTwipsGeometry(*this, 0, 0, shell::twipsFromPixels(width()), shell::twipsFromPixels(height()));
+    setFixedSize(size());
     bntOK->setAutoDefault(false);
     bntCancel->setAutoDefault(false);
     setTabOrder(txtValue, bntOK);

@@ -2,6 +2,7 @@
 
 #include "host/Host.h"
 #include "host/Vb.h"
+#include "profiles/DesignScale.h"
 #include "profiles/ProfileData.h"
 #include "profiles/ProfileSelection.h"
 #include "profiles/TextCodec.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +60,10 @@ host::HostApplication& hostApp() {
 frmSettings::frmSettings(QWidget* parent) : QDialog(parent) {
     setObjectName("frmSettings");
     setWindowTitle("Nodrava Settings");
+    // The design's 8-point text: the twips layout is measured for it.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
 
     menuBar = new QMenuBar(this);
     menuBar->setObjectName("menuBar");
@@ -82,8 +88,6 @@ frmSettings::frmSettings(QWidget* parent) : QDialog(parent) {
     auto* client = new QWidget(this);
     client->setObjectName("client");
     client->setGeometry(0, menuHeight, shell::pixelsFromTwips(6480), shell::pixelsFromTwips(4755));
-    menuBar->setGeometry(0, 0, client->width(), menuHeight);
-    setFixedSize(client->width(), client->height() + menuHeight);
 
     Label3 = label(client, "Label3", "Settings Profile:", 120, 240, 1095, 195);
     txtProfile = make<QLineEdit>(client, "txtProfile", 1320, 240, 3975, 285);
@@ -121,6 +125,11 @@ frmSettings::frmSettings(QWidget* parent) : QDialog(parent) {
     for (auto* b : {cmdSaveSettings, cmdChangeProfile}) b->setAutoDefault(false);
 
     // Tab order of the controls that take the focus, as designed.
+    // Captions wider than the design grow the whole layout; the menu bar stays on top.
+    scaleToFitCaptions(*client);
+    menuBar->setGeometry(0, 0, client->width(), menuHeight);
+    setFixedSize(client->width(), client->height() + menuHeight);
+
     QWidget* order[] = {cbEndingField, cbTraceField,  cmdSaveSettings, cbDurationField,
                         cbTargetDate,  cbSecondaryField, cmdChangeProfile, txtProfile};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);

@@ -123,6 +123,14 @@ TEST_F(ProfileWindowsTest, LayoutCaptionsAndLists) {
     EXPECT_EQ(w.cmdChangeProfile->text(), "Select");
     EXPECT_TRUE(w.txtProfile->isReadOnly());
     EXPECT_EQ(shell::twipsGeometry(*w.cbTargetDate), QRectF(3360, 720, 2775, 315));
+    // Every caption fits, whatever the desktop's font makes of the design widths.
+    for (QLabel* l : w.findChildren<QLabel*>()) {
+        if (!l->text().isEmpty()) {
+            EXPECT_GE(l->width(), l->sizeHint().width()) << l->objectName().toStdString();
+        }
+    }
+    for (QDialog* d : std::initializer_list<QDialog*>{new frmSaveProfileAs(&w), new frmChooseProfile(&w)})
+        for (QLabel* l : d->findChildren<QLabel*>()) EXPECT_GE(l->width(), l->sizeHint().width());
 
     for (QComboBox* cb : {w.cbEndingField, w.cbTraceField, w.cbDurationField, w.cbSecondaryField}) {
         EXPECT_EQ(cb->count(), 30);
