@@ -3,7 +3,9 @@
 #include "events/TotalSlack.h"
 #include "host/HostError.h"
 
+#include <algorithm>
 #include <charconv>
+#include <functional>
 #include <vector>
 
 namespace nodrava::trace {
@@ -20,7 +22,18 @@ long textLength(const std::string& s) {
     return n;
 }
 
-bool contains(const std::string& v, const std::string& needle) { return v.find(needle) != std::string::npos; }
+// Whether an Append field holds the row's code. Codes sit between commas, so a
+// plain find stops at every comma; one searcher per row skips ahead instead.
+class CodeSearch {
+public:
+    explicit CodeSearch(const std::string& delimited)
+        : needle_(delimited), searcher_(needle_.begin(), needle_.end()) {}
+    bool in(const std::string& v) const { return std::search(v.begin(), v.end(), searcher_) != v.end(); }
+
+private:
+    std::string needle_;
+    std::boyer_moore_horspool_searcher<std::string::const_iterator> searcher_;
+};
 
 class NextLevel {
 public:
@@ -78,6 +91,8 @@ void walk(MainContext& c, long startId, const std::string& code, std::int16_t it
     LevelStatus status(backward ? "Trace backward item " : "Trace forward item ", item, itemCount);
     auto linked = [backward](HostTask& t) { return backward ? t.predecessorTasks() : t.successorTasks(); };
     const std::string delimited = "," + code + ",";
+    const CodeSearch present(delimited);
+    std::string grown;  // v & code & ",", built in one reused buffer
     int line = 1;
     try {
         const schedule::FieldId F = s.TraceFieldID;
@@ -131,16 +146,18 @@ void walk(MainContext& c, long startId, const std::string& code, std::int16_t it
                     switch (modeOf(s, backward)) {
                         case Mode::Append: {
                             const std::string v = t->getField(F);
-                            if (contains(v, delimited)) break;
+                            if (present.in(v)) break;
                             next.add(t->id());
                             if (v.empty()) {
                                 t->setField(F, delimited);
-                            } else if (textLength(v) + textLength(code) + 1 > kTraceFieldLimit) {
+                            } else if (static_cast<long>(v.size() + code.size()) + 1 > kTraceFieldLimit &&
+                                       textLength(v) + textLength(code) + 1 > kTraceFieldLimit) {
                                 s.StopRun = true;
                                 c.ui.showMessage(traceFieldOverflowMessage(s), true);
                                 return;
                             } else {
-                                t->setField(F, v + code + ",");
+                                grown.assign(v).append(code).push_back(',');
+                                t->setField(F, grown);
                             }
                             break;
                         }
