@@ -583,15 +583,15 @@ struct Scheduler::Impl {
         Task& t = p.tasks[ti];
         const auto v = static_cast<size_t>(net.startNode[ti]);
         const WorkCalendar& cal = cals[slackCal[ti]];
+        const std::uint8_t fl = tflags[ti];
+        const bool alap = fl & kAlap;
+        const bool done = fl & kDone;
         t.earlyStart = es[v];
         t.earlyFinish = ef[v];
         t.lateStart = ls[v];
         t.lateFinish = lf[v];
-        const std::uint8_t fl = tflags[ti];
-        const bool alap = fl & kAlap;
-        const bool done = fl & kDone;
-        t.start = t.actualStart ? *t.actualStart : es[v];
-        t.finish = t.actualFinish ? *t.actualFinish : ef[v];
+        t.start = (fl & kStarted) ? *t.actualStart : es[v];
+        t.finish = done ? *t.actualFinish : ef[v];
         std::int64_t total;
         if (done || alap) {
             total = 0;
