@@ -126,6 +126,18 @@ TEST(Walk, AppendOverflowStopsWithoutWritingTheTask) {
     EXPECT_TRUE(f.ui.wraps[0]);
 }
 
+TEST(Walk, TheLimitCountsCharactersNotBytes) {
+    Fixture f(3, {{1, 2}, {2, 3}});
+    f.state.chkAppend = true;
+    std::string accents;
+    for (int i = 0; i < 248; ++i) accents += "\xC3\xA9";  // 248 characters, 496 bytes
+    const std::string held = "," + accents + ",";       // 250 characters
+    f.host.task(3).fields[kText + 1] = held;
+    trace::TraceForward(f.ctx, 1, "ABCD", 1, 1);        // 255 characters afterwards
+    EXPECT_FALSE(f.state.StopRun);
+    EXPECT_EQ(f.host.text(3), held + "ABCD,");
+}
+
 TEST(Walk, FirstLevelIsWrittenWithoutTheLengthTest) {
     Fixture f(2, {{1, 2}});
     f.state.chkAppend = true;
