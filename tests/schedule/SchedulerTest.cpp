@@ -229,6 +229,39 @@ TEST(SchedulerTest, LinksOnSummariesActOnTheirSubtasks) {
     EXPECT_EQ(b[p].totalSlack, 0);
 }
 
+TEST(SchedulerTest, StartLinksOutOfASummaryFollowItsFirstSubtask) {
+    Builder b(at(2018, 10, 22, 8));
+    const int pre = b.task("Pre", 2 * kDay);
+    const int s1 = b.summary("Phase");
+    const int early = b.task("Early", kDay, 2), late = b.task("Late", kDay, 2);
+    const int next = b.task("Next", kDay);
+    b.link(pre, late);
+    b.link(s1, next, LinkType::SS, kDay);
+    Scheduler sched(b.p);
+    sched.recalculate();
+    EXPECT_EQ(b[early].start, at(2018, 10, 22, 8));
+    EXPECT_EQ(b[late].start, at(2018, 10, 24, 8));
+    EXPECT_TRUE(sameMoment(b[next].start, at(2018, 10, 23, 8))) << "a day after the first subtask starts";
+    EXPECT_GE(*b[late].totalSlack, 0) << "the later subtask does not drive the link";
+    EXPECT_EQ(b[s1].start, at(2018, 10, 22, 8));
+}
+
+TEST(SchedulerTest, LagRunsOnTheSuccessorsCalendar) {
+    Builder b(at(2018, 10, 19, 8));  // a Friday
+    Calendar allDay;
+    allDay.uid = 5;
+    allDay.name = "24 Hours";
+    for (auto& d : allDay.week.days) d = DayHours{{0, 1440}};
+    b.p.calendars.push_back(allDay);
+    const int p = b.task("P", kDay), s = b.task("S", 60);
+    b[s].calendarUid = 5;
+    b.link(p, s, LinkType::FS, kDay);  // eight hours of the successor's round-the-clock week
+    Scheduler sched(b.p);
+    sched.recalculate();
+    EXPECT_EQ(b[s].start, at(2018, 10, 20, 1));
+    EXPECT_EQ(b[s].finish, at(2018, 10, 20, 2));
+}
+
 TEST(SchedulerTest, CalendarExceptionMovesTheFinish) {
     Builder b(at(2018, 10, 22, 8));
     Calendar c;
