@@ -1,9 +1,10 @@
 // nodrava-window-shots OUT-DIR [FILE.xml]
-// Renders each of the system's windows offscreen into OUT-DIR as PNG files,
+// Renders each of the system's windows (and the settings window) offscreen into OUT-DIR as PNG files,
 // over the built-in host with the schedule given.
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "host/BuiltinHost.h"
+#include "profiles/frmSettings.h"
 #include "shell/Desktop.h"
 #include "shell/Global.h"
 #include "shell/MainMenu.h"
@@ -88,6 +89,10 @@ int main(int argc, char** argv) {
         s.tbCount = "3 items to trace backward";
         main.pushState();
         shell::CenterForm(main);
+    }
+    {
+        profiles::frmSettings settings;
+        shell::CenterForm(settings);
     }
     shell::ShowMessage("This tool cannot be utilized without a valid schedule loaded.", false);
     host.setStatusBar("Trace back in progress");
