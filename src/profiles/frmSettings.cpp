@@ -124,12 +124,12 @@ frmSettings::frmSettings(QWidget* parent) : QDialog(parent) {
     cmdSaveSettings->setText("Save Settings");
     for (auto* b : {cmdSaveSettings, cmdChangeProfile}) b->setAutoDefault(false);
 
-    // Tab order of the controls that take the focus, as designed.
     // Captions wider than the design grow the whole layout; the menu bar stays on top.
     scaleToFitCaptions(*client);
     menuBar->setGeometry(0, 0, client->width(), menuHeight);
     setFixedSize(client->width(), client->height() + menuHeight);
 
+    // Tab order of the controls that take the focus, as designed.
     QWidget* order[] = {cbEndingField, cbTraceField,  cmdSaveSettings, cbDurationField,
                         cbTargetDate,  cbSecondaryField, cmdChangeProfile, txtProfile};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
