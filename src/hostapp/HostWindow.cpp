@@ -142,7 +142,11 @@ HostWindow::HostWindow(host::BuiltinApplication& host, QWidget* parent) : QMainW
     rebuildTimer_ = new QTimer(this);
     rebuildTimer_->setSingleShot(true);
     rebuildTimer_->setInterval(100);
-    connect(rebuildTimer_, &QTimer::timeout, this, &HostWindow::refreshRows);
+    connect(rebuildTimer_, &QTimer::timeout, this, [this] {
+        // A reset would close the cell editor the planner has just opened.
+        if (isEditing()) rebuildTimer_->start();
+        else refreshRows();
+    });
     listener_ = host_.addListener([this](host::HostChange change) { hostChanged(change); });
     connect(delegate_, &SheetDelegate::toggleRequested, this, [this](int row) {
         const int i = model_->taskIndexAt(row);

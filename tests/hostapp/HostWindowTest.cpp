@@ -145,6 +145,19 @@ TEST_F(HostWindowTest, ACellEditorPutsTheHostInEditModeUntilItCloses) {
     EXPECT_EQ(window.project()->tasks[2].name, "Survey the site");
     EXPECT_TRUE(window.isModified());
     EXPECT_TRUE(window.isWindowModified());
+
+    // The next cell opened at once survives the sheet's delayed rebuild after that edit.
+    const QModelIndex next = model().index(2, 1);
+    window.sheet()->setCurrentIndex(next);
+    window.sheet()->edit(next);
+    QTest::qWait(250);
+    EXPECT_TRUE(window.isEditing());
+    auto* nextEditor = qobject_cast<QLineEdit*>(window.sheet()->indexWidget(next));
+    ASSERT_NE(nextEditor, nullptr);
+    nextEditor->setText("Draw the plans");
+    QTest::keyClick(nextEditor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(window.project()->tasks[3].name, "Draw the plans");
 }
 
 TEST_F(HostWindowTest, EditsReachTheScheduleOrAreRefusedWithAReason) {
