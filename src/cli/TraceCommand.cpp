@@ -42,7 +42,7 @@ const char* const kFieldOptions =
     "  --ending-field FIELD      field that marks the major events (Text5, Number1, ...)\n"
     "  --trace-field FIELD       text field that receives the trace codes (Text1..Text30)\n";
 const char* const kSlackOptions =
-    "  --duration-field FIELD    field that receives the smallest total slack in days\n"
+    "  --duration-field FIELD    text field that receives the smallest total slack in days\n"
     "  --target-date-field FIELD date field holding each event's target date\n"
     "  --secondary-field FIELD   spare text field the total slack trace marks its walk in\n";
 
@@ -228,7 +228,11 @@ const CommandRegistration traceRegistration{Command{
         "  --append                  every code that reaches a task is kept (,A,B,)\n"
         "  --total-slack             smallest total slack per task against each event's target date\n"
         "  -o OUT                    save the result there (never over FILE)\n"
-        "  --in-place                save over FILE instead\n",
+        "  --in-place                save over FILE instead\n"
+        "\nA total slack trace over a folder of schedules:\n"
+        "  for f in plans/*.xml; do\n"
+        "    nodrava-cli trace \"$f\" --profile NAME --retrieve --total-slack -o \"out/$(basename \"$f\")\"\n"
+        "  done\n",
     runTrace}};
 
 }  // namespace
