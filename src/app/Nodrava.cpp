@@ -33,9 +33,15 @@ void Nodrava::Show() {
 
     profiles::seedFromEarlierEdition();
     if (!splash_) splash_ = std::make_unique<frmSplash>(host_);
-    shell::HelpFile = shell::defaultHelpFile().toStdString();
-    shell::setFormCenter(host_.windowTop(), host_.windowHeight(), host_.windowLeft(), host_.windowWidth());
-    shell::CenterForm(*splash_);
+    try {
+        shell::HelpFile = shell::defaultHelpFile().toStdString();
+        shell::setFormCenter(host_.windowTop(), host_.windowHeight(), host_.windowLeft(), host_.windowWidth());
+        shell::CenterForm(*splash_);
+    } catch (...) {
+        // A splash left loaded would tick later and open the main window unasked.
+        splash_.reset();
+        throw;
+    }
     // Closing the splash unloads it: the next Show starts from a fresh one.
     splash_.reset();
 }

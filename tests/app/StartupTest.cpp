@@ -14,6 +14,7 @@
 #include "shell/SupportService.h"
 
 #include <QAction>
+#include <QTest>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -285,6 +286,17 @@ TEST_F(MainWindow, SettingsAndAboutOpenFromTheMenusAndCloseWithoutAnError) {
     shell::CenterForm(main);
     EXPECT_EQ(probe.names(), (std::vector<QString>{"frmMain", "frmSettings", "frmAbout"}));
     EXPECT_FALSE(main.isVisible());
+}
+
+TEST_F(Startup, AHostWindowBeyondTheCentresRangeFailsShowAndLeavesNoSplashBehind) {
+    openExample();
+    app.setWindowGeometry(2e8, 0, 400, 300);
+    WindowProbe probe;
+    Nodrava entry(app);
+    EXPECT_THROW(entry.Show(), host::HostError);
+    // Nothing may tick later and open the main window unasked.
+    QTest::qWait(700);
+    EXPECT_TRUE(probe.names().empty());
 }
 
 TEST(Splash, ShowsTheVersionAndRunsItsChainOnce) {
