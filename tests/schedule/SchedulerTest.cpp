@@ -389,6 +389,7 @@ TEST(SchedulerTest, RecalculationAfterChangesMatchesAFullOne) {
         }
         ASSERT_EQ(b.p.finishDate, fresh.finishDate) << step;
     };
+    int against = 0;
     for (int round = 0; round < 30; ++round) {
         const size_t k = rng() % b.p.links.size();
         const Link removed = b.p.links[k];
@@ -403,6 +404,25 @@ TEST(SchedulerTest, RecalculationAfterChangesMatchesAFullOne) {
             sched.linkAdded(back);
             sched.recalculate();
             expectSame("added reversed");
+        }
+        // A link against the row order, where it closes no loop, reorders the kept order.
+        const int x = 2 + static_cast<int>(rng() % (n - 1)), y = 1 + static_cast<int>(rng() % static_cast<unsigned>(x - 1));
+        if (!sched.refuseLink(x, y)) {
+            b.link(x, y);
+            sched.linkAdded(b.p.links.back());
+            ++against;
+            sched.recalculate();
+            expectSame("added against the rows");
+        }
+    }
+    EXPECT_GT(against, 0);
+    // The order kept through those additions answers loop tests as a fresh one does.
+    {
+        Project fresh = b.p;
+        Scheduler other(fresh);
+        for (int i = 0; i < 400; ++i) {
+            const int x = 1 + static_cast<int>(rng() % n), y = 1 + static_cast<int>(rng() % n);
+            ASSERT_EQ(sched.refuseLink(x, y).has_value(), other.refuseLink(x, y).has_value()) << x << "->" << y;
         }
     }
     b[200].duration = 9 * kDay;
