@@ -25,6 +25,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -92,7 +93,7 @@ struct Network {
 
     // The graph and the list, for the peer.
     void writePeerInput(const trace::MainState& s) {
-        const std::string dir = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
+        const std::string dir = std::filesystem::temp_directory_path().string();
         edgesPath = dir + "/trace_bench_edges." + std::to_string(getpid());
         eventsPath = dir + "/trace_bench_events." + std::to_string(getpid());
         const schedule::Project& p = *app.model();
