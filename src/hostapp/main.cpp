@@ -1,7 +1,7 @@
 // nodrava [FILE.xml]            open the host window, with the schedule when given
 // nodrava --screenshot DIR FILE render the host window offscreen into DIR and quit
-#include "app/Nodrava.h"
 #include "hostapp/HostWindow.h"
+#include "hostapp/NodravaLauncher.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,12 +58,7 @@ int main(int argc, char** argv) {
 
     nodrava::host::BuiltinApplication host;
     HostWindow window(host);
-    // Tools > Nodrava plays the host macro: create the entry object, hand it the host, Show.
-    window.setLauncher([](nodrava::host::BuiltinApplication& h) {
-        nodrava::app::Nodrava entry(h);
-        entry.AppInstance(&h);
-        entry.Show();
-    });
+    window.setLauncher(nodrava::hostapp::nodravaLauncher());
     const bool opened = !args.isEmpty() && window.openFile(args.first());
     if (!args.isEmpty() && !opened && !screenshotDir.isEmpty()) return 1;
     if (!screenshotDir.isEmpty()) return screenshots(window, screenshotDir);
