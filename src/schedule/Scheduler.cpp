@@ -57,6 +57,16 @@ TaskInputs inputsOf(const Task& t) {
     return in;
 }
 
+// The same comparison without building a copy first.
+bool sameInputs(const Task& t, const TaskInputs& in) {
+    return t.duration == in.duration && t.durationFormat == in.durationFormat &&
+           static_cast<int>(t.constraintType) == in.constraint && t.constraintDate == in.constraintDate &&
+           t.deadline == in.deadline && t.actualStart == in.actualStart && t.actualFinish == in.actualFinish &&
+           t.manual == in.manual && (!t.manual || (t.start == in.start && t.finish == in.finish)) &&
+           t.milestone == in.milestone && t.calendarUid == in.calendarUid && t.remainingDuration == in.remaining &&
+           t.percentComplete == in.percent;
+}
+
 // The shape of the network and the project settings: a change here means a rebuild.
 struct Shape {
     size_t tasks = 0, links = 0, calendars = 0, assignments = 0, resources = 0;
@@ -800,8 +810,8 @@ struct Scheduler::Impl {
                 rebuild();
                 return fullRun();
             }
-            TaskInputs now = inputsOf(t);
-            if (now == inputs[ti]) continue;
+            if (sameInputs(t, inputs[ti])) continue;
+            const TaskInputs now = inputsOf(t);
             if (now.calendarUid != inputs[ti].calendarUid || now.durationFormat != inputs[ti].durationFormat) {
                 rebuild();
                 return fullRun();
