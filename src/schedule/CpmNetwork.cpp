@@ -212,7 +212,7 @@ bool CpmNetwork::kahn() {
         if (usable(e)) ++indeg[static_cast<size_t>(e.to)];
     order_.clear();
     order_.reserve(n);
-    // The lowest ready node first: where row order already respects the links
+    // The lowest ready node first: where row order already agrees with the links
     // the passes then walk memory in row order.
     std::vector<int> ready;
     for (size_t v = 0; v < n; ++v)
