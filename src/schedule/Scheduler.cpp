@@ -167,6 +167,10 @@ struct Scheduler::Impl {
     std::vector<DateTime> es, ef, ls, lf;
     // Working totals of es and ef on the node's own calendar, for the slack.
     std::vector<std::int64_t> wes, wef;
+    // Summary finish nodes: limits from the summary's own deadline and
+    // constraints (and those above it) on the late finish of its subtasks, and
+    // on the late start of the ones that start first.
+    std::vector<DateTime> capF, capS;
     DateTime pf = 0;
     bool anyAlap = false;
     bool loopsPresent = false;  // links left out of a loop may count again after any change
@@ -238,6 +242,8 @@ struct Scheduler::Impl {
         ef.assign(nodes, 0);
         wes.assign(nodes, 0);
         wef.assign(nodes, 0);
+        capF.assign(nodes, kOpen);
+        capS.assign(nodes, kOpen);
         ls.assign(nodes, 0);
         lf.assign(nodes, 0);
         alapFixed.assign(nodes, 0);
@@ -407,6 +413,12 @@ struct Scheduler::Impl {
                 const Bounds b = gatherForward(v);
                 es[vi] = b.start;
                 ef[vi] = b.finish;
+                // A summary's own start-/finish-no-earlier-than holds for all of its subtasks.
+                const Task& t = taskOfNode(v);
+                if (tflags[static_cast<size_t>(net.taskOf[vi])] & kConstrained) {
+                    if (t.constraintType == ConstraintType::StartNoEarlierThan) es[vi] = std::max(es[vi], *t.constraintDate);
+                    if (t.constraintType == ConstraintType::FinishNoEarlierThan) ef[vi] = std::max(ef[vi], *t.constraintDate);
+                }
                 break;
             }
             case NodeKind::SummaryFinish: {
@@ -442,6 +454,14 @@ struct Scheduler::Impl {
         bool any = false;
         gatherBackward(v, lateF, lateS, any, &cal, d);
         if (!any) lateF = p.multipleCriticalPaths ? ef[vi] : pf;
+        // Limits a summary above puts on all of its subtasks.
+        for (const CpmAdj& a : net.outAdj[vi])
+            if (a.structural) {
+                const auto w = static_cast<size_t>(a.node);
+                lateF = std::min(lateF, capF[w]);
+                if (capS[w] != kOpen && cal.workAt(es[vi]) <= cal.workAt(es[w]))
+                    lateF = std::min(lateF, cal.addWork(cal.nextWorkStart(capS[w]), d));
+            }
         const OptDate& cd = t.constraintDate;
         const ConstraintType ct = (fl & kConstrained) ? t.constraintType : ConstraintType::AsSoonAsPossible;
         switch (ct) {
@@ -515,6 +535,28 @@ struct Scheduler::Impl {
                 gatherBackward(v, lateF, lateS, any);
                 lf[vi] = lateF;
                 ls[vi] = lateS;
+                // Its deadline and its finish-no-later-than limit every subtask,
+                // its start-no-later-than the subtasks that start first; unlike
+                // links they leave the project finish in force.
+                DateTime cf = kOpen, cs = kOpen;
+                for (const CpmAdj& a : net.outAdj[vi])
+                    if (a.structural) {
+                        cf = capF[static_cast<size_t>(a.node)];
+                        if (es[vi] == es[static_cast<size_t>(a.node)]) cs = capS[static_cast<size_t>(a.node)];
+                    }
+                const Task& t = taskOfNode(v);
+                const std::uint8_t fl = tflags[static_cast<size_t>(net.taskOf[vi])];
+                if (fl & kDeadline) cf = std::min(cf, *t.deadline);
+                if (fl & kConstrained) {
+                    if (t.constraintType == ConstraintType::FinishNoLaterThan ||
+                        t.constraintType == ConstraintType::MustFinishOn)
+                        cf = std::min(cf, *t.constraintDate);
+                    if (t.constraintType == ConstraintType::StartNoLaterThan ||
+                        t.constraintType == ConstraintType::MustStartOn)
+                        cs = std::min(cs, *t.constraintDate);
+                }
+                capF[vi] = cf;
+                capS[vi] = cs;
                 break;
             }
             case NodeKind::SummaryStart: {
@@ -756,10 +798,10 @@ struct Scheduler::Impl {
             bq.pop();
             const auto vi = static_cast<size_t>(v);
             queued[vi] = 0;
-            const DateTime oldS = ls[vi], oldF = lf[vi];
+            const DateTime oldS = ls[vi], oldF = lf[vi], oldCf = capF[vi], oldCs = capS[vi];
             withTask(v, [&] { backwardNode(v); });
             touched[vi] = 1;
-            if (ls[vi] == oldS && lf[vi] == oldF) continue;
+            if (ls[vi] == oldS && lf[vi] == oldF && capF[vi] == oldCf && capS[vi] == oldCs) continue;
             for (int ei : net.inEdges[vi]) pushB(net.edges[static_cast<size_t>(ei)].from);
             // Subtasks read the bounds of their summary's finish node.
             if (net.kind[vi] == NodeKind::SummaryFinish)

@@ -246,6 +246,27 @@ TEST(SchedulerTest, StartLinksOutOfASummaryFollowItsFirstSubtask) {
     EXPECT_EQ(b[s1].start, at(2018, 10, 22, 8));
 }
 
+TEST(SchedulerTest, ConstraintsAndDeadlinesOnASummaryHoldForItsSubtasks) {
+    Builder b(at(2018, 10, 22, 8));
+    const int s1 = b.summary("Phase");
+    const int a = b.task("A", 2 * kDay, 2), c = b.task("B", kDay, 2);
+    b.task("Long", 10 * kDay);
+    b.link(a, c);
+    b[s1].constraintType = ConstraintType::StartNoEarlierThan;
+    b[s1].constraintDate = at(2018, 10, 23, 8);
+    b[s1].deadline = at(2018, 10, 24, 17);  // a day before B can finish
+    Scheduler sched(b.p);
+    sched.recalculate();
+    EXPECT_EQ(b[a].start, at(2018, 10, 23, 8));
+    EXPECT_EQ(b[c].finish, at(2018, 10, 25, 17));
+    EXPECT_EQ(b[c].totalSlack, -kDay);
+    EXPECT_EQ(b[a].totalSlack, -kDay);
+    EXPECT_TRUE(b[s1].critical);
+    b[s1].deadline = at(2018, 12, 31, 17);  // after the project finish: the finish still limits
+    sched.recalculate();
+    EXPECT_EQ(b[c].totalSlack, 6 * kDay);
+}
+
 TEST(SchedulerTest, LagRunsOnTheSuccessorsCalendar) {
     Builder b(at(2018, 10, 19, 8));  // a Friday
     Calendar allDay;
