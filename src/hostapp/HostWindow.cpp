@@ -10,6 +10,9 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -175,6 +178,7 @@ HostWindow::HostWindow(host::BuiltinApplication& host, QWidget* parent) : QMainW
     };
 
     buildMenus();
+    setAcceptDrops(true);
     resize(1280, 760);
     setCurrentView(currentViewName());
     refreshRows();
@@ -303,6 +307,27 @@ QString HostWindow::filePath() const {
     return p ? QString::fromStdString(p->filePath) : QString();
 }
 
+namespace {
+
+QString droppedFile(const QMimeData* mime) {
+    if (!mime || !mime->hasUrls() || mime->urls().size() != 1) return {};
+    const QUrl url = mime->urls().first();
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+}  // namespace
+
+void HostWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!launched_ && !droppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void HostWindow::dropEvent(QDropEvent* event) {
+    const QString path = droppedFile(event->mimeData());
+    if (path.isEmpty() || launched_) return;
+    event->acceptProposedAction();
+    if (maybeSave()) openFile(path);
+}
+
 bool HostWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == sheet_->viewport() && event->type() == QEvent::Resize)
         emptyHint_->setGeometry(0, 0, sheet_->viewport()->width(), std::min(160, sheet_->viewport()->height()));
@@ -398,13 +423,18 @@ void HostWindow::rebuildColumnsMenu() {
     }
 }
 
-void HostWindow::applyDefaultColumnWidths() {
+void HostWindow::applyColumnWidths(const std::map<QString, int>& kept, bool newSchedule) {
     // Bold, because summary rows are.
     QFont bold = font();
     bold.setBold(true);
     const QFontMetrics fm(bold);
     const auto& columns = model_->columns();
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        // A width the planner (or an earlier pass) gave a column stays with it.
+        if (const auto it = kept.find(columns[static_cast<size_t>(c)].title); it != kept.end() && !newSchedule) {
+            sheet_->setColumnWidth(c, it->second);
+            continue;
+        }
         int w = 90;
         switch (columns[static_cast<size_t>(c)].kind) {
         case SheetColumn::Id: w = fm.horizontalAdvance("00000") + 12; break;
@@ -429,6 +459,7 @@ void HostWindow::applyDefaultColumnWidths() {
         }
         sheet_->setColumnWidth(c, w);
     }
+    if (!newSchedule) return;
     // The sheet shows ID to Finish at first; the chart takes the rest.
     int sheetWidth = 2;
     for (int c = 0; c < static_cast<int>(columns.size()) && c <= 4; ++c) sheetWidth += sheet_->columnWidth(c);
@@ -453,11 +484,13 @@ void HostWindow::refreshRows() {
     const int currentColumn = current.column();
     const int scroll = sheet_->verticalScrollBar()->value();
     const bool sameProject = model_->project() == project && project;
-    const int columnCount = model_->columnCount();
     syncingSelection_ = true;  // a reset clears the sheet's selection, not the host's
+    std::map<QString, int> widths;
+    for (int c = 0; c < static_cast<int>(model_->columns().size()); ++c)
+        widths[model_->columns()[static_cast<size_t>(c)].title] = sheet_->columnWidth(c);
     model_->setRows(project, std::move(rows));
     syncingSelection_ = false;
-    if (!sameProject || columnCount != model_->columnCount()) applyDefaultColumnWidths();
+    applyColumnWidths(widths, !sameProject);
     if (!sameProject) chart_->fitToSchedule();
     updateInfo();
     if (sameProject) {

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -97,6 +98,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A schedule file dropped on the window opens as File > Open would.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -115,7 +119,8 @@ private:
     // Asks about unsaved changes; false when the planner cancels.
     bool maybeSave();
     QString applyEdit(int taskIndex, const QString& fieldName, schedule::FieldId field, const QString& text);
-    void applyDefaultColumnWidths();
+    // Widths by column title survive a re-read of the rows; a new schedule starts afresh.
+    void applyColumnWidths(const std::map<QString, int>& kept, bool newSchedule);
 
     host::BuiltinApplication& host_;
     int listener_ = 0;

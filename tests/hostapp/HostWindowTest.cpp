@@ -314,6 +314,13 @@ TEST_F(HostWindowTest, FieldsWrittenThroughTheHostShowAndColumnsCanBeHidden) {
     EXPECT_TRUE(window.sheet()->isColumnHidden(2));
     columns->actions()[2]->trigger();
     EXPECT_FALSE(window.sheet()->isColumnHidden(2));
+
+    // A width the planner set survives collapsing and new columns.
+    window.sheet()->setColumnWidth(1, 333);
+    window.setCollapsed(1, true);
+    host.activeProject()->taskById(2)->setField(host.fieldNameToFieldConstant("Text3"), "X");
+    window.refreshRows();
+    EXPECT_EQ(window.sheet()->columnWidth(1), 333);
 }
 
 TEST_F(HostWindowTest, SelectionIsSharedWithTheHost) {
