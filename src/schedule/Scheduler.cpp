@@ -267,15 +267,18 @@ struct Scheduler::Impl {
     void computeLag(int edge) {
         const CpmEdge& e = net.edges[static_cast<size_t>(edge)];
         if (e.structural) return;
-        const Task& pred = taskOfNode(e.from);
+        if (e.link.linkLag == 0) {
+            net.setLag(edge, 0);
+            return;
+        }
         Link l;
         l.type = e.link.type;
         l.lagFormat = e.link.lagFormat;
         l.linkLag = e.link.linkLag;
-        const double m = l.lagMinutes(pred.duration);
+        const double m = l.lagMinutes(dur[static_cast<size_t>(net.taskOf[static_cast<size_t>(e.from)])]);
         if (!std::isfinite(m) || std::fabs(m) > static_cast<double>(kMaxMinutes))
-            throw ScheduleError("The lag of the link from " + taskLabel(pred) + " to " + taskLabel(taskOfNode(e.to)) +
-                                " is out of range");
+            throw ScheduleError("The lag of the link from " + taskLabel(taskOfNode(e.from)) + " to " +
+                                taskLabel(taskOfNode(e.to)) + " is out of range");
         net.setLag(edge, std::llround(m));
     }
 
