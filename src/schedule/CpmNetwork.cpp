@@ -14,8 +14,6 @@ void CpmNetwork::build(const Project& project) {
     const size_t n = project.tasks.size();
     kind.clear();
     taskOf.clear();
-    outEdges.clear();
-    inEdges.clear();
     outAdj.clear();
     inAdj.clear();
     edges.clear();
@@ -40,8 +38,6 @@ void CpmNetwork::build(const Project& project) {
     auto newNode = [&](NodeKind k, int task) {
         kind.push_back(k);
         taskOf.push_back(task);
-        outEdges.emplace_back();
-        inEdges.emplace_back();
         outAdj.emplace_back();
         inAdj.emplace_back();
         return static_cast<int>(kind.size()) - 1;
@@ -83,8 +79,6 @@ void CpmNetwork::build(const Project& project) {
         ++inDeg[static_cast<size_t>(startNode[static_cast<size_t>(s)])];
     }
     for (size_t v = 0; v < kind.size(); ++v) {
-        outEdges[v].reserve(static_cast<size_t>(outDeg[v]) + 1);
-        inEdges[v].reserve(static_cast<size_t>(inDeg[v]) + 1);
         outAdj[v].reserve(static_cast<size_t>(outDeg[v]) + 1);
         inAdj[v].reserve(static_cast<size_t>(inDeg[v]) + 1);
     }
@@ -103,8 +97,6 @@ void CpmNetwork::addEdge(int from, int to, bool structural, const Link& link) {
     e.elapsedLag = DurationFormat::isElapsed(link.lagFormat);
     const int id = static_cast<int>(edges.size());
     edges.push_back(e);
-    outEdges[static_cast<size_t>(from)].push_back(id);
-    inEdges[static_cast<size_t>(to)].push_back(id);
     CpmAdj a;
     a.edge = id;
     a.type = e.link.type;
@@ -143,7 +135,7 @@ int CpmNetwork::addLink(const Link& link) {
             return id;
         }
         fwd.push_back(v);
-        for (int ei : outEdges[static_cast<size_t>(v)]) {
+        for (int ei : outEdgeIds(static_cast<size_t>(v))) {
             const auto& e = edges[static_cast<size_t>(ei)];
             if (!usable(e) || pos_[static_cast<size_t>(e.to)] > hi || stamp_[static_cast<size_t>(e.to)] == epoch_) continue;
             stamp_[static_cast<size_t>(e.to)] = epoch_;
@@ -156,7 +148,7 @@ int CpmNetwork::addLink(const Link& link) {
         const int v = stack_.back();
         stack_.pop_back();
         bwd.push_back(v);
-        for (int ei : inEdges[static_cast<size_t>(v)]) {
+        for (int ei : inEdgeIds(static_cast<size_t>(v))) {
             const auto& e = edges[static_cast<size_t>(ei)];
             if (!usable(e) || pos_[static_cast<size_t>(e.from)] < lo || stamp_[static_cast<size_t>(e.from)] == epoch_)
                 continue;
@@ -187,7 +179,7 @@ int CpmNetwork::linkEdge(const Link& link) const {
     const int from = finishNode[static_cast<size_t>(p)];
     const int to = startNode[static_cast<size_t>(s)];
     int fallback = -1;
-    for (int ei : outEdges[static_cast<size_t>(from)]) {
+    for (int ei : outEdgeIds(static_cast<size_t>(from))) {
         const auto& e = edges[static_cast<size_t>(ei)];
         if (e.structural || !e.alive || e.to != to) continue;
         if (e.link.type == link.type && e.link.linkLag == link.linkLag) return ei;
@@ -223,7 +215,7 @@ bool CpmNetwork::kahn() {
         const int v = ready.back();
         ready.pop_back();
         order_.push_back(v);
-        for (int ei : outEdges[static_cast<size_t>(v)]) {
+        for (int ei : outEdgeIds(static_cast<size_t>(v))) {
             const auto& e = edges[static_cast<size_t>(ei)];
             if (usable(e) && --indeg[static_cast<size_t>(e.to)] == 0) {
                 ready.push_back(e.to);
@@ -260,8 +252,8 @@ std::vector<std::vector<int>> CpmNetwork::breakLoops() {
                 onStack[vs] = 1;
             }
             bool descended = false;
-            while (k < outEdges[vs].size()) {
-                const auto& e = edges[static_cast<size_t>(outEdges[vs][k++])];
+            while (k < outEdgeIds(vs).size()) {
+                const auto& e = edges[static_cast<size_t>(outEdgeIds(vs)[k++])];
                 if (!usable(e)) continue;
                 const auto w = static_cast<size_t>(e.to);
                 if (index[w] < 0) {

@@ -72,8 +72,27 @@ public:
     // Per node.
     std::vector<NodeKind> kind;
     std::vector<int> taskOf;  // index into Project::tasks
-    std::vector<std::vector<int>> outEdges, inEdges;
-    std::vector<std::vector<CpmAdj>> outAdj, inAdj;  // beside outEdges and inEdges, entry for entry
+    std::vector<std::vector<CpmAdj>> outAdj, inAdj;  // links out of and into each node
+
+    // The edge identifiers of a node's list.
+    struct EdgeIds {
+        const std::vector<CpmAdj>* list;
+        struct It {
+            const CpmAdj* p;
+            int operator*() const { return p->edge; }
+            It& operator++() {
+                ++p;
+                return *this;
+            }
+            bool operator!=(const It& o) const { return p != o.p; }
+        };
+        It begin() const { return {list->data()}; }
+        It end() const { return {list->data() + list->size()}; }
+        size_t size() const { return list->size(); }
+        int operator[](size_t k) const { return (*list)[k].edge; }
+    };
+    EdgeIds outEdgeIds(size_t v) const { return {&outAdj[v]}; }
+    EdgeIds inEdgeIds(size_t v) const { return {&inAdj[v]}; }
     std::vector<CpmEdge> edges;
 
     // Per task index: its nodes (-1 when it takes no part), parent summary

@@ -283,7 +283,7 @@ struct Scheduler::Impl {
     }
 
     void computeLagsFrom(int node) {
-        for (int ei : net.outEdges[static_cast<size_t>(node)]) computeLag(ei);
+        for (int ei : net.outEdgeIds(static_cast<size_t>(node))) computeLag(ei);
     }
 
     // The same from a node's own list; `to` is the successor's node.
@@ -426,7 +426,7 @@ struct Scheduler::Impl {
             }
             case NodeKind::SummaryFinish: {
                 DateTime lo = kOpen, hi = kNone;
-                for (int ei : net.inEdges[vi]) {
+                for (int ei : net.inEdgeIds(vi)) {
                     const auto& e = net.edges[static_cast<size_t>(ei)];
                     if (!e.structural) continue;
                     lo = std::min(lo, es[static_cast<size_t>(e.from)]);
@@ -564,7 +564,7 @@ struct Scheduler::Impl {
             }
             case NodeKind::SummaryStart: {
                 DateTime lo = kOpen, hi = kNone;
-                for (int ei : net.outEdges[vi]) {
+                for (int ei : net.outEdgeIds(vi)) {
                     const auto& e = net.edges[static_cast<size_t>(ei)];
                     if (!e.structural) continue;
                     lo = std::min(lo, ls[static_cast<size_t>(e.to)]);
@@ -766,7 +766,7 @@ struct Scheduler::Impl {
             touched[vi] = 1;
             if (es[vi] == oldS && ef[vi] == oldF) continue;
             movedFwd.push_back(v);
-            for (int ei : net.outEdges[vi]) {
+            for (int ei : net.outEdgeIds(vi)) {
                 const auto& e = net.edges[static_cast<size_t>(ei)];
                 const auto w = static_cast<size_t>(e.to);
                 if (!queued[w]) {
@@ -789,10 +789,10 @@ struct Scheduler::Impl {
         for (int v : movedFwd) {
             pushB(v);
             // Start links out of a summary follow whichever subtask starts first.
-            for (int ei : net.outEdges[static_cast<size_t>(v)])
+            for (int ei : net.outEdgeIds(static_cast<size_t>(v)))
                 if (net.edges[static_cast<size_t>(ei)].structural) {
                     const int w = net.edges[static_cast<size_t>(ei)].to;
-                    for (int ej : net.inEdges[static_cast<size_t>(w)])
+                    for (int ej : net.inEdgeIds(static_cast<size_t>(w)))
                         if (net.edges[static_cast<size_t>(ej)].structural) pushB(net.edges[static_cast<size_t>(ej)].from);
                 }
         }
@@ -805,10 +805,10 @@ struct Scheduler::Impl {
             withTask(v, [&] { backwardNode(v); });
             touched[vi] = 1;
             if (ls[vi] == oldS && lf[vi] == oldF && capF[vi] == oldCf && capS[vi] == oldCs) continue;
-            for (int ei : net.inEdges[vi]) pushB(net.edges[static_cast<size_t>(ei)].from);
+            for (int ei : net.inEdgeIds(vi)) pushB(net.edges[static_cast<size_t>(ei)].from);
             // Subtasks read the bounds of their summary's finish node.
             if (net.kind[vi] == NodeKind::SummaryFinish)
-                for (int ei : net.inEdges[vi]) pushB(net.edges[static_cast<size_t>(ei)].from);
+                for (int ei : net.inEdgeIds(vi)) pushB(net.edges[static_cast<size_t>(ei)].from);
         }
         // Results: the touched tasks, their predecessors (free slack) and the
         // summaries above them.
@@ -820,7 +820,7 @@ struct Scheduler::Impl {
             // Free slack of a predecessor reads the successor's dates (a summary's
             // through its finish node, its links end at its start node).
             for (const int node : {static_cast<int>(v), net.startNode[ti]})
-                for (int ei : net.inEdges[static_cast<size_t>(node)]) {
+                for (int ei : net.inEdgeIds(static_cast<size_t>(node))) {
                     const auto& e = net.edges[static_cast<size_t>(ei)];
                     if (!e.structural) rewrite[static_cast<size_t>(net.taskOf[static_cast<size_t>(e.from)])] = 1;
                 }
