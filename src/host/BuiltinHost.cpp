@@ -426,6 +426,15 @@ void BuiltinApplication::datesMayHaveMoved() {
 }
 
 void BuiltinApplication::notify(HostChange change) {
+    // While screen updating is off, one data notice stands for all the writes
+    // until it comes back on: a walk writes a field per task, and nothing is
+    // shown meanwhile anyway.
+    if (change == HostChange::Data && !screenUpdating_) {
+        if (quietDataSent_) return;
+        quietDataSent_ = true;
+    } else if (change != HostChange::StatusBar) {
+        quietDataSent_ = false;
+    }
     if (listeners_.empty()) return;
     // Listeners may add or remove listeners while being told: removed ones are
     // blanked and swept once the outermost notice is done.
@@ -479,7 +488,10 @@ void BuiltinApplication::setStatusBar(std::string_view text) {
 
 void BuiltinApplication::setScreenUpdating(bool on) {
     screenUpdating_ = on;
-    if (on) notify(HostChange::Data);
+    if (on) {
+        quietDataSent_ = false;
+        notify(HostChange::Data);
+    }
 }
 
 void BuiltinApplication::setCalculation(int mode) {

@@ -211,6 +211,7 @@ private:
 
     std::string status_;
     bool screenUpdating_ = true;
+    bool quietDataSent_ = false;  // a data notice went out since screen updating went off
     int calculation_ = -1;
     bool editMode_ = false;
     double top_ = 0, left_ = 0, width_ = 768, height_ = 576;

@@ -132,6 +132,10 @@ HostWindow::HostWindow(host::BuiltinApplication& host, QWidget* parent) : QMainW
 
     statusLabel_ = new QLabel;
     statusBar()->addWidget(statusLabel_, 1);
+    statusTimer_ = new QTimer(this);
+    statusTimer_->setSingleShot(true);
+    statusTimer_->setInterval(static_cast<int>(kStatusIntervalMs));
+    connect(statusTimer_, &QTimer::timeout, this, &HostWindow::showStatusText);
     infoLabel_ = new QLabel;
     infoLabel_->setContentsMargins(8, 0, 8, 0);
     statusBar()->addPermanentWidget(infoLabel_);
@@ -237,12 +241,17 @@ void HostWindow::hostChanged(host::HostChange change) {
     // Screen updating is read at every notice: a command turns it off silently.
     const bool wasOff = !sheet_->viewport()->updatesEnabled();
     applyScreenUpdating();
+    // Any other notice ends a run of status texts: the label catches up first.
+    if (change != host::HostChange::StatusBar && statusTimer_->isActive()) showStatusText();
     switch (change) {
     case host::HostChange::StatusBar:
-        statusLabel_->setText(statusText());
-        // Shown at once, even in the middle of a long command.
-        statusLabel_->repaint();
-        break;
+        // Shown at once, even in the middle of a long command; but a command may
+        // set it once per task, and laying out and painting each of those would
+        // cost more than the command: a text soon after the last one shown waits
+        // for the status timer, which shows whatever text is current then.
+        if (!statusShown_.isValid() || statusShown_.elapsed() >= kStatusIntervalMs) showStatusText();
+        else if (!statusTimer_->isActive()) statusTimer_->start();
+        return;
     case host::HostChange::View:
         setCurrentView(currentViewName());
         applyScreenUpdating();
@@ -297,6 +306,13 @@ void HostWindow::applyScreenUpdating() {
 }
 
 QString HostWindow::statusText() const { return QString::fromStdString(host_.statusBar()); }
+
+void HostWindow::showStatusText() {
+    statusTimer_->stop();
+    statusLabel_->setText(statusText());
+    statusLabel_->repaint();
+    statusShown_.start();
+}
 
 QString HostWindow::currentViewName() const {
     return QString::fromStdString(host_.activeViewName());

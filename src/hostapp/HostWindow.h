@@ -6,6 +6,7 @@
 
 #include "host/BuiltinHost.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMessageBox>
 
@@ -111,6 +112,8 @@ private:
     void updateTitle();
     void hostChanged(host::HostChange change);
     void applyScreenUpdating();
+    // Puts the host's current status text on the label and paints it now.
+    void showStatusText();
     void updateInfo();
     // The sheet's selection and the host view's selection, kept equal both ways.
     void selectionToHost();
@@ -139,6 +142,10 @@ private:
     SheetDelegate* delegate_ = nullptr;
     GanttChart* chart_ = nullptr;
     QLabel* statusLabel_ = nullptr;
+    // The status label shows a new text at most this often (the latest one).
+    static constexpr qint64 kStatusIntervalMs = 40;
+    QElapsedTimer statusShown_;
+    QTimer* statusTimer_ = nullptr;
     QLabel* infoLabel_ = nullptr;
     QLabel* emptyHint_ = nullptr;  // over the empty sheet: how to open a schedule
     QMenu* recentMenu_ = nullptr;

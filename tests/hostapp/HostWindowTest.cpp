@@ -7,6 +7,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -271,6 +272,45 @@ TEST_F(HostWindowTest, ViewsStatusTextAndScreenUpdatingFollowTheHost) {
     EXPECT_TRUE(window.sheet()->viewport()->updatesEnabled());
     EXPECT_EQ(column(model(), 1), (QStringList{"Walls"}));
     EXPECT_FALSE(window.isModified());
+}
+
+TEST_F(HostWindowTest, StatusTextKeepsUpWithARunAndIsCurrentAfterIt) {
+    QLabel* label = window.statusBar()->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    // A run as a walk makes it: screen updating off, a status text, a field
+    // write and one pass of the event loop per task.
+    host.setScreenUpdating(false);
+    host::HostTask* task = host.activeProject()->taskById(5);
+    QElapsedTimer clock;
+    clock.start();
+    QStringList shown;
+    int i = 0;
+    while (clock.elapsed() < 300) {
+        const QString text = QString("Trace backward item 1 of 1 (%1:9999)").arg(++i);
+        host.setStatusBar(text.toStdString());
+        task->setField(Text1, "A" + std::to_string(i));
+        QApplication::processEvents();
+        if (shown.isEmpty() || shown.back() != label->text()) shown << label->text();
+    }
+    // Progress showed while it ran, not only at its end.
+    EXPECT_GE(shown.size(), 3) << shown.join(" | ").toStdString();
+    // Two texts in quick succession: the label has the later one once the event loop has run.
+    host.setStatusBar("Trace back Item 2 of 2");
+    host.setStatusBar("Trace back in progress");
+    QTest::qWait(100);
+    EXPECT_EQ(label->text(), "Trace back in progress");
+    // The end of a run brings the label up to date at once, and the writes made
+    // meanwhile are shown and mark the schedule.
+    host.setStatusBar("Trace back Item 1 of 1");
+    host.setStatusBar("");
+    host.setScreenUpdating(true);
+    EXPECT_EQ(label->text(), "");
+    EXPECT_TRUE(window.isModified());
+    int text1Column = -1;
+    for (int c = 0; c < model().columnCount(); ++c)
+        if (model().columns()[static_cast<size_t>(c)].field == Text1) text1Column = c;
+    ASSERT_GE(text1Column, 0);
+    EXPECT_EQ(model().index(4, text1Column).data().toString().toStdString(), "A" + std::to_string(i));
 }
 
 TEST_F(HostWindowTest, SortAndFilterOfTheHostViewAreShown) {
