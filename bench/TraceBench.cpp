@@ -216,8 +216,12 @@ void BM_TotalSlackTrace(benchmark::State& state) {
     schedule::Project copy = *net.app.model();
     copy.reindex();
     schedule::Scheduler scheduler(copy);
+    scheduler.recalculate();
     const auto a = Clock::now();
-    for (int i = 0; i < 20; ++i) scheduler.recalculate();
+    for (int i = 0; i < 20; ++i) {
+        scheduler.tasksChanged();  // each one a full pass, not a check that nothing changed
+        scheduler.recalculate();
+    }
     const double peer = seconds(a, Clock::now());
 
     double ours = 0;

@@ -79,21 +79,21 @@ void BuiltinTask::setConstraintType(int type) {
     if (type < 0 || type > 7)
         throw HostError(Code::ArgumentNotValid, "The constraint type " + std::to_string(type) + " is not valid");
     model().constraintType = static_cast<sch::ConstraintType>(type);
-    app_.datesMayHaveMoved();
+    app_.taskDatesMayHaveMoved(uid_);
 }
 
 std::string BuiltinTask::constraintDate() { return sch::formatGeneralDate(model().constraintDate); }
 
 void BuiltinTask::setConstraintDate(std::string_view text) {
     model().constraintDate = readDateArgument(text);
-    app_.datesMayHaveMoved();
+    app_.taskDatesMayHaveMoved(uid_);
 }
 
 std::string BuiltinTask::deadline() { return sch::formatGeneralDate(model().deadline); }
 
 void BuiltinTask::setDeadline(std::string_view text) {
     model().deadline = readDateArgument(text);
-    app_.datesMayHaveMoved();
+    app_.taskDatesMayHaveMoved(uid_);
 }
 
 std::vector<HostTask*> BuiltinTask::predecessorTasks() {
@@ -110,6 +110,16 @@ std::vector<HostTask*> BuiltinTask::successorTasks() {
     return out;
 }
 
+void BuiltinTask::predecessorTasksInto(std::vector<HostTask*>& out) {
+    out.clear();
+    for (const Edge& e : in_) out.push_back(e.other);
+}
+
+void BuiltinTask::successorTasksInto(std::vector<HostTask*>& out) {
+    out.clear();
+    for (const Edge& e : out_) out.push_back(e.other);
+}
+
 std::string BuiltinTask::predecessors() {
     sch::Project& p = app_.project();
     std::vector<sch::PredecessorEntry> entries;
@@ -124,12 +134,23 @@ std::string BuiltinTask::getField(FieldId field) {
     return hostCall([&] { return sch::fieldText(app_.project(), model(), field); });
 }
 
+std::string_view BuiltinTask::getFieldView(FieldId field, std::string& scratch) {
+    // Custom text is kept as it is shown: view it where it is.
+    if (const sch::FieldInfo* f = sch::findField(field);
+        f && f->custom && (f->kind == sch::FieldKind::Text || f->kind == sch::FieldKind::OutlineCode)) {
+        const std::string* raw = model().customValue(field);
+        return raw ? std::string_view(*raw) : std::string_view();
+    }
+    scratch = getField(field);
+    return scratch;
+}
+
 void BuiltinTask::setField(FieldId field, std::string_view value) {
-    if (app_.formulaFields_.count(field))
+    if (!app_.formulaFields_.empty() && app_.formulaFields_.count(field))
         throw HostError(Code::MethodNotAvailable,
                         "The field " + sch::fieldInfo(field).name + " is calculated by its formula");
     hostCall([&] { sch::setFieldText(app_.project(), model(), field, value); });
-    if (movesDates(field)) app_.datesMayHaveMoved();
+    if (movesDates(field)) app_.taskDatesMayHaveMoved(uid_);
     else app_.notify(HostChange::Data);
 }
 
@@ -173,7 +194,7 @@ DependencyPtr BuiltinTask::addLink(HostTask& predecessor, int type, std::int64_t
     p.links.push_back(link);
     app_.indexLink(static_cast<int>(p.links.size()) - 1);
     if (app_.scheduler_) app_.scheduler_->linkAdded(p.links.back());
-    app_.datesMayHaveMoved();
+    app_.reportedDatesMayHaveMoved();
     return std::make_shared<BuiltinDependency>(app_, from->uid_, uid_);
 }
 
@@ -201,7 +222,7 @@ void BuiltinDependency::Delete() {
     link();  // throws when already gone
     app_.removeLink(app_.findLink(fromUid_, toUid_));
     deleted_ = true;
-    app_.datesMayHaveMoved();
+    app_.reportedDatesMayHaveMoved();
 }
 
 // ---------------------------------------------------------------- project
@@ -425,6 +446,16 @@ void BuiltinApplication::datesMayHaveMoved() {
     notify(HostChange::Data);
 }
 
+void BuiltinApplication::taskDatesMayHaveMoved(int uid) {
+    if (scheduler_) scheduler_->taskChanged(uid);
+    reportedDatesMayHaveMoved();
+}
+
+void BuiltinApplication::reportedDatesMayHaveMoved() {
+    if (calculation_ != 0 && scheduler_) hostCall([&] { scheduler_->recalculateReported(); });
+    notify(HostChange::Data);
+}
+
 void BuiltinApplication::notify(HostChange change) {
     // While screen updating is off, one data notice stands for all the writes
     // until it comes back on: a walk writes a field per task, and nothing is
@@ -482,7 +513,7 @@ std::string BuiltinApplication::activeViewName() const {
 }
 
 void BuiltinApplication::setStatusBar(std::string_view text) {
-    status_ = std::string(text);
+    status_.assign(text);  // set once per task in a walk: keeps its storage
     notify(HostChange::StatusBar);
 }
 

@@ -49,6 +49,9 @@ public:
     std::string predecessors() override;
     std::string getField(FieldId field) override;
     void setField(FieldId field, std::string_view value) override;
+    std::string_view getFieldView(FieldId field, std::string& scratch) override;
+    void predecessorTasksInto(std::vector<HostTask*>& out) override;
+    void successorTasksInto(std::vector<HostTask*>& out) override;
     std::vector<DependencyPtr> dependencies() override;
     DependencyPtr addDependency(HostTask& predecessor, int type = 1,
                                 std::optional<long> lagMinutes = std::nullopt) override;
@@ -194,6 +197,10 @@ private:
     void removeLink(int linkIndex);
     // Automatic calculation: recalculate after a change that can move dates.
     void datesMayHaveMoved();
+    // The same after a change the scheduler was told about (a link, or one
+    // task's own data): it then need not search the tasks for edits.
+    void taskDatesMayHaveMoved(int uid);
+    void reportedDatesMayHaveMoved();
     void notify(HostChange change);
 
     std::unique_ptr<schedule::ProjectFile> file_;

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <queue>
+#include <functional>
 #include <unordered_map>
 
 namespace nodrava::schedule {
@@ -740,138 +740,194 @@ struct Scheduler::Impl {
 
     // ----- recalculation after small changes -----
 
+    // Scratch marks of the incremental passes, kept zero between runs so that a
+    // run costs what it touches, not the size of the network.
+    std::vector<char> fwdMark, bwdMark, touchMark, rewriteMark;
+    std::vector<int> touchedNodes, rewriteTasks, movedFwd;
+    std::vector<int> pendingTasks;  // UIDs the host reported changed since the last run
+
+    void touch(int v) {
+        if (!touchMark[static_cast<size_t>(v)]) {
+            touchMark[static_cast<size_t>(v)] = 1;
+            touchedNodes.push_back(v);
+        }
+    }
+
+    void markRewrite(int ti) {
+        if (!rewriteMark[static_cast<size_t>(ti)]) {
+            rewriteMark[static_cast<size_t>(ti)] = 1;
+            rewriteTasks.push_back(ti);
+        }
+    }
+
+    void clearScratch() {
+        for (int v : touchedNodes) touchMark[static_cast<size_t>(v)] = 0;
+        for (int ti : rewriteTasks) rewriteMark[static_cast<size_t>(ti)] = 0;
+        touchedNodes.clear();
+        rewriteTasks.clear();
+        movedFwd.clear();
+    }
+
     // Recomputes only the nodes reached from the seeds, in topological order,
-    // stopping wherever a node's dates come out unchanged.
+    // stopping wherever a node's dates come out unchanged. The passes walk the
+    // order from the first seed on and skip unmarked nodes, so even a change
+    // that moves every node costs no more than a full pass.
     bool runIncremental() {
         if (anyAlap || loopsPresent || !net.orderValid()) return false;
+        const auto& order = net.order();
         const auto& pos = net.positions();
         const size_t nodes = es.size();
-        std::vector<char> touched(nodes, 0);
-        std::vector<char> queued(nodes, 0);
-        auto cmpF = [&](int a, int b) { return pos[static_cast<size_t>(a)] > pos[static_cast<size_t>(b)]; };
-        std::priority_queue<int, std::vector<int>, decltype(cmpF)> fq(cmpF);
+        if (fwdMark.size() != nodes) {
+            fwdMark.assign(nodes, 0);
+            bwdMark.assign(nodes, 0);
+            touchMark.assign(nodes, 0);
+        }
+        if (rewriteMark.size() != p.tasks.size()) rewriteMark.assign(p.tasks.size(), 0);
+        clearScratch();
+
+        size_t pending = 0, k = order.size();
         for (int v : seedsFwd)
-            if (!queued[static_cast<size_t>(v)]) {
-                queued[static_cast<size_t>(v)] = 1;
-                fq.push(v);
+            if (!fwdMark[static_cast<size_t>(v)]) {
+                fwdMark[static_cast<size_t>(v)] = 1;
+                ++pending;
+                k = std::min(k, static_cast<size_t>(pos[static_cast<size_t>(v)]));
             }
-        std::vector<int> movedFwd;
-        while (!fq.empty()) {
-            const int v = fq.top();
-            fq.pop();
+        for (; pending > 0 && k < order.size(); ++k) {
+            const int v = order[k];
             const auto vi = static_cast<size_t>(v);
-            queued[vi] = 0;
+            if (!fwdMark[vi]) continue;
+            fwdMark[vi] = 0;
+            --pending;
             const DateTime oldS = es[vi], oldF = ef[vi];
             withTask(v, [&] { forwardNode(v); });
-            touched[vi] = 1;
+            touch(v);
             if (es[vi] == oldS && ef[vi] == oldF) continue;
             movedFwd.push_back(v);
-            for (int ei : net.outEdgeIds(vi)) {
-                const auto& e = net.edges[static_cast<size_t>(ei)];
-                const auto w = static_cast<size_t>(e.to);
-                if (!queued[w]) {
-                    queued[w] = 1;
-                    fq.push(e.to);
-                }
+            for (const CpmAdj& a : net.outAdj[vi]) {
+                const auto w = static_cast<size_t>(a.node);
+                if (!a.ok || fwdMark[w]) continue;
+                fwdMark[w] = 1;
+                ++pending;
             }
         }
         const DateTime newPf = projectFinish();
         if (newPf != pf) return false;  // every open end moves: a full backward pass is due
-        auto cmpB = [&](int a, int b) { return pos[static_cast<size_t>(a)] < pos[static_cast<size_t>(b)]; };
-        std::priority_queue<int, std::vector<int>, decltype(cmpB)> bq(cmpB);
+
+        pending = 0;
+        size_t hi = 0;
         auto pushB = [&](int v) {
-            if (!queued[static_cast<size_t>(v)]) {
-                queued[static_cast<size_t>(v)] = 1;
-                bq.push(v);
-            }
+            const auto vi = static_cast<size_t>(v);
+            if (bwdMark[vi]) return;
+            bwdMark[vi] = 1;
+            ++pending;
+            hi = std::max(hi, static_cast<size_t>(pos[vi]) + 1);
         };
         for (int v : seedsBwd) pushB(v);
         for (int v : movedFwd) {
             pushB(v);
             // Start links out of a summary follow whichever subtask starts first.
-            for (int ei : net.outEdgeIds(static_cast<size_t>(v)))
-                if (net.edges[static_cast<size_t>(ei)].structural) {
-                    const int w = net.edges[static_cast<size_t>(ei)].to;
-                    for (int ej : net.inEdgeIds(static_cast<size_t>(w)))
-                        if (net.edges[static_cast<size_t>(ej)].structural) pushB(net.edges[static_cast<size_t>(ej)].from);
-                }
+            for (const CpmAdj& a : net.outAdj[static_cast<size_t>(v)])
+                if (a.structural)
+                    for (const CpmAdj& b : net.inAdj[static_cast<size_t>(a.node)])
+                        if (b.structural) pushB(b.node);
         }
-        while (!bq.empty()) {
-            const int v = bq.top();
-            bq.pop();
+        for (k = hi; pending > 0 && k-- > 0;) {
+            const int v = order[k];
             const auto vi = static_cast<size_t>(v);
-            queued[vi] = 0;
+            if (!bwdMark[vi]) continue;
+            bwdMark[vi] = 0;
+            --pending;
             const DateTime oldS = ls[vi], oldF = lf[vi], oldCf = capF[vi], oldCs = capS[vi];
             withTask(v, [&] { backwardNode(v); });
-            touched[vi] = 1;
+            touch(v);
             if (ls[vi] == oldS && lf[vi] == oldF && capF[vi] == oldCf && capS[vi] == oldCs) continue;
-            for (int ei : net.inEdgeIds(vi)) pushB(net.edges[static_cast<size_t>(ei)].from);
-            // Subtasks read the bounds of their summary's finish node.
-            if (net.kind[vi] == NodeKind::SummaryFinish)
-                for (int ei : net.inEdgeIds(vi)) pushB(net.edges[static_cast<size_t>(ei)].from);
+            // Predecessors, and subtasks, which read the bounds of their summary's finish node.
+            for (const CpmAdj& a : net.inAdj[vi])
+                if (a.ok) pushB(a.node);
         }
         // Results: the touched tasks, their predecessors (free slack) and the
         // summaries above them.
-        std::vector<char> rewrite(p.tasks.size(), 0);
-        for (size_t v = 0; v < nodes; ++v) {
-            if (!touched[v]) continue;
-            const auto ti = static_cast<size_t>(net.taskOf[v]);
-            rewrite[ti] = 1;
+        for (int v : touchedNodes) {
+            const int ti = net.taskOf[static_cast<size_t>(v)];
+            markRewrite(ti);
             // Free slack of a predecessor reads the successor's dates (a summary's
             // through its finish node, its links end at its start node).
-            for (const int node : {static_cast<int>(v), net.startNode[ti]})
-                for (int ei : net.inEdgeIds(static_cast<size_t>(node))) {
-                    const auto& e = net.edges[static_cast<size_t>(ei)];
-                    if (!e.structural) rewrite[static_cast<size_t>(net.taskOf[static_cast<size_t>(e.from)])] = 1;
-                }
+            for (const int node : {v, net.startNode[static_cast<size_t>(ti)]})
+                for (const CpmAdj& a : net.inAdj[static_cast<size_t>(node)])
+                    if (!a.structural) markRewrite(net.taskOf[static_cast<size_t>(a.node)]);
         }
-        for (int v : seedsBwd) rewrite[static_cast<size_t>(net.taskOf[static_cast<size_t>(v)])] = 1;
-        for (size_t v = 0; v < nodes; ++v)
-            if (touched[v]) withTask(static_cast<int>(v), [&] { cacheWork(v); });
-        for (size_t ti = 0; ti < rewrite.size(); ++ti)
-            if (rewrite[ti])
-                for (int a = net.parent[ti]; a >= 0 && !rewrite[static_cast<size_t>(a)]; a = net.parent[static_cast<size_t>(a)])
-                    rewrite[static_cast<size_t>(a)] = 1;
-        for (size_t ti = 0; ti < rewrite.size(); ++ti)
-            if (rewrite[ti] && net.startNode[ti] >= 0 && net.kind[static_cast<size_t>(net.startNode[ti])] == NodeKind::Leaf)
-                withTask(net.startNode[ti], [&] { writeLeaf(ti); });
-        for (size_t k = rewrite.size(); k-- > 0;)
-            if (rewrite[k] && net.startNode[k] >= 0 && net.kind[static_cast<size_t>(net.startNode[k])] != NodeKind::Leaf)
-                writeSummary(k);
-        writeProjectFinish();
+        for (int v : seedsBwd) markRewrite(net.taskOf[static_cast<size_t>(v)]);
+        for (int v : touchedNodes) withTask(v, [&] { cacheWork(static_cast<size_t>(v)); });
+        for (size_t r = 0; r < rewriteTasks.size(); ++r)
+            for (int a = net.parent[static_cast<size_t>(rewriteTasks[r])]; a >= 0 && !rewriteMark[static_cast<size_t>(a)];
+                 a = net.parent[static_cast<size_t>(a)])
+                markRewrite(a);
+        // Leaves first, then summaries from the deepest up (a subtask's index is
+        // above its summary's), as their dates roll up.
+        std::sort(rewriteTasks.begin(), rewriteTasks.end(), std::greater<>());
+        for (int ti : rewriteTasks) {
+            const auto t = static_cast<size_t>(ti);
+            if (net.startNode[t] >= 0 && net.kind[static_cast<size_t>(net.startNode[t])] == NodeKind::Leaf)
+                withTask(net.startNode[t], [&] { writeLeaf(t); });
+        }
+        for (int ti : rewriteTasks) {
+            const auto t = static_cast<size_t>(ti);
+            if (net.startNode[t] >= 0 && net.kind[static_cast<size_t>(net.startNode[t])] != NodeKind::Leaf)
+                writeSummary(t);
+        }
+        // The project finish is unchanged (checked above), so is the file's.
+        clearScratch();
         return true;
     }
 
-    ScheduleReport recalculate() {
+    // Takes in what changed on one task since the last run; false when the
+    // change needs a rebuild of the network.
+    bool noteTask(size_t ti) {
+        const Task& t = p.tasks[ti];
+        if (t.uid != shape.outline[ti].first || outlineKey(t) != shape.outline[ti].second) return false;
+        if (sameInputs(t, inputs[ti])) return true;
+        const TaskInputs now = inputsOf(t);
+        if (now.calendarUid != inputs[ti].calendarUid || now.durationFormat != inputs[ti].durationFormat) return false;
+        inputs[ti] = now;
+        tflags[ti] = flagsOf(t);
+        if (net.startNode[ti] < 0) return true;
+        const auto sn = static_cast<size_t>(net.startNode[ti]);
+        doneLeaf[sn] = net.kind[sn] == NodeKind::Leaf && (tflags[ti] & kDone);
+        readDuration(ti);
+        computeLagsFrom(net.finishNode[ti]);
+        if (t.constraintType == ConstraintType::AsLateAsPossible) anyAlap = true;
+        seedsFwd.push_back(net.startNode[ti]);
+        seedsBwd.push_back(net.finishNode[ti]);
+        return true;
+    }
+
+    // `reported`: the host named every task it changed (taskChanged), so the
+    // walk over all tasks looking for edits is left out.
+    ScheduleReport recalculate(bool reported) {
         if (!built || full || !sameSettings(shape, p)) {
             rebuild();
             return fullRun();
         }
-        // One walk over the tasks: a changed outline means a rebuild, tasks
-        // whose own data changed since the last run are seeds.
-        for (size_t ti = 0; ti < p.tasks.size(); ++ti) {
-            const Task& t = p.tasks[ti];
-            if (t.uid != shape.outline[ti].first || outlineKey(t) != shape.outline[ti].second) {
-                rebuild();
-                return fullRun();
+        bool ok = true;
+        if (reported) {
+            for (int uid : pendingTasks) {
+                const int ti = net.taskIndex(uid);
+                if (ti < 0 || !noteTask(static_cast<size_t>(ti))) {
+                    ok = false;
+                    break;
+                }
             }
-            if (sameInputs(t, inputs[ti])) continue;
-            const TaskInputs now = inputsOf(t);
-            if (now.calendarUid != inputs[ti].calendarUid || now.durationFormat != inputs[ti].durationFormat) {
-                rebuild();
-                return fullRun();
-            }
-            inputs[ti] = now;
-            tflags[ti] = flagsOf(p.tasks[ti]);
-            if (net.startNode[ti] < 0) continue;
-            const auto sn = static_cast<size_t>(net.startNode[ti]);
-            doneLeaf[sn] = net.kind[sn] == NodeKind::Leaf && (tflags[ti] & kDone);
-            readDuration(ti);
-            computeLagsFrom(net.finishNode[ti]);
-            if (p.tasks[ti].constraintType == ConstraintType::AsLateAsPossible) anyAlap = true;
-            seedsFwd.push_back(net.startNode[ti]);
-            seedsBwd.push_back(net.finishNode[ti]);
+        } else {
+            // One walk over the tasks: a changed outline means a rebuild, tasks
+            // whose own data changed since the last run are seeds.
+            for (size_t ti = 0; ok && ti < p.tasks.size(); ++ti) ok = noteTask(ti);
         }
+        pendingTasks.clear();
+        if (!ok) {
+            rebuild();
+            return fullRun();
+        }
+        if (!allTasks && seedsFwd.empty() && seedsBwd.empty()) return lastReport;  // nothing can move
         if (allTasks || !runIncremental()) {
             allTasks = false;
             seedsFwd.clear();
@@ -905,6 +961,7 @@ struct Scheduler::Impl {
                                           " in another project is left out of the calculation.");
         seedsFwd.clear();
         seedsBwd.clear();
+        pendingTasks.clear();
         full = false;
         loopsPresent = !loops.empty();
         runFull();
@@ -920,11 +977,24 @@ Scheduler::~Scheduler() = default;
 
 ScheduleReport Scheduler::recalculate() {
     try {
-        return impl_->recalculate();
+        return impl_->recalculate(false);
     } catch (...) {
         impl_->full = true;  // a failed run leaves nothing to build on
         throw;
     }
+}
+
+ScheduleReport Scheduler::recalculateReported() {
+    try {
+        return impl_->recalculate(true);
+    } catch (...) {
+        impl_->full = true;
+        throw;
+    }
+}
+
+void Scheduler::taskChanged(int uid) {
+    if (impl_->built && !impl_->full) impl_->pendingTasks.push_back(uid);
 }
 
 std::optional<std::string> Scheduler::refuseLink(int predecessorUid, int successorUid) {

@@ -40,6 +40,12 @@ public:
     // tasks they can move are recomputed. Throws ScheduleError (Calendar.h) for a
     // duration, lag or date out of range.
     ScheduleReport recalculate();
+    // The same, trusting that the tasks named by taskChanged (and the links
+    // reported) since the last recalculation are all that changed, so that
+    // the tasks are not searched for edits.
+    ScheduleReport recalculateReported();
+    // The host changed this task's own data (a constraint, deadline, duration...).
+    void taskChanged(int uid);
 
     // Why a link predecessor -> successor may not be added (it would close a loop,
     // link a task to itself, or link a summary with one of its own subtasks);

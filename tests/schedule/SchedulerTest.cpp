@@ -367,11 +367,8 @@ TEST(SchedulerTest, RefusesSelfLoopsAndSummaryLinks) {
     EXPECT_TRUE(sched.refuseLink(c, d).has_value()) << "C->A->B";
 }
 
-// A random layered network; every recalculation after small changes must give
-// what a fresh scheduler computes from scratch.
-TEST(SchedulerTest, RecalculationAfterChangesMatchesAFullOne) {
-    std::mt19937 rng(7);
-    Builder b(at(2018, 10, 22, 8));
+// A random layered network of 300 tasks in groups of 40, with a target and a deadline.
+void buildLayered(Builder& b, std::mt19937& rng) {
     const int n = 300;
     for (int i = 0; i < n; ++i) {
         if (i % 40 == 0) {
@@ -390,26 +387,37 @@ TEST(SchedulerTest, RecalculationAfterChangesMatchesAFullOne) {
     b[57].constraintType = ConstraintType::FinishNoLaterThan;
     b[57].constraintDate = at(2018, 11, 5, 17);
     b[120].deadline = at(2018, 11, 1, 17);
+}
+
+// The results a fresh scheduler computes from scratch.
+::testing::AssertionResult sameAsFresh(const Project& p) {
+    Project fresh = p;
+    Scheduler full(fresh);
+    full.recalculate();
+    for (size_t i = 0; i < fresh.tasks.size(); ++i) {
+        const Task& want = fresh.tasks[i];
+        const Task& got = p.tasks[i];
+        if (want.uid == 0) continue;
+        if (got.start != want.start || got.finish != want.finish || got.lateStart != want.lateStart ||
+            got.lateFinish != want.lateFinish || got.totalSlack != want.totalSlack || got.freeSlack != want.freeSlack ||
+            got.critical != want.critical)
+            return ::testing::AssertionFailure() << "uid " << want.uid << " differs";
+    }
+    if (p.finishDate != fresh.finishDate) return ::testing::AssertionFailure() << "project finish differs";
+    return ::testing::AssertionSuccess();
+}
+
+// Every recalculation after small changes must give what a fresh scheduler
+// computes from scratch.
+TEST(SchedulerTest, RecalculationAfterChangesMatchesAFullOne) {
+    std::mt19937 rng(7);
+    Builder b(at(2018, 10, 22, 8));
+    const int n = 300;
+    buildLayered(b, rng);
     Scheduler sched(b.p);
     sched.recalculate();
 
-    auto expectSame = [&](const char* step) {
-        Project fresh = b.p;
-        Scheduler full(fresh);
-        full.recalculate();
-        for (size_t i = 0; i < fresh.tasks.size(); ++i) {
-            const Task& want = fresh.tasks[i];
-            const Task& got = b.p.tasks[i];
-            if (want.uid == 0) continue;
-            ASSERT_EQ(got.start, want.start) << step << " uid " << want.uid;
-            ASSERT_EQ(got.finish, want.finish) << step << " uid " << want.uid;
-            ASSERT_EQ(got.lateStart, want.lateStart) << step << " uid " << want.uid;
-            ASSERT_EQ(got.lateFinish, want.lateFinish) << step << " uid " << want.uid;
-            ASSERT_EQ(got.totalSlack, want.totalSlack) << step << " uid " << want.uid;
-            ASSERT_EQ(got.freeSlack, want.freeSlack) << step << " uid " << want.uid;
-        }
-        ASSERT_EQ(b.p.finishDate, fresh.finishDate) << step;
-    };
+    auto expectSame = [&](const char* step) { ASSERT_TRUE(sameAsFresh(b.p)) << step; };
     int against = 0;
     for (int round = 0; round < 30; ++round) {
         const size_t k = rng() % b.p.links.size();
@@ -451,6 +459,58 @@ TEST(SchedulerTest, RecalculationAfterChangesMatchesAFullOne) {
     b[33].constraintDate = at(2018, 10, 30, 8);
     sched.recalculate();
     expectSame("task fields");
+}
+
+// The host's way: it names the task it changed and the scheduler takes only
+// that in. Pins (a finish-no-later-than before the finish, pulling every
+// predecessor's late dates), deadlines, unpins and link changes in turn.
+TEST(SchedulerTest, ReportedChangesMatchAFullRecalculation) {
+    std::mt19937 rng(11);
+    Builder b(at(2018, 10, 22, 8));
+    buildLayered(b, rng);
+    Scheduler sched(b.p);
+    sched.recalculate();
+    for (int round = 0; round < 25; ++round) {
+        const int uid = 1 + static_cast<int>(rng() % 300);
+        Task& t = b[uid];
+        const ConstraintType beforeType = t.constraintType;
+        const OptDate beforeDate = t.constraintDate, beforeDeadline = t.deadline;
+        // Date first, then type, as the trace sets them; each write recalculates.
+        t.constraintDate = *t.finish - static_cast<DateTime>(rng() % 4) * 1440;
+        sched.taskChanged(uid);
+        sched.recalculateReported();
+        ASSERT_TRUE(sameAsFresh(b.p)) << "pin date, round " << round;
+        t.constraintType = ConstraintType::FinishNoLaterThan;
+        sched.taskChanged(uid);
+        sched.recalculateReported();
+        ASSERT_TRUE(sameAsFresh(b.p)) << "pinned, round " << round;
+        if (round % 3 == 0) {
+            t.deadline = *t.start;
+            sched.taskChanged(uid);
+            sched.recalculateReported();
+            ASSERT_TRUE(sameAsFresh(b.p)) << "deadline, round " << round;
+        }
+        if (round % 4 == 1) {
+            const size_t k = rng() % b.p.links.size();
+            const Link removed = b.p.links[k];
+            b.p.links.erase(b.p.links.begin() + static_cast<long>(k));
+            sched.linkRemoved(removed);
+            sched.recalculateReported();
+            ASSERT_TRUE(sameAsFresh(b.p)) << "link removed, round " << round;
+        }
+        t.constraintDate.reset();
+        sched.taskChanged(uid);
+        sched.recalculateReported();
+        t.constraintType = beforeType;
+        t.constraintDate = beforeDate;
+        t.deadline = beforeDeadline;
+        sched.taskChanged(uid);
+        sched.recalculateReported();
+        ASSERT_TRUE(sameAsFresh(b.p)) << "unpinned, round " << round;
+    }
+    // Nothing changed: the results stay as they are.
+    sched.recalculateReported();
+    EXPECT_TRUE(sameAsFresh(b.p));
 }
 
 }  // namespace
