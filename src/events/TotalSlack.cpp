@@ -41,7 +41,8 @@ void addTotalSlack(MainContext& c, long& endID, const std::string& tagText) {
         line = 2;
         const std::int16_t days = slackDays(minutes, c.project().hoursPerDay());
         line = 3;
-        const std::string held = t.getField(s.DurationFieldID);
+        std::string scratch;
+        const std::string_view held = t.getFieldView(s.DurationFieldID, scratch);
         line = 4;
         if (!held.empty() && days >= host::vb::cInt(held)) return;
         line = 5;

@@ -150,7 +150,10 @@ void BuiltinTask::setField(FieldId field, std::string_view value) {
         throw HostError(Code::MethodNotAvailable,
                         "The field " + sch::fieldInfo(field).name + " is calculated by its formula");
     hostCall([&] { sch::setFieldText(app_.project(), model(), field, value); });
-    if (movesDates(field)) app_.taskDatesMayHaveMoved(uid_);
+    // Told even for fields that move nothing at once, so that "recalculate now"
+    // need not search the tasks for what changed.
+    if (app_.scheduler_) app_.scheduler_->taskChanged(uid_);
+    if (movesDates(field)) app_.reportedDatesMayHaveMoved();
     else app_.notify(HostChange::Data);
 }
 
@@ -533,7 +536,8 @@ void BuiltinApplication::setCalculation(int mode) {
 
 void BuiltinApplication::calculateAll() {
     project();
-    if (scheduler_) hostCall([&] { scheduler_->recalculate(); });
+    // Every change made through the host was reported to the scheduler.
+    if (scheduler_) hostCall([&] { scheduler_->recalculateReported(); });
     notify(HostChange::Data);
 }
 
@@ -659,9 +663,12 @@ void BuiltinApplication::customFieldProperties(FieldId field, int attribute, int
             hostCall([&] { sch::parseFieldValue(p, f, v); });
         }
     }
-    for (auto& [t, v] : values) sch::setFieldText(p, *t, field, v);
+    for (auto& [t, v] : values) {
+        sch::setFieldText(p, *t, field, v);
+        if (scheduler_) scheduler_->taskChanged(t->uid);
+    }
     formulaFields_.insert(field);
-    if (movesDates(field)) datesMayHaveMoved();
+    if (movesDates(field)) reportedDatesMayHaveMoved();
     else notify(HostChange::Data);
 }
 

@@ -133,6 +133,8 @@ public:
     // Notes from opening the file (links left out of the network, ...).
     const std::vector<std::string>& openWarnings() const { return warnings_; }
 
+    // For reading. Whoever changes the schedule here instead of through the host
+    // calls rowsChanged() after, as the scheduler only takes in reported changes.
     schedule::Project* model();
     schedule::View* view() { return view_.get(); }
 

@@ -68,6 +68,16 @@ public:
     // unset), flags "Yes"/"No", numbers in decimal. Writing parses the same forms.
     virtual std::string getField(FieldId field) = 0;
     virtual void setField(FieldId field, std::string_view value) = 0;
+    // The same text as getField, for walks that read a field per link: a view
+    // valid until this task's fields are next written. A host that keeps no such
+    // text puts it in `scratch` and views that.
+    virtual std::string_view getFieldView(FieldId field, std::string& scratch) {
+        scratch = getField(field);
+        return scratch;
+    }
+    // predecessorTasks() / successorTasks() into a list the caller reuses.
+    virtual void predecessorTasksInto(std::vector<HostTask*>& out) { out = predecessorTasks(); }
+    virtual void successorTasksInto(std::vector<HostTask*>& out) { out = successorTasks(); }
 
     // Every dependency that touches this task, predecessors first.
     virtual std::vector<DependencyPtr> dependencies() = 0;

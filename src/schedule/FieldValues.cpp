@@ -231,7 +231,10 @@ void setFieldText(Project& p, Task& t, FieldId id, std::string_view raw) {
             if (raw.size() > kMaxTextFieldLength)
                 throw FieldValueError("the text for " + f.name + " is longer than " +
                                       std::to_string(kMaxTextFieldLength) + " characters");
-            stored = std::string(raw);
+            // Stored as given, over the old text.
+            if (!raw.empty() && !p.fieldDefinition(f.id)) p.ensureFieldDefinition(f.id, f.name);
+            t.assignCustomValue(f.id, raw);
+            return;
         } else {
             const FieldValue v = parseFieldValue(p, f, raw);
             switch (f.kind) {

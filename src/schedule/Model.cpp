@@ -21,6 +21,17 @@ void Task::setCustomValue(FieldId field, std::string value) {
     }
 }
 
+void Task::assignCustomValue(FieldId field, std::string_view value) {
+    auto it = std::find_if(custom.begin(), custom.end(), [&](const auto& e) { return e.first == field; });
+    if (value.empty()) {
+        if (it != custom.end()) custom.erase(it);
+    } else if (it != custom.end()) {
+        it->second.assign(value);
+    } else {
+        custom.emplace_back(field, std::string(value));
+    }
+}
+
 double Link::lagMinutes(std::int64_t predecessorDuration) const {
     if (DurationFormat::isPercent(lagFormat))
         return static_cast<double>(predecessorDuration) * static_cast<double>(linkLag) / 100.0;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -144,6 +145,9 @@ struct Task {
     const std::string* customValue(FieldId field) const;
     // Sets (or, with an empty value, removes) a custom value.
     void setCustomValue(FieldId field, std::string value);
+    // The same, written over the text held so far: a field rewritten many times
+    // (a trace code growing by one code per row) keeps its storage.
+    void assignCustomValue(FieldId field, std::string_view value);
 };
 
 struct Link {

@@ -40,8 +40,15 @@ int compareValues(const FieldValue& a, const FieldValue& b) {
     using K = FieldValue::Kind;
     if (a.kind == K::Empty || b.kind == K::Empty) return (a.kind == K::Empty) - (b.kind == K::Empty);
     if (a.kind == K::Text || b.kind == K::Text) {
-        const std::string x = lower(a.text), y = lower(b.text);
-        return x < y ? -1 : x > y ? 1 : 0;
+        // Letter case ignored, byte by byte, without a lowered copy per comparison.
+        const std::string &x = a.text, &y = b.text;
+        const size_t common = std::min(x.size(), y.size());
+        for (size_t i = 0; i < common; ++i) {
+            const int p = std::tolower(static_cast<unsigned char>(x[i]));
+            const int q = std::tolower(static_cast<unsigned char>(y[i]));
+            if (p != q) return p < q ? -1 : 1;
+        }
+        return x.size() < y.size() ? -1 : x.size() > y.size() ? 1 : 0;
     }
     return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
 }
@@ -198,7 +205,7 @@ void View::applyFilter(std::string_view name) {
     }
     rowsDirty_ = true;
     selected_.clear();
-    if (const auto& shown = rows(); !shown.empty()) selected_.insert(project_.tasks[shown.front()].uid);
+    if (const auto& shown = rows(); !shown.empty()) selected_.push_back(project_.tasks[shown.front()].uid);
 }
 
 void View::sort(const std::vector<SortKey>& keys, bool renumber, bool keepOutline) {
@@ -210,29 +217,42 @@ void View::sort(const std::vector<SortKey>& keys, bool renumber, bool keepOutlin
         if (!f) throw ViewError("cannot sort by field " + std::to_string(k.field));
         fields.push_back(f);
     }
-    // Keys read once per row; row position breaks ties so the sort is stable.
+    // Keys read once per row, into one block (row i's keys at i * width); row
+    // position breaks ties so the sort is stable.
     const size_t n = project_.tasks.size();
-    std::vector<std::vector<FieldValue>> values(n);
+    const size_t width = fields.size();
+    std::vector<FieldValue> values(n * width);
     for (int i : order_) {
         const Task& t = project_.tasks[i];
-        for (const FieldInfo* f : fields) values[i].push_back(t.isNull ? FieldValue{} : fieldValue(project_, t, *f));
+        if (t.isNull) continue;
+        for (size_t k = 0; k < width; ++k) values[i * width + k] = fieldValue(project_, t, *fields[k]);
     }
     auto before = [&](int a, int b) {
-        for (size_t k = 0; k < fields.size(); ++k) {
-            const int c = compareValues(values[a][k], values[b][k]);
+        for (size_t k = 0; k < width; ++k) {
+            const FieldValue& x = values[a * width + k];
+            const FieldValue& y = values[b * width + k];
+            const int c = compareValues(x, y);
             if (c != 0) {
-                const bool emptyInvolved = values[a][k].kind == FieldValue::Kind::Empty ||
-                                           values[b][k].kind == FieldValue::Kind::Empty;
+                const bool emptyInvolved = x.kind == FieldValue::Kind::Empty || y.kind == FieldValue::Kind::Empty;
                 return (keys[k].ascending || emptyInvolved) ? c < 0 : c > 0;
             }
         }
         return a < b;
     };
+    // Rows already in order (a sort by ID after a run, most often) are only checked.
+    auto sortRows = [&](std::vector<int>& v) {
+        if (!std::is_sorted(v.begin(), v.end(), before)) std::sort(v.begin(), v.end(), before);
+    };
 
     std::vector<int> rowOrder(order_);
-    std::sort(rowOrder.begin(), rowOrder.end());
-    if (!keepOutline) {
-        std::sort(rowOrder.begin(), rowOrder.end(), before);
+    if (!std::is_sorted(rowOrder.begin(), rowOrder.end())) std::sort(rowOrder.begin(), rowOrder.end());
+    if (std::is_sorted(rowOrder.begin(), rowOrder.end(), before)) {
+        // Rows already in key order (a sort by ID after a run, most often): within
+        // the outline too, since every summary's children keep their row order.
+        order_ = std::move(rowOrder);
+        outlineOrder_ = keepOutline;
+    } else if (!keepOutline) {
+        sortRows(rowOrder);
         order_ = std::move(rowOrder);
         outlineOrder_ = false;
     } else {
@@ -255,7 +275,7 @@ void View::sort(const std::vector<SortKey>& keys, bool renumber, bool keepOutlin
         std::vector<int> out;
         out.reserve(rowOrder.size());
         std::vector<std::pair<int, size_t>> walk{{root, 0}};
-        for (auto& c : children) std::sort(c.begin(), c.end(), before);
+        for (auto& c : children) sortRows(c);
         while (!walk.empty()) {
             auto& [node, next] = walk.back();
             if (next == children[node].size()) {
@@ -318,20 +338,29 @@ const std::vector<int>& View::rows() const {
 
 void View::selectAll() {
     selected_.clear();
-    for (int i : rows()) selected_.insert(project_.tasks[i].uid);
+    const auto& shown = rows();
+    selected_.reserve(shown.size());
+    for (int i : shown) selected_.push_back(project_.tasks[i].uid);
+    keepSelectionSorted();
+}
+
+void View::keepSelectionSorted() {
+    if (!std::is_sorted(selected_.begin(), selected_.end())) std::sort(selected_.begin(), selected_.end());
+    selected_.erase(std::unique(selected_.begin(), selected_.end()), selected_.end());
 }
 
 void View::select(const std::vector<int>& rowIndexes) {
     selected_.clear();
     for (int i : rowIndexes)
-        if (i >= 0 && i < static_cast<int>(project_.tasks.size())) selected_.insert(project_.tasks[i].uid);
+        if (i >= 0 && i < static_cast<int>(project_.tasks.size())) selected_.push_back(project_.tasks[i].uid);
+    keepSelectionSorted();
 }
 
 std::vector<int> View::selectedRows() const {
     std::vector<int> out;
     if (selected_.empty()) return out;
     for (int i : rows())
-        if (selected_.count(project_.tasks[i].uid)) out.push_back(i);
+        if (std::binary_search(selected_.begin(), selected_.end(), project_.tasks[i].uid)) out.push_back(i);
     return out;
 }
 

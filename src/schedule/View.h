@@ -109,7 +109,9 @@ private:
     mutable std::vector<int> order_;   // every row but the project summary, display order
     bool outlineOrder_ = true;
     std::unordered_set<int> collapsed_;
-    std::unordered_set<int> selected_;  // UIDs
+    // UIDs, sorted: selecting every row of a large schedule builds one block.
+    std::vector<int> selected_;
+    void keepSelectionSorted();
     mutable std::vector<int> rows_;
     mutable bool rowsDirty_ = true;
 };

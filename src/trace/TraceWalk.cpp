@@ -3,9 +3,9 @@
 #include "events/TotalSlack.h"
 #include "host/HostError.h"
 
-#include <algorithm>
 #include <charconv>
-#include <functional>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace nodrava::trace {
@@ -15,24 +15,28 @@ namespace {
 using host::HostTask;
 
 // Characters, not bytes: the host's limit counts what the planner sees.
-long textLength(const std::string& s) {
+long textLength(std::string_view s) {
     long n = 0;
     for (unsigned char ch : s)
         if ((ch & 0xC0) != 0x80) ++n;
     return n;
 }
 
-// Whether an Append field holds the row's code. Codes sit between commas, so a
-// plain find stops at every comma; one searcher per row skips ahead instead.
+// Whether an Append field holds the row's code. A task this row has written
+// ends with the code (nothing else writes the field meanwhile), so that answer
+// is at the end; any other field is searched whole. Codes sit between commas,
+// so a find by the first character would stop at every comma: memmem does not.
 class CodeSearch {
 public:
-    explicit CodeSearch(const std::string& delimited)
-        : needle_(delimited), searcher_(needle_.begin(), needle_.end()) {}
-    bool in(const std::string& v) const { return std::search(v.begin(), v.end(), searcher_) != v.end(); }
+    explicit CodeSearch(const std::string& delimited) : needle_(delimited) {}
+    bool in(std::string_view v) const {
+        if (v.size() < needle_.size()) return false;
+        if (v.substr(v.size() - needle_.size()) == needle_) return true;
+        return memmem(v.data(), v.size(), needle_.data(), needle_.size()) != nullptr;
+    }
 
 private:
     std::string needle_;
-    std::boyer_moore_horspool_searcher<std::string::const_iterator> searcher_;
 };
 
 class NextLevel {
@@ -89,7 +93,13 @@ void walk(MainContext& c, long startId, const std::string& code, std::int16_t it
     MainState& s = c.state;
     const char* procedure = backward ? "TraceBackward" : "TraceForward";
     LevelStatus status(backward ? "Trace backward item " : "Trace forward item ", item, itemCount);
-    auto linked = [backward](HostTask& t) { return backward ? t.predecessorTasks() : t.successorTasks(); };
+    // Into lists reused for every task: a walk asks once per task reached.
+    auto linked = [backward](HostTask& t, std::vector<HostTask*>& out) {
+        if (backward) t.predecessorTasksInto(out);
+        else t.successorTasksInto(out);
+    };
+    std::vector<HostTask*> first, links;
+    std::string scratch;  // a field's text where the host keeps none to view
     const std::string delimited = "," + code + ",";
     const CodeSearch present(delimited);
     std::string grown;  // v & code & ",", built in one reused buffer
@@ -97,7 +107,7 @@ void walk(MainContext& c, long startId, const std::string& code, std::int16_t it
     try {
         const schedule::FieldId F = s.TraceFieldID;
         HostTask& start = c.task(startId);
-        const std::vector<HostTask*> first = linked(start);
+        linked(start, first);
         std::vector<long> level;
         level.reserve(first.size());
 
@@ -118,8 +128,13 @@ void walk(MainContext& c, long startId, const std::string& code, std::int16_t it
             level.push_back(t->id());
             switch (modeOf(s, backward)) {
                 case Mode::Append: {
-                    const std::string v = t->getField(F);
-                    t->setField(F, v.empty() ? delimited : v + code + ",");
+                    const std::string_view v = t->getFieldView(F, scratch);
+                    if (v.empty()) {
+                        t->setField(F, delimited);
+                    } else {
+                        grown.assign(v).append(code).push_back(',');
+                        t->setField(F, grown);
+                    }
                     break;
                 }
                 case Mode::Slack: {
@@ -129,7 +144,7 @@ void walk(MainContext& c, long startId, const std::string& code, std::int16_t it
                     break;
                 }
                 case Mode::Plain:
-                    if (t->getField(F).empty()) t->setField(F, code);
+                    if (t->getFieldView(F, scratch).empty()) t->setField(F, code);
                     break;
             }
         }
@@ -142,10 +157,11 @@ void walk(MainContext& c, long startId, const std::string& code, std::int16_t it
                 c.app.setStatusBar(status.at(i, n));
                 c.ui.doEvents();
                 HostTask& p = c.task(level[i - 1]);
-                for (HostTask* t : linked(p)) {
+                linked(p, links);
+                for (HostTask* t : links) {
                     switch (modeOf(s, backward)) {
                         case Mode::Append: {
-                            const std::string v = t->getField(F);
+                            const std::string_view v = t->getFieldView(F, scratch);
                             if (present.in(v)) break;
                             next.add(t->id());
                             if (v.empty()) {
@@ -162,7 +178,7 @@ void walk(MainContext& c, long startId, const std::string& code, std::int16_t it
                             break;
                         }
                         case Mode::Slack:
-                            if (t->getField(s.SecondaryFieldID) != code) {
+                            if (t->getFieldView(s.SecondaryFieldID, scratch) != code) {
                                 long id = t->id();
                                 next.add(id);
                                 events::addTotalSlack(c, id, code);
@@ -170,7 +186,7 @@ void walk(MainContext& c, long startId, const std::string& code, std::int16_t it
                             }
                             break;
                         case Mode::Plain:
-                            if (t->getField(F).empty()) {
+                            if (t->getFieldView(F, scratch).empty()) {
                                 next.add(t->id());
                                 t->setField(F, code);
                             }

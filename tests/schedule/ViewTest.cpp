@@ -144,6 +144,35 @@ TEST_F(ViewTest, SortsFlatOrWithinTheOutline) {
     EXPECT_EQ(p.tasks[2].name, "Sketch");
 }
 
+TEST(ViewSort, RowsAlreadyInOrderStayAndFollowTheOutlineRuleOfTheSort) {
+    // Without the blank row every row sorts by ID as it stands.
+    Project p = smallSchedule();
+    p.tasks.erase(p.tasks.begin() + 4);
+    for (size_t i = 0; i < p.tasks.size(); ++i) p.tasks[i].id = static_cast<int>(i);
+    p.reindex();
+    View v{p};
+    v.setCollapsed(10, true);
+    v.selectAll();
+    EXPECT_EQ(shown(p, v), "1 4 5 6");
+    const struct {
+        std::vector<SortKey> keys;
+        bool keepOutline;
+        const char* rows;
+    } cases[] = {
+        {{{FieldIds::ID, true}}, true, "1 4 5 6"},
+        {{{FieldIds::ID, true}}, false, "1 2 3 4 5 6"},  // a flat sort shows a collapsed summary's tasks
+        {{{FieldIds::Finish, true}}, false, "4 5 6 3 1 2"},
+        {{{FieldIds::ID, true}}, true, "1 4 5 6"},
+        {{{FieldIds::ID, false}}, true, "6 4 5 1"},
+        {{{FieldIds::ID, true}}, false, "1 2 3 4 5 6"},
+    };
+    for (const auto& c : cases) {
+        v.sort(c.keys, false, c.keepOutline);
+        EXPECT_EQ(shown(p, v), c.rows);
+    }
+    EXPECT_EQ(selected(p, v), "1 4 5 6");  // the selection stays with its tasks
+}
+
 TEST_F(ViewTest, RenumberRewritesTheIDsAndKeepsSubtasksUnderTheirSummary) {
     v.sort({{FieldIds::Finish, true}}, true, false);
     std::vector<std::string> names;
