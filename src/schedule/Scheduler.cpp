@@ -800,8 +800,8 @@ struct Scheduler::Impl {
             --pending;
             const DateTime oldS = es[vi], oldF = ef[vi];
             withTask(v, [&] { forwardNode(v); });
-            touch(v);
             if (es[vi] == oldS && ef[vi] == oldF) continue;
+            touch(v);
             movedFwd.push_back(v);
             for (const CpmAdj& a : net.outAdj[vi]) {
                 const auto w = static_cast<size_t>(a.node);
@@ -839,14 +839,16 @@ struct Scheduler::Impl {
             --pending;
             const DateTime oldS = ls[vi], oldF = lf[vi], oldCf = capF[vi], oldCs = capS[vi];
             withTask(v, [&] { backwardNode(v); });
-            touch(v);
             if (ls[vi] == oldS && lf[vi] == oldF && capF[vi] == oldCf && capS[vi] == oldCs) continue;
+            touch(v);
             // Predecessors, and subtasks, which read the bounds of their summary's finish node.
             for (const CpmAdj& a : net.inAdj[vi])
                 if (a.ok) pushB(a.node);
         }
-        // Results: the touched tasks, their predecessors (free slack) and the
-        // summaries above them.
+        // Results: the tasks whose dates moved or whose own data changed, their
+        // predecessors (free slack) and the summaries above them.
+        for (int v : seedsFwd) touch(v);
+        for (int v : seedsBwd) touch(v);
         for (int v : touchedNodes) {
             const int ti = net.taskOf[static_cast<size_t>(v)];
             markRewrite(ti);
@@ -856,7 +858,6 @@ struct Scheduler::Impl {
                 for (const CpmAdj& a : net.inAdj[static_cast<size_t>(node)])
                     if (!a.structural) markRewrite(net.taskOf[static_cast<size_t>(a.node)]);
         }
-        for (int v : seedsBwd) markRewrite(net.taskOf[static_cast<size_t>(v)]);
         for (int v : touchedNodes) withTask(v, [&] { cacheWork(static_cast<size_t>(v)); });
         for (size_t r = 0; r < rewriteTasks.size(); ++r)
             for (int a = net.parent[static_cast<size_t>(rewriteTasks[r])]; a >= 0 && !rewriteMark[static_cast<size_t>(a)];
