@@ -110,14 +110,40 @@ std::vector<HostTask*> BuiltinTask::successorTasks() {
     return out;
 }
 
+namespace {
+
+// A walk reads a field of every linked task next: ask for their records all at
+// once, so that their cache misses overlap instead of following one another.
+void prefetchRecords(const std::vector<HostTask*>& linked, const sch::Project& p, size_t first) {
+    for (size_t k = first; k < linked.size(); ++k) __builtin_prefetch(linked[k]);
+    for (size_t k = first; k < linked.size(); ++k) {
+        const size_t row = static_cast<BuiltinTask*>(linked[k])->row();
+        if (row < p.tasks.size()) {
+            __builtin_prefetch(&p.tasks[row]);
+            __builtin_prefetch(&p.tasks[row].custom);
+        }
+    }
+    // Their custom values, where most walks read.
+    for (size_t k = first; k < linked.size(); ++k) {
+        const size_t row = static_cast<BuiltinTask*>(linked[k])->row();
+        if (row < p.tasks.size() && !p.tasks[row].custom.empty()) {
+            for (const auto& entry : p.tasks[row].custom) __builtin_prefetch(entry.second.data());
+        }
+    }
+}
+
+}  // namespace
+
 void BuiltinTask::predecessorTasksInto(std::vector<HostTask*>& out) {
     out.clear();
     for (const Edge& e : in_) out.push_back(e.other);
+    prefetchRecords(out, app_.project(), 0);
 }
 
 void BuiltinTask::successorTasksInto(std::vector<HostTask*>& out) {
     out.clear();
     for (const Edge& e : out_) out.push_back(e.other);
+    prefetchRecords(out, app_.project(), 0);
 }
 
 std::string BuiltinTask::predecessors() {

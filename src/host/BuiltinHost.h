@@ -58,6 +58,7 @@ public:
     DependencyPtr addDependencyLagText(HostTask& predecessor, int type, std::string_view lag) override;
 
     int uid() const { return uid_; }
+    size_t row() const { return row_; }  // where the task sat when last indexed
     schedule::Task& model();
 
 private:

@@ -98,7 +98,7 @@ void walk(MainContext& c, long startId, const std::string& code, std::int16_t it
         if (backward) t.predecessorTasksInto(out);
         else t.successorTasksInto(out);
     };
-    std::vector<HostTask*> first, links;
+    std::vector<HostTask*> first, links, ahead;
     std::string scratch;  // a field's text where the host keeps none to view
     const std::string delimited = "," + code + ",";
     const CodeSearch present(delimited);
@@ -158,6 +158,9 @@ void walk(MainContext& c, long startId, const std::string& code, std::int16_t it
                 c.ui.doEvents();
                 HostTask& p = c.task(level[i - 1]);
                 linked(p, links);
+                // The next entry's links asked for now (and asked again when it is
+                // its turn): the host can fetch their records meanwhile.
+                if (i < n) linked(c.task(level[i]), ahead);
                 for (HostTask* t : links) {
                     switch (modeOf(s, backward)) {
                         case Mode::Append: {
