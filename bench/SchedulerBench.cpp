@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
 #include <vector>
 
@@ -49,27 +50,37 @@ BENCHMARK(BM_FullRecalculationWithRebuild)->Unit(benchmark::kMillisecond);
 
 // The limit for this work: forward and backward longest path over the same
 // links in plain minutes (no calendar), with its own topological sort.
-void BM_LongestPathPeer(benchmark::State& state) {
-    const Project& p = network();
-    const size_t n = p.tasks.size();
-    std::vector<int> succ(p.links.size()), type(p.links.size());
-    std::vector<std::int64_t> lag(p.links.size());
-    std::vector<std::int64_t> dur(n);
-    for (size_t i = 0; i < n; ++i) dur[i] = p.tasks[i].duration;
-    // Build compressed rows by predecessor (index = uid - 1).
-    std::vector<int> rowStart(n + 1, 0);
-    for (const auto& l : p.links) ++rowStart[static_cast<size_t>(l.predecessorUid)];
-    for (size_t i = 1; i <= n; ++i) rowStart[i] += rowStart[i - 1];
-    std::vector<int> fill(rowStart.begin(), rowStart.end() - 1);
-    for (const auto& l : p.links) {
-        const int k = fill[static_cast<size_t>(l.predecessorUid - 1)]++;
-        succ[static_cast<size_t>(k)] = l.successorUid - 1;
-        type[static_cast<size_t>(k)] = static_cast<int>(l.type);
-        lag[static_cast<size_t>(k)] = l.linkLag / 10;
+struct LongestPath {
+    size_t n = 0;
+    std::vector<int> succ, type, rowStart, indeg, order;
+    std::vector<std::int64_t> lag, dur, es, ef, ls, lf;
+
+    explicit LongestPath(const Project& p) : n(p.tasks.size()) {
+        succ.resize(p.links.size());
+        type.resize(p.links.size());
+        lag.resize(p.links.size());
+        dur.resize(n);
+        for (size_t i = 0; i < n; ++i) dur[i] = p.tasks[i].duration;
+        // Compressed rows by predecessor (index = uid - 1).
+        rowStart.assign(n + 1, 0);
+        for (const auto& l : p.links) ++rowStart[static_cast<size_t>(l.predecessorUid)];
+        for (size_t i = 1; i <= n; ++i) rowStart[i] += rowStart[i - 1];
+        std::vector<int> fill(rowStart.begin(), rowStart.end() - 1);
+        for (const auto& l : p.links) {
+            const int k = fill[static_cast<size_t>(l.predecessorUid - 1)]++;
+            succ[static_cast<size_t>(k)] = l.successorUid - 1;
+            type[static_cast<size_t>(k)] = static_cast<int>(l.type);
+            lag[static_cast<size_t>(k)] = l.linkLag / 10;
+        }
+        indeg.resize(n);
+        order.resize(n);
+        es.resize(n);
+        ef.resize(n);
+        ls.resize(n);
+        lf.resize(n);
     }
-    std::vector<int> indeg(n), order(n);
-    std::vector<std::int64_t> es(n), ef(n), ls(n), lf(n);
-    for (auto _ : state) {
+
+    void run() {
         std::fill(indeg.begin(), indeg.end(), 0);
         for (int v : succ) ++indeg[static_cast<size_t>(v)];
         size_t head = 0, tail = 0;
@@ -116,8 +127,36 @@ void BM_LongestPathPeer(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(ls.data());
     }
+};
+
+void BM_LongestPathPeer(benchmark::State& state) {
+    LongestPath peer(network());
+    for (auto _ : state) peer.run();
 }
 BENCHMARK(BM_LongestPathPeer)->Unit(benchmark::kMillisecond);
+
+// The two in turn in one run, so that a busy machine slows both alike; the
+// counter is the full recalculation's time in peer passes.
+void BM_FullRecalculationVsPeer(benchmark::State& state) {
+    Project p = network();
+    Scheduler s(p);
+    s.recalculate();
+    LongestPath peer(network());
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        auto a = std::chrono::steady_clock::now();
+        s.tasksChanged();
+        benchmark::DoNotOptimize(s.recalculate());
+        auto b = std::chrono::steady_clock::now();
+        peer.run();
+        auto c = std::chrono::steady_clock::now();
+        ours += std::chrono::duration<double>(b - a).count();
+        theirs += std::chrono::duration<double>(c - b).count();
+        state.SetIterationTime(std::chrono::duration<double>(b - a).count());
+    }
+    state.counters["times_peer"] = ours / theirs;
+}
+BENCHMARK(BM_FullRecalculationVsPeer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // Deletes one link, recalculates (timed), then puts it back (untimed).
 void recalcAfterDeletion(benchmark::State& state, bool onlyNonDriving) {
@@ -140,7 +179,7 @@ void recalcAfterDeletion(benchmark::State& state, bool onlyNonDriving) {
         p.links.erase(p.links.begin() + static_cast<long>(k));
         state.ResumeTiming();
         s.linkRemoved(removed);
-        benchmark::DoNotOptimize(s.recalculate());
+        benchmark::DoNotOptimize(s.recalculateReported());  // as the host does: the link was reported
         state.PauseTiming();
         p.links.insert(p.links.begin() + static_cast<long>(k), removed);
         s.linkAdded(removed);
