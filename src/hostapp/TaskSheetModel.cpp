@@ -26,10 +26,11 @@ QString sheetDate(const schedule::OptDate& date) {
            QString::fromStdString(schedule::formatShortDate(*date));
 }
 
-QString predecessorList(const schedule::Project& project, int successorUid) {
+QString predecessorList(const schedule::Project& project, const std::vector<int>& links) {
     std::vector<schedule::PredecessorEntry> entries;
-    for (const auto& link : project.links) {
-        if (link.successorUid != successorUid || link.crossProject) continue;
+    for (const int i : links) {
+        const auto& link = project.links[static_cast<size_t>(i)];
+        if (link.crossProject) continue;
         const auto* pred = project.taskByUid(link.predecessorUid);
         if (!pred) continue;
         entries.push_back({pred->id, link.type, schedule::linkLagValue(link, project)});
@@ -41,8 +42,38 @@ QString predecessorList(const schedule::Project& project, int successorUid) {
 
 TaskSheetModel::TaskSheetModel(QObject* parent) : QAbstractTableModel(parent) { buildColumns(); }
 
+std::vector<int> TaskSheetModel::linksInto(int successorUid) const {
+    std::vector<int> out;
+    if (!project_) return out;
+    const auto& links = project_->links;
+    if (!linksIndexed_) {
+        int maxUid = -1;
+        for (const auto& l : links) maxUid = std::max(maxUid, l.successorUid);
+        // UIDs far beyond the schedule's size: no table that large, scan instead.
+        if (static_cast<size_t>(maxUid) > 16 * (links.size() + project_->tasks.size()) + 1024) {
+            for (size_t i = 0; i < links.size(); ++i)
+                if (links[i].successorUid == successorUid) out.push_back(static_cast<int>(i));
+            return out;
+        }
+        firstLinkInto_.assign(static_cast<size_t>(maxUid + 1), -1);
+        nextLinkInto_.assign(links.size(), -1);
+        for (size_t i = links.size(); i-- > 0;) {
+            const int s = links[i].successorUid;
+            if (s < 0) continue;
+            nextLinkInto_[i] = firstLinkInto_[static_cast<size_t>(s)];
+            firstLinkInto_[static_cast<size_t>(s)] = static_cast<int>(i);
+        }
+        linksIndexed_ = true;
+    }
+    if (successorUid < 0 || successorUid >= static_cast<int>(firstLinkInto_.size())) return out;
+    for (int i = firstLinkInto_[static_cast<size_t>(successorUid)]; i >= 0; i = nextLinkInto_[static_cast<size_t>(i)])
+        out.push_back(i);
+    return out;
+}
+
 void TaskSheetModel::setRows(const schedule::Project* project, std::vector<int> rows) {
     beginResetModel();
+    linksIndexed_ = false;
     project_ = project;
     rows_ = project ? std::move(rows) : std::vector<int>{};
     calendar_.reset();
@@ -82,6 +113,7 @@ void TaskSheetModel::buildColumns() {
 }
 
 void TaskSheetModel::refresh() {
+    linksIndexed_ = false;
     if (rows_.empty()) return;
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
@@ -137,7 +169,7 @@ QString TaskSheetModel::cellText(const schedule::Task& task, const SheetColumn& 
         return text(F::Duration);
     case SheetColumn::Start: return sheetDate(task.start);
     case SheetColumn::Finish: return sheetDate(task.finish);
-    case SheetColumn::Predecessors: return predecessorList(*project_, task.uid);
+    case SheetColumn::Predecessors: return predecessorList(*project_, linksInto(task.uid));
     case SheetColumn::TotalSlack: return task.totalSlack ? text(F::TotalSlack) : QString();
     case SheetColumn::Custom: return text(column.field);
     }

@@ -75,6 +75,14 @@ private:
     CollapsedProbe collapsed_;
     // The project calendar, for the working time a summary spans.
     std::unique_ptr<schedule::WorkCalendar> calendar_;
+    // Link indexes by successor UID, built when a predecessor cell is first
+    // shown after the rows or values were read again: a cell must not scan
+    // every link of a large schedule.
+    std::vector<int> linksInto(int successorUid) const;
+    // A chain per successor: the first link into it, and after each link the
+    // next one into the same task (-1 ends a chain), in file order.
+    mutable std::vector<int> firstLinkInto_, nextLinkInto_;
+    mutable bool linksIndexed_ = false;
 };
 
 }  // namespace nodrava::hostapp

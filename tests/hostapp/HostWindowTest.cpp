@@ -161,6 +161,17 @@ TEST_F(HostWindowTest, ACellEditorPutsTheHostInEditModeUntilItCloses) {
     EXPECT_EQ(window.project()->tasks[3].name, "Draw the plans");
 }
 
+TEST_F(HostWindowTest, PredecessorCellsFollowLinksAddedAndRemovedThroughTheHost) {
+    const int pred = columnOf(model(), SheetColumn::Predecessors);
+    host::HostTask& walls = *host.activeProject()->taskById(6);
+    const host::DependencyPtr added = walls.addDependency(*host.activeProject()->taskById(2));
+    EXPECT_EQ(model().index(5, pred).data().toString(), "5SS,2");
+    EXPECT_EQ(model().index(1, pred).data().toString(), "");
+    added->Delete();
+    EXPECT_EQ(model().index(5, pred).data().toString(), "5SS");
+    EXPECT_EQ(model().index(4, pred).data().toString(), "3FS+2 days");
+}
+
 TEST_F(HostWindowTest, EditsReachTheScheduleOrAreRefusedWithAReason) {
     const int duration = columnOf(model(), SheetColumn::Duration);
     const int custom = columnOf(model(), SheetColumn::Custom);
