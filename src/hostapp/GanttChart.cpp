@@ -168,6 +168,7 @@ void GanttChart::scrollToDay(std::int64_t day) {
 
 void GanttChart::rebuild() {
     rowOfUid_.clear();
+    rowOfUidDense_.clear();
     std::int64_t lo = INT64_MAX, hi = INT64_MIN;
     if (const auto* project = model_->project()) {
         for (const auto& task : project->tasks) {
@@ -175,8 +176,15 @@ void GanttChart::rebuild() {
             if (task.start) lo = std::min(lo, schedule::dayOf(*task.start));
             if (task.finish) hi = std::max(hi, schedule::dayOf(*task.finish));
         }
+        int maxUid = -1;
+        for (const auto& task : project->tasks) maxUid = std::max(maxUid, task.uid);
+        const bool dense = static_cast<size_t>(std::max(0, maxUid)) <= 16 * project->tasks.size() + 1024;
+        if (dense) rowOfUidDense_.assign(static_cast<size_t>(maxUid + 1), -1);
         for (int r = 0; r < model_->rowCount(); ++r)
-            if (const auto* t = model_->taskAt(r)) rowOfUid_[t->uid] = r;
+            if (const auto* t = model_->taskAt(r)) {
+                if (!dense) rowOfUid_[t->uid] = r;
+                else if (t->uid >= 0) rowOfUidDense_[static_cast<size_t>(t->uid)] = r;
+            }
         if (lo == INT64_MAX && project->startDate) lo = hi = schedule::dayOf(*project->startDate);
     }
     if (lo == INT64_MAX) {
@@ -193,6 +201,13 @@ void GanttChart::rebuild() {
     if (firstBuild || oldFirst != firstDay_) horizontalScrollBar()->setValue(static_cast<int>(4 * pixelsPerDay()));
     viewport()->update();
     header_->update();
+}
+
+int GanttChart::rowOfUid(int uid) const {
+    if (!rowOfUidDense_.empty() || rowOfUid_.empty())
+        return uid >= 0 && uid < static_cast<int>(rowOfUidDense_.size()) ? rowOfUidDense_[static_cast<size_t>(uid)] : -1;
+    const auto it = rowOfUid_.find(uid);
+    return it == rowOfUid_.end() ? -1 : it->second;
 }
 
 void GanttChart::updateScrollRange() {
@@ -365,16 +380,15 @@ void GanttChart::paintEvent(QPaintEvent*) {
     const int barH = std::max(6, rowH / 2 - 1);
     p.setPen(QPen(kLink, 1));
     for (const auto& link : project->links) {
-        const auto a = rowOfUid_.find(link.predecessorUid);
-        const auto b = rowOfUid_.find(link.successorUid);
-        if (a == rowOfUid_.end() || b == rowOfUid_.end()) continue;
-        if ((a->second < firstRow && b->second < firstRow) || (a->second > lastRow && b->second > lastRow))
-            continue;
-        const auto* pt = model_->taskAt(a->second);
-        const auto* st = model_->taskAt(b->second);
+        const int a = rowOfUid(link.predecessorUid);
+        const int b = rowOfUid(link.successorUid);
+        if (a < 0 || b < 0) continue;
+        if ((a < firstRow && b < firstRow) || (a > lastRow && b > lastRow)) continue;
+        const auto* pt = model_->taskAt(a);
+        const auto* st = model_->taskAt(b);
         if (!pt || !st) continue;
-        const auto pe = ends(*pt, a->second);
-        const auto se = ends(*st, b->second);
+        const auto pe = ends(*pt, a);
+        const auto se = ends(*st, b);
         if (!pe || !se) continue;
         const bool fromStart = link.type == schedule::LinkType::SS || link.type == schedule::LinkType::SF;
         const bool toStart = link.type == schedule::LinkType::FS || link.type == schedule::LinkType::SS;
@@ -400,7 +414,7 @@ void GanttChart::paintEvent(QPaintEvent*) {
             p.drawPolygon(head);
         } else {
             // Around: out, to the gap between the rows, back, then into the bar end.
-            const double gapY = down ? rowTop(b->second) : rowTop(b->second) + rowH;
+            const double gapY = down ? rowTop(b) : rowTop(b) + rowH;
             path.lineTo(out, pe->y);
             path.lineTo(out, gapY);
             path.lineTo(approach, gapY);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 class QTableView;
 
@@ -62,7 +63,11 @@ private:
     int zoom_ = 3;
     std::int64_t firstDay_ = 0;  // the scale's first day, a Monday
     std::int64_t lastDay_ = 0;
-    std::unordered_map<int, int> rowOfUid_;
+    std::unordered_map<int, int> rowOfUid_;  // UIDs far beyond the schedule's size
+    // The row of each UID by index (-1: not shown), when the UIDs are dense
+    // enough: every paint looks up both ends of every link.
+    std::vector<int> rowOfUidDense_;
+    int rowOfUid(int uid) const;
 };
 
 }  // namespace nodrava::hostapp
