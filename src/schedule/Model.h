@@ -175,6 +175,10 @@ struct Resource {
 struct Assignment {
     int taskUid = 0;
     int resourceUid = 0;
+    // Working minutes of the resource on the task, and what is left of them,
+    // when the file gives them; units as a share of full time (1 = 100%).
+    std::optional<std::int64_t> work, remainingWork;
+    double units = 1.0;
 };
 
 // The project-level definition of a custom field: it exists once a file

@@ -4,6 +4,7 @@
 #include "schedule/MspdiDocument.h"
 #include "schedule/MspdiText.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -303,6 +304,16 @@ void readProject(Document& doc, Project& p) {
         Assignment as;
         if (const auto c = a.child("TaskUID")) as.taskUid = int32Of(c);
         if (const auto c = a.child("ResourceUID")) as.resourceUid = int32Of(c);
+        if (const auto c = a.child("Work"); c && *c.child_value()) as.work = durationOf(c);
+        if (const auto c = a.child("RemainingWork"); c && *c.child_value()) as.remainingWork = durationOf(c);
+        if (const auto c = a.child("Units"); c && *c.child_value()) {
+            const std::string_view text = c.child_value();
+            double u = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), u);
+            if (ec != std::errc() || end != text.data() + text.size() || !(u >= 0) || u > 1e6)
+                fail(c, elementLabel(c) + ": '" + std::string(text) + "' is not a number of units");
+            as.units = u;
+        }
         p.assignments.push_back(as);
     }
 }

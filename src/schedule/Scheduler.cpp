@@ -175,6 +175,15 @@ struct Scheduler::Impl {
     bool anyAlap = false;
     bool loopsPresent = false;  // links left out of a loop may count again after any change
     std::vector<char> alapFixed;  // per node: second forward pass keeps late dates
+    // Tasks scheduled by their assignments (readWorkSpans): per task index a
+    // flag, and each assignment's calendar and working minutes.
+    struct WorkSpan {
+        size_t cal;
+        std::int64_t minutes;
+    };
+    std::unordered_map<int, size_t> byWorkTask;  // candidates while rebuilding: UID -> index
+    std::vector<char> byWork;
+    std::unordered_map<size_t, std::vector<WorkSpan>> workSpans;
 
     Impl(Project& project, SchedulerOptions o) : p(project), opt(o) {}
 
@@ -231,11 +240,15 @@ struct Scheduler::Impl {
                 const auto rc = taskResourceCalendar.find(t.uid);
                 if (rc != taskResourceCalendar.end() && rc->second >= 0 && p.calendarByUid(rc->second))
                     schedCal[i] = calendarFor(rc->second);
+                else if (rc != taskResourceCalendar.end() && rc->second == -2 &&
+                         !DurationFormat::isElapsed(t.durationFormat))
+                    byWorkTask.emplace(t.uid, i);
             }
             slackCal[i] = lagCal[i];
             if (DurationFormat::isElapsed(t.durationFormat)) slackCal[i] = schedCal[i] = elapsedCal;
             readDuration(i);
         }
+        readWorkSpans(resourceCalendar);
         for (size_t ei = 0; ei < net.edges.size(); ++ei) computeLag(static_cast<int>(ei));
         const size_t nodes = static_cast<size_t>(net.nodeCount());
         es.assign(nodes, 0);
@@ -252,6 +265,41 @@ struct Scheduler::Impl {
             doneLeaf[v] = net.kind[v] == NodeKind::Leaf && (tflags[static_cast<size_t>(net.taskOf[v])] & kDone);
         shape = shapeOf(p);
         built = true;
+    }
+
+    // A task whose work resources keep different calendars finishes when its
+    // last assignment does: each assignment's work, at its units, runs on its
+    // resource's calendar from the task's start. Taken only where every work
+    // assignment gives its work and units and none has begun.
+    void readWorkSpans(const std::unordered_map<int, int>& resourceCalendar) {
+        workSpans.clear();
+        byWork.assign(p.tasks.size(), 0);
+        if (byWorkTask.empty()) return;
+        std::unordered_map<size_t, std::vector<WorkSpan>> spans;
+        std::vector<char> unusable(p.tasks.size(), 0);
+        for (const auto& a : p.assignments) {
+            const auto task = byWorkTask.find(a.taskUid);
+            const auto rc = resourceCalendar.find(a.resourceUid);
+            if (task == byWorkTask.end() || rc == resourceCalendar.end()) continue;
+            const size_t ti = task->second;
+            const bool begun = a.remainingWork && a.work && *a.remainingWork != *a.work;
+            if (!a.work || *a.work <= 0 || !(a.units > 0) || begun || !p.calendarByUid(rc->second)) {
+                unusable[ti] = 1;
+                continue;
+            }
+            const double minutes = static_cast<double>(*a.work) / a.units;
+            if (minutes > static_cast<double>(kMaxMinutes)) {
+                unusable[ti] = 1;
+                continue;
+            }
+            spans[ti].push_back({calendarFor(rc->second), std::llround(minutes)});
+        }
+        for (auto& [ti, list] : spans) {
+            if (unusable[ti] || list.size() < 2) continue;
+            byWork[ti] = 1;
+            workSpans.emplace(ti, std::move(list));
+        }
+        byWorkTask.clear();
     }
 
     void readDuration(size_t i) {
@@ -391,7 +439,17 @@ struct Scheduler::Impl {
             const std::int64_t ws = cal.workAt(start);
             s = (d == 0 && b.any && cal.atWorkFinish(ws) == start) ? start : cal.atWorkStart(ws);
             f = d == 0 ? s : cal.atWorkFinish(ws + d);
-            if (finish != kNone && cal.workAt(finish) > ws + d) {
+            if (byWork[ti] && finish == kNone) {
+                // Each assignment from the task's start on its own calendar.
+                s = kOpen;
+                f = kNone;
+                for (const WorkSpan& w : workSpans.at(ti)) {
+                    const WorkCalendar& rc = cals[w.cal];
+                    const DateTime as = rc.nextWorkStart(start);
+                    s = std::min(s, as);
+                    f = std::max(f, rc.addWork(as, w.minutes));
+                }
+            } else if (finish != kNone && cal.workAt(finish) > ws + d) {
                 f = finish;
                 s = cal.subWork(f, d);
             }
@@ -482,6 +540,15 @@ struct Scheduler::Impl {
         if (!(fl & kManual)) lateF = cal.atWorkFinish(wl);  // the previous work finish
         lf[vi] = lateF;
         ls[vi] = (fl & kStarted) ? *t.actualStart : d == 0 ? lateF : cal.atWorkStart(wl - d);
+        if (byWork[ti] && !(fl & (kStarted | kManual))) {
+            // The assignment that needs to start first sets the late start.
+            DateTime s = kOpen;
+            for (const WorkSpan& w : workSpans.at(ti)) {
+                const WorkCalendar& rc = cals[w.cal];
+                s = std::min(s, rc.subWork(rc.prevWorkFinish(lateF), w.minutes));
+            }
+            ls[vi] = s;
+        }
     }
 
     void gatherBackward(int v, DateTime& lateF, DateTime& lateS, bool& any, const WorkCalendar* leafCal = nullptr,

@@ -27,8 +27,6 @@ const std::map<std::string, const char*> kExcused = {
     {"durations-msp2007.xml", "late dates saved before the last recalculation"},
     {"links-14tasks-msp2007.xml", "late dates of two subtasks saved before the last recalculation"},
     {"progress-timephased-msp2007.xml", "assignment work contours; late dates saved before the last recalculation"},
-    {"resources-actuals-msp2007.xml", "dates driven by assignment work and contours"},
-    {"sample-20tasks-summaries-msp2003.xml", "a task driven by the work of two resources sets the project finish"},
     {"split-task-msp2007.xml", "split work"},
 };
 
@@ -69,8 +67,8 @@ TEST(SchedulerCorpusTest, RecalculatedValuesMatchTheStoredOnes) {
 
     // Reached so far over all files, the excused ones included.
     const std::pair<const char*, int> floor[] = {
-        {"Start", 452},     {"Finish", 437},     {"EarlyStart", 452}, {"EarlyFinish", 437},
-        {"LateStart", 416}, {"LateFinish", 408}, {"TotalSlack", 409}, {"FreeSlack", 416},
+        {"Start", 453},     {"Finish", 441},     {"EarlyStart", 453}, {"EarlyFinish", 441},
+        {"LateStart", 434}, {"LateFinish", 429}, {"TotalSlack", 426}, {"FreeSlack", 427},
     };
     for (const auto& [f, n] : floor) EXPECT_GE(totals[f].matched, n) << f;
 }
