@@ -283,6 +283,43 @@ TEST(SchedulerTest, LagRunsOnTheSuccessorsCalendar) {
     EXPECT_EQ(b[s].finish, at(2018, 10, 20, 2));
 }
 
+// Two work resources on different calendars: the task ends with its last
+// assignment (work over units on the resource's calendar), not after its duration.
+TEST(SchedulerTest, TaskOnResourcesOfDifferentCalendarsEndsWithItsLastAssignment) {
+    Builder b(at(2018, 10, 22, 8));  // a Monday
+    Calendar day, evening;
+    day.uid = 1;
+    day.name = "Day";
+    evening.uid = 2;
+    evening.name = "Evening";
+    for (int wd = 0; wd < 7; ++wd) evening.week.days[static_cast<size_t>(wd)] = wd == 0 || wd == 6 ? DayHours{} : DayHours{{18 * 60, 22 * 60}};
+    b.p.calendars = {day, evening};
+    const int t = b.task("T", 10 * kDay), s = b.task("S", kDay);
+    b.link(t, s);
+    b.p.resources = {Resource{1, "Fitter", 1, true}, Resource{2, "Night crew", 2, true}};
+    Assignment a1, a2;
+    a1.taskUid = a2.taskUid = t;
+    a1.resourceUid = 1;
+    a1.work = a1.remainingWork = 480;  // one day at full time
+    a2.resourceUid = 2;
+    a2.work = a2.remainingWork = 240;  // four hours at half time: two evenings
+    a2.units = 0.5;
+    b.p.assignments = {a1, a2};
+    Scheduler sched(b.p);
+    sched.recalculate();
+    EXPECT_EQ(b[t].start, at(2018, 10, 22, 8));
+    EXPECT_EQ(b[t].finish, at(2018, 10, 23, 22));
+    EXPECT_EQ(b[s].start, at(2018, 10, 24, 8));
+    EXPECT_EQ(b[t].totalSlack, 0);
+    EXPECT_TRUE(b[t].critical);
+
+    // Work already under way: the task falls back to its duration.
+    b.p.assignments[1].remainingWork = 120;
+    sched.networkChanged();
+    sched.recalculate();
+    EXPECT_TRUE(sameMoment(b[t].finish, at(2018, 11, 2, 17)));
+}
+
 TEST(SchedulerTest, CalendarExceptionMovesTheFinish) {
     Builder b(at(2018, 10, 22, 8));
     Calendar c;
