@@ -162,8 +162,7 @@ std::string BuiltinTask::getField(FieldId field) {
 
 std::string_view BuiltinTask::getFieldView(FieldId field, std::string& scratch) {
     // Custom text is kept as it is shown: view it where it is.
-    if (const sch::FieldInfo* f = sch::findField(field);
-        f && f->custom && (f->kind == sch::FieldKind::Text || f->kind == sch::FieldKind::OutlineCode)) {
+    if (app_.isCustomText(field)) {
         const std::string* raw = model().customValue(field);
         return raw ? std::string_view(*raw) : std::string_view();
     }
@@ -483,6 +482,17 @@ void BuiltinApplication::taskDatesMayHaveMoved(int uid) {
 void BuiltinApplication::reportedDatesMayHaveMoved() {
     if (calculation_ != 0 && scheduler_) hostCall([&] { scheduler_->recalculateReported(); });
     notify(HostChange::Data);
+}
+
+bool BuiltinApplication::isCustomText(FieldId field) {
+    // A slack walk reads two or three fields in turn, each once per task.
+    for (const auto& [id, text] : customTextCache_)
+        if (id == field) return text;
+    const sch::FieldInfo* f = sch::findField(field);
+    const bool text = f && f->custom && (f->kind == sch::FieldKind::Text || f->kind == sch::FieldKind::OutlineCode);
+    customTextCache_[nextCustomTextSlot_] = {field, text};
+    nextCustomTextSlot_ = (nextCustomTextSlot_ + 1) % customTextCache_.size();
+    return text;
 }
 
 void BuiltinApplication::notify(HostChange change) {

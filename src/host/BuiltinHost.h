@@ -9,6 +9,7 @@
 #include "schedule/Scheduler.h"
 #include "schedule/View.h"
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -205,6 +206,8 @@ private:
     void taskDatesMayHaveMoved(int uid);
     void reportedDatesMayHaveMoved();
     void notify(HostChange change);
+    // Whether a field is a custom text field, which getFieldView can view in place.
+    bool isCustomText(FieldId field);
 
     std::unique_ptr<schedule::ProjectFile> file_;
     schedule::Project* project_ = nullptr;  // file_'s project, read on every call
@@ -220,6 +223,8 @@ private:
     std::vector<std::string> warnings_;
 
     std::string status_;
+    std::array<std::pair<FieldId, bool>, 4> customTextCache_{{{-1, false}, {-1, false}, {-1, false}, {-1, false}}};
+    size_t nextCustomTextSlot_ = 0;
     bool screenUpdating_ = true;
     bool quietDataSent_ = false;  // a data notice went out since screen updating went off
     int calculation_ = -1;
