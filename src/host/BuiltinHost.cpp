@@ -699,7 +699,14 @@ void BuiltinApplication::customFieldProperties(FieldId field, int attribute, int
             hostCall([&] { sch::parseFieldValue(p, f, v); });
         }
     }
+    const bool text = f.kind == sch::FieldKind::Text || f.kind == sch::FieldKind::OutlineCode;
     for (auto& [t, v] : values) {
+        // Emptying a field in every task mostly meets tasks where it is empty
+        // already: text that would not change is left alone.
+        if (text) {
+            const std::string* held = t->customValue(field);
+            if (held ? *held == v && p.fieldDefinition(field) : v.empty()) continue;
+        }
         sch::setFieldText(p, *t, field, v);
         if (scheduler_) scheduler_->taskChanged(t->uid);
     }
