@@ -3,6 +3,7 @@
 #include "shell/Global.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 namespace nodrava::shell {
 
@@ -13,6 +14,17 @@ void QtUi::reportError(std::string_view line, std::string_view description, std:
     ReportError(line, description, procedure, module);
 }
 
-void QtUi::doEvents() { QApplication::processEvents(); }
+void QtUi::doEvents() {
+    // A walk lets events run once per task. Posted events (repaints, queued
+    // calls) run at every pass; the window system is asked for new input at most
+    // every 2 ms, since that poll costs more than a task.
+    static QElapsedTimer polled;
+    if (polled.isValid() && polled.elapsed() < 2) {
+        QCoreApplication::sendPostedEvents();
+        return;
+    }
+    QApplication::processEvents();
+    polled.start();
+}
 
 }  // namespace nodrava::shell

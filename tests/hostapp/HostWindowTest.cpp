@@ -4,6 +4,7 @@
 
 #include "SampleSchedule.h"
 #include "schedule/ProjectFile.h"
+#include "shell/QtUi.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -322,6 +324,23 @@ TEST_F(HostWindowTest, StatusTextKeepsUpWithARunAndIsCurrentAfterIt) {
         if (model().columns()[static_cast<size_t>(c)].field == Text1) text1Column = c;
     ASSERT_GE(text1Column, 0);
     EXPECT_EQ(model().index(4, text1Column).data().toString().toStdString(), "A" + std::to_string(i));
+}
+
+TEST_F(HostWindowTest, EveryEventPassOfACommandRunsPostedEventsAndTimersStillFire) {
+    shell::QtUi ui;
+    int posted = 0;
+    for (int i = 1; i <= 200; ++i) {
+        QMetaObject::invokeMethod(&window, [&] { ++posted; }, Qt::QueuedConnection);
+        ui.doEvents();
+        ASSERT_EQ(posted, i);
+    }
+    bool fired = false;
+    QTimer::singleShot(0, &window, [&] { fired = true; });
+    QElapsedTimer clock;
+    clock.start();
+    while (!fired && clock.elapsed() < 1000) ui.doEvents();
+    EXPECT_TRUE(fired);
+    EXPECT_LT(clock.elapsed(), 200);
 }
 
 TEST_F(HostWindowTest, SortAndFilterOfTheHostViewAreShown) {
