@@ -114,37 +114,30 @@ namespace {
 
 // A walk reads a field of every linked task next: ask for their records all at
 // once, so that their cache misses overlap instead of following one another.
-void prefetchRecords(const std::vector<HostTask*>& linked, const sch::Project& p, size_t first) {
-    for (size_t k = first; k < linked.size(); ++k) __builtin_prefetch(linked[k]);
-    for (size_t k = first; k < linked.size(); ++k) {
-        const size_t row = static_cast<BuiltinTask*>(linked[k])->row();
-        if (row < p.tasks.size()) {
-            __builtin_prefetch(&p.tasks[row]);
-            __builtin_prefetch(&p.tasks[row].custom);
+// The rows in the edges only guide the fetching: a stale one costs a useless fetch.
+template <class Edges>
+void fetchLinked(const Edges& edges, const sch::Project& p, std::vector<HostTask*>& out) {
+    out.clear();
+    const size_t rows = p.tasks.size();
+    for (const auto& e : edges) {
+        out.push_back(e.other);
+        __builtin_prefetch(e.other);
+        if (e.otherRow < rows) {
+            __builtin_prefetch(&p.tasks[e.otherRow]);
+            __builtin_prefetch(&p.tasks[e.otherRow].custom);
         }
     }
     // Their custom values, where most walks read.
-    for (size_t k = first; k < linked.size(); ++k) {
-        const size_t row = static_cast<BuiltinTask*>(linked[k])->row();
-        if (row < p.tasks.size() && !p.tasks[row].custom.empty()) {
-            for (const auto& entry : p.tasks[row].custom) __builtin_prefetch(entry.second.data());
-        }
-    }
+    for (const auto& e : edges)
+        if (e.otherRow < rows)
+            for (const auto& entry : p.tasks[e.otherRow].custom) __builtin_prefetch(entry.second.data());
 }
 
 }  // namespace
 
-void BuiltinTask::predecessorTasksInto(std::vector<HostTask*>& out) {
-    out.clear();
-    for (const Edge& e : in_) out.push_back(e.other);
-    prefetchRecords(out, app_.project(), 0);
-}
+void BuiltinTask::predecessorTasksInto(std::vector<HostTask*>& out) { fetchLinked(in_, app_.project(), out); }
 
-void BuiltinTask::successorTasksInto(std::vector<HostTask*>& out) {
-    out.clear();
-    for (const Edge& e : out_) out.push_back(e.other);
-    prefetchRecords(out, app_.project(), 0);
-}
+void BuiltinTask::successorTasksInto(std::vector<HostTask*>& out) { fetchLinked(out_, app_.project(), out); }
 
 std::string BuiltinTask::predecessors() {
     sch::Project& p = app_.project();
@@ -426,8 +419,8 @@ void BuiltinApplication::indexLink(int i) {
     if (l.crossProject || l.predecessorUid == l.successorUid) return;
     auto from = byUid_.find(l.predecessorUid), to = byUid_.find(l.successorUid);
     if (from == byUid_.end() || to == byUid_.end()) return;
-    from->second->out_.push_back({i, to->second});
-    to->second->in_.push_back({i, from->second});
+    from->second->out_.push_back({i, static_cast<std::uint32_t>(to->second->row_), to->second});
+    to->second->in_.push_back({i, static_cast<std::uint32_t>(from->second->row_), from->second});
 }
 
 int BuiltinApplication::findLink(int fromUid, int toUid) {

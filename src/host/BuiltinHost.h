@@ -70,6 +70,7 @@ private:
     // One link of the network: its index in Project::links and the task at its other end.
     struct Edge {
         int link;
+        std::uint32_t otherRow;  // other's row_ when indexed, to fetch its record ahead
         BuiltinTask* other;
     };
     BuiltinApplication& app_;
