@@ -159,8 +159,14 @@ void walk(MainContext& c, long startId, const std::string& code, std::int16_t it
                 HostTask& p = c.task(level[i - 1]);
                 linked(p, links);
                 // The next entry's links asked for now (and asked again when it is
-                // its turn): the host can fetch their records meanwhile.
-                if (i < n) linked(c.task(level[i]), ahead);
+                // its turn): the host can fetch their records meanwhile. Only a
+                // hint: a failure is left for that entry's own turn.
+                if (i < n) {
+                    try {
+                        linked(c.task(level[i]), ahead);
+                    } catch (...) {
+                    }
+                }
                 for (HostTask* t : links) {
                     switch (modeOf(s, backward)) {
                         case Mode::Append: {
