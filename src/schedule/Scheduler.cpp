@@ -812,6 +812,7 @@ struct Scheduler::Impl {
     std::vector<char> fwdMark, bwdMark, touchMark, rewriteMark;
     std::vector<int> touchedNodes, rewriteTasks, movedFwd;
     std::vector<int> pendingTasks;  // UIDs the host reported changed since the last run
+    bool scratchDirty = false;      // marks above not all zero
 
     void touch(int v) {
         if (!touchMark[static_cast<size_t>(v)]) {
@@ -844,13 +845,18 @@ struct Scheduler::Impl {
         const auto& order = net.order();
         const auto& pos = net.positions();
         const size_t nodes = es.size();
-        if (fwdMark.size() != nodes) {
+        // A run that stopped half-way (a changed project finish, a bad date)
+        // left marks behind, perhaps for a network rebuilt since: start afresh.
+        if (scratchDirty || fwdMark.size() != nodes || rewriteMark.size() != p.tasks.size()) {
             fwdMark.assign(nodes, 0);
             bwdMark.assign(nodes, 0);
             touchMark.assign(nodes, 0);
+            rewriteMark.assign(p.tasks.size(), 0);
+            touchedNodes.clear();
+            rewriteTasks.clear();
+            movedFwd.clear();
         }
-        if (rewriteMark.size() != p.tasks.size()) rewriteMark.assign(p.tasks.size(), 0);
-        clearScratch();
+        scratchDirty = true;
 
         size_t pending = 0, k = order.size();
         for (int v : seedsFwd)
@@ -945,6 +951,7 @@ struct Scheduler::Impl {
         }
         // The project finish is unchanged (checked above), so is the file's.
         clearScratch();
+        scratchDirty = false;
         return true;
     }
 

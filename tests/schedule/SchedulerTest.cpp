@@ -548,6 +548,27 @@ TEST(SchedulerTest, ReportedChangesMatchAFullRecalculation) {
     // Nothing changed: the results stay as they are.
     sched.recalculateReported();
     EXPECT_TRUE(sameAsFresh(b.p));
+
+    // A run that fails half-way (a date past the years scheduled) leaves
+    // nothing behind that later runs trip over.
+    const OptDate keep = b[10].constraintDate;
+    const ConstraintType keepType = b[10].constraintType;
+    b[10].constraintType = ConstraintType::StartNoEarlierThan;
+    b[10].constraintDate = at(2250, 1, 4, 8);
+    b[250].duration += kDay;
+    sched.taskChanged(10);
+    sched.taskChanged(250);
+    EXPECT_THROW(sched.recalculateReported(), ScheduleError);
+    b[10].constraintType = keepType;
+    b[10].constraintDate = keep;
+    sched.recalculateReported();
+    ASSERT_TRUE(sameAsFresh(b.p)) << "after the failed run";
+    for (const int uid : {250, 290, 120}) {
+        b[uid].duration += 2 * kDay;
+        sched.taskChanged(uid);
+        sched.recalculateReported();
+        ASSERT_TRUE(sameAsFresh(b.p)) << "uid " << uid << " after the failed run";
+    }
 }
 
 }  // namespace
