@@ -48,6 +48,21 @@ protected:
     }
 };
 
+// Runs a file operation under the wait cursor; answers its error text, "" when it worked.
+QString underWaitCursor(const std::function<void()>& operation) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString error;
+    try {
+        operation();
+    } catch (const host::HostError& e) {
+        error = QString::fromStdString(e.text());
+    } catch (const std::exception& e) {
+        error = QString::fromStdString(e.what());
+    }
+    QApplication::restoreOverrideCursor();
+    return error;
+}
+
 }  // namespace
 
 HostWindow::Question& HostWindow::question() {
@@ -597,16 +612,8 @@ void HostWindow::openProject(std::unique_ptr<schedule::ProjectFile> file) {
 
 bool HostWindow::openFile(const QString& path) {
     const QString shown = QFileInfo(path).fileName();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString error;
-    try {
-        host_.openFile(QFileInfo(path).absoluteFilePath().toStdString());
-    } catch (const host::HostError& e) {
-        error = QString::fromStdString(e.text());
-    } catch (const std::exception& e) {
-        error = QString::fromStdString(e.what());
-    }
-    QApplication::restoreOverrideCursor();
+    const QString error =
+        underWaitCursor([&] { host_.openFile(QFileInfo(path).absoluteFilePath().toStdString()); });
     if (!error.isEmpty()) {
         notice()(this, tr("Open"), tr("The schedule \"%1\" could not be opened.\n\n%2").arg(shown, error));
         return false;
@@ -638,16 +645,8 @@ bool HostWindow::save() {
 bool HostWindow::saveAs(const QString& path) {
     if (!host_.model()) return false;
     commitOpenEditor();
-    QString error;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        host_.saveFile(QFileInfo(path).absoluteFilePath().toStdString());
-    } catch (const host::HostError& e) {
-        error = QString::fromStdString(e.text());
-    } catch (const std::exception& e) {
-        error = QString::fromStdString(e.what());
-    }
-    QApplication::restoreOverrideCursor();
+    const QString error =
+        underWaitCursor([&] { host_.saveFile(QFileInfo(path).absoluteFilePath().toStdString()); });
     if (!error.isEmpty()) {
         notice()(this, tr("Save"),
                  tr("The schedule could not be saved to \"%1\".\n\n%2").arg(QFileInfo(path).fileName(), error));
