@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <set>
@@ -143,12 +146,15 @@ TEST_P(EndToEnd, TotalSlackTraceKeepsTheSmallestSlackPerTaskAndGivesEverythingBa
     for (host::HostTask* t : tasks)
         if (t) before[t->id()] = {t->constraintType(), t->constraintDate(), t->deadline()};
     // The same schedule, marked the same way, saved and scheduled on its own.
-    const std::string copy = ::testing::TempDir() + "/slack-copy.xml";
+    // One name per schedule and process: ctest runs the variants side by side.
+    const std::string copy = ::testing::TempDir() + "/slack-copy-" + GetParam().name + "-" +
+                             std::to_string(::getpid()) + ".xml";
     f.app.saveFile(copy);
 
     f.trace();
 
     auto file = schedule::ProjectFile::load(copy);
+    std::remove(copy.c_str());
     schedule::Project& p = file->project();
     const schedule::FieldId ending = f.field(GetParam().endingField), target = f.field("Date1");
     std::map<long, schedule::Task*> byId;
