@@ -155,6 +155,7 @@ struct Scheduler::Impl {
     // project calendar), the one its links' lags run on (task or project), and
     // the one its slack is counted on (the same, but elapsed for elapsed tasks).
     std::vector<size_t> schedCal, lagCal, slackCal;
+    bool oneSlackCal = true;  // every task's slack on the same calendar
     std::vector<std::int64_t> dur;         // per task index
     std::vector<std::uint8_t> tflags;      // per task index, TaskFlag bits
     std::vector<std::uint8_t> doneLeaf;    // per node: a finished leaf task
@@ -249,6 +250,7 @@ struct Scheduler::Impl {
             readDuration(i);
         }
         readWorkSpans(resourceCalendar);
+        oneSlackCal = std::all_of(slackCal.begin(), slackCal.end(), [&](size_t c) { return c == slackCal.front(); });
         for (size_t ei = 0; ei < net.edges.size(); ++ei) computeLag(static_cast<int>(ei));
         const size_t nodes = static_cast<size_t>(net.nodeCount());
         es.assign(nodes, 0);
@@ -728,7 +730,9 @@ struct Scheduler::Impl {
             const int w = a.node;
             if (doneLeaf[static_cast<size_t>(w)]) continue;
             // A summary successor starts and finishes with its subtasks.
-            const auto wd = static_cast<size_t>(net.finishNode[static_cast<size_t>(net.taskOf[static_cast<size_t>(w)])]);
+            const auto wd = net.kind[static_cast<size_t>(w)] == NodeKind::Leaf
+                                ? static_cast<size_t>(w)
+                                : static_cast<size_t>(net.finishNode[static_cast<size_t>(net.taskOf[static_cast<size_t>(w)])]);
             const bool fromStart = a.type == LinkType::SS || a.type == LinkType::SF;
             const bool toStart = a.type == LinkType::SS || a.type == LinkType::FS;
             const DateTime x = fromStart ? es[v] : ef[v];
@@ -740,7 +744,7 @@ struct Scheduler::Impl {
                 gap = cal.workBetween(lagged(a, w, x, 1), y);
             } else {
                 const std::int64_t wx = fromStart ? wes[v] : wef[v];
-                const bool sameCal = slackCal[static_cast<size_t>(net.taskOf[wd])] == slackCal[ti];
+                const bool sameCal = oneSlackCal || slackCal[static_cast<size_t>(net.taskOf[wd])] == slackCal[ti];
                 const std::int64_t wy = sameCal ? (toStart ? wes[wd] : wef[wd]) : cal.workAt(y);
                 gap = wy - wx - a.lag;
             }
