@@ -441,7 +441,7 @@ struct Scheduler::Impl {
             const std::int64_t ws = cal.workAt(start);
             s = (d == 0 && b.any && cal.atWorkFinish(ws) == start) ? start : cal.atWorkStart(ws);
             f = d == 0 ? s : cal.atWorkFinish(ws + d);
-            if (byWork[ti] && finish == kNone) {
+            if (byWork[ti] && d > 0 && finish == kNone) {
                 // Each assignment from the task's start on its own calendar.
                 s = kOpen;
                 f = kNone;
@@ -542,7 +542,7 @@ struct Scheduler::Impl {
         if (!(fl & kManual)) lateF = cal.atWorkFinish(wl);  // the previous work finish
         lf[vi] = lateF;
         ls[vi] = (fl & kStarted) ? *t.actualStart : d == 0 ? lateF : cal.atWorkStart(wl - d);
-        if (byWork[ti] && !(fl & (kStarted | kManual))) {
+        if (byWork[ti] && d > 0 && !(fl & (kStarted | kManual))) {
             // The assignment that needs to start first sets the late start.
             DateTime s = kOpen;
             for (const WorkSpan& w : workSpans.at(ti)) {
