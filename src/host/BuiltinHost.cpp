@@ -169,8 +169,9 @@ void BuiltinTask::setField(FieldId field, std::string_view value) {
                         "The field " + sch::fieldInfo(field).name + " is calculated by its formula");
     hostCall([&] { sch::setFieldText(app_.project(), model(), field, value); });
     // Told even for fields that move nothing at once, so that "recalculate now"
-    // need not search the tasks for what changed.
-    if (app_.scheduler_) app_.scheduler_->taskChanged(uid_);
+    // need not search the tasks for what changed. Custom text is no input of the
+    // schedule, and trace walks write it millions of times.
+    if (app_.scheduler_ && !app_.isCustomText(field)) app_.scheduler_->taskChanged(uid_);
     if (movesDates(field)) app_.reportedDatesMayHaveMoved();
     else app_.notify(HostChange::Data);
 }
