@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev
   libpugixml-dev libsqlite3-dev libgsf-1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick fonts-dejavu-core
   python3 python3-networkx
   xdg-utils
 )
