@@ -115,6 +115,8 @@ namespace {
 // A walk reads a field of every linked task next: ask for their records all at
 // once, so that their cache misses overlap instead of following one another.
 // The rows in the edges only guide the fetching: a stale one costs a useless fetch.
+// Only the records: fetching their field texts too would wait here for each
+// record to arrive first, and costs more than it saves.
 template <class Edges>
 void fetchLinked(const Edges& edges, const sch::Project& p, std::vector<HostTask*>& out) {
     out.clear();
@@ -127,10 +129,6 @@ void fetchLinked(const Edges& edges, const sch::Project& p, std::vector<HostTask
             __builtin_prefetch(&p.tasks[e.otherRow].custom);
         }
     }
-    // Their custom values, where most walks read.
-    for (const auto& e : edges)
-        if (e.otherRow < rows)
-            for (const auto& entry : p.tasks[e.otherRow].custom) __builtin_prefetch(entry.second.data());
 }
 
 }  // namespace
