@@ -22,21 +22,35 @@ long textLength(std::string_view s) {
     return n;
 }
 
-// Whether an Append field holds the row's code. A task this row has written
-// ends with the code (nothing else writes the field meanwhile), so that answer
-// is at the end; any other field is searched whole. Codes sit between commas,
-// so a find by the first character would stop at every comma: memmem does not.
+// Whether an Append field holds the row's code. Codes sit between commas, so a
+// find by the first character would stop at every comma: memmem does not.
 class CodeSearch {
 public:
     explicit CodeSearch(const std::string& delimited) : needle_(delimited) {}
     bool in(std::string_view v) const {
-        if (v.size() < needle_.size()) return false;
-        if (v.substr(v.size() - needle_.size()) == needle_) return true;
         return memmem(v.data(), v.size(), needle_.data(), needle_.size()) != nullptr;
     }
 
 private:
     std::string needle_;
+};
+
+// The tasks one Append walk has written, by ID. Each of them holds the row's
+// code, and nothing else writes the field while the walk runs, so a task marked
+// here is skipped without reading its field: one byte per task, where reading
+// the field fetches the task's record and its text. An unmarked task is read
+// and searched as ever (an earlier row may have written the same code).
+class WrittenById {
+public:
+    bool has(long id) const { return id >= 0 && static_cast<size_t>(id) < marks_.size() && marks_[id]; }
+    void mark(long id) {
+        if (id < 0) return;
+        if (static_cast<size_t>(id) >= marks_.size()) marks_.resize(static_cast<size_t>(id) + 1 + id / 2);
+        marks_[static_cast<size_t>(id)] = 1;
+    }
+
+private:
+    std::vector<unsigned char> marks_;
 };
 
 class NextLevel {
@@ -98,10 +112,11 @@ void walk(MainContext& c, long startId, const std::string& code, std::int16_t it
         if (backward) t.predecessorTasksInto(out);
         else t.successorTasksInto(out);
     };
-    std::vector<HostTask*> first, links, ahead;
+    std::vector<HostTask*> first, links;
     std::string scratch;  // a field's text where the host keeps none to view
     const std::string delimited = "," + code + ",";
     const CodeSearch present(delimited);
+    WrittenById written;
     std::string grown;  // v & code & ",", built in one reused buffer
     int line = 1;
     try {
@@ -113,7 +128,10 @@ void walk(MainContext& c, long startId, const std::string& code, std::int16_t it
 
         line = 2;
         switch (modeOf(s, backward)) {
-            case Mode::Append: start.setField(F, delimited); break;
+            case Mode::Append:
+                start.setField(F, delimited);
+                written.mark(startId);
+                break;
             case Mode::Slack: {
                 long id = startId;
                 events::addTotalSlack(c, id, code);
@@ -135,6 +153,7 @@ void walk(MainContext& c, long startId, const std::string& code, std::int16_t it
                         grown.assign(v).append(code).push_back(',');
                         t->setField(F, grown);
                     }
+                    written.mark(t->id());
                     break;
                 }
                 case Mode::Slack: {
@@ -158,21 +177,15 @@ void walk(MainContext& c, long startId, const std::string& code, std::int16_t it
                 c.ui.doEvents();
                 HostTask& p = c.task(level[i - 1]);
                 linked(p, links);
-                // The next entry's links asked for now (and asked again when it is
-                // its turn): the host can fetch their records meanwhile. Only a
-                // hint: a failure is left for that entry's own turn.
-                if (i < n) {
-                    try {
-                        linked(c.task(level[i]), ahead);
-                    } catch (...) {
-                    }
-                }
                 for (HostTask* t : links) {
                     switch (modeOf(s, backward)) {
                         case Mode::Append: {
+                            const long id = t->id();
+                            if (written.has(id)) break;
                             const std::string_view v = t->getFieldView(F, scratch);
                             if (present.in(v)) break;
-                            next.add(t->id());
+                            next.add(id);
+                            written.mark(id);
                             if (v.empty()) {
                                 t->setField(F, delimited);
                             } else if (static_cast<long>(v.size() + code.size()) + 1 > kTraceFieldLimit &&

@@ -71,6 +71,12 @@ const WalkCase kWalks[] = {
     // A start task marked by an earlier row holds only its own code afterwards.
     {"ForwardStartOverwrittenAppend", 3, {{1, 2}, {2, 3}}, Dir::Forward, Mode::Append, {{1, "A"}, {2, "B"}},
      {{1, ",A,"}, {2, ",B,"}, {3, ",A,B,"}}},
+    // A second row with the same code stops at tasks the first row marked: 3 is
+    // searched and found, so neither 3 nor 4 gets the code twice.
+    {"ForwardSameCodeTwiceAppend", 6, {{1, 3}, {3, 4}, {5, 6}, {6, 3}}, Dir::Forward, Mode::Append,
+     {{1, "A"}, {5, "A"}}, {{1, ",A,"}, {3, ",A,"}, {4, ",A,"}, {5, ",A,"}, {6, ",A,"}}},
+    {"BackwardDiamondAppend", 3, {{1, 3}, {2, 3}, {1, 2}}, Dir::Backward, Mode::Append, {{3, "A"}},
+     {{1, ",A,"}, {2, ",A,"}, {3, ",A,"}}},
     {"BackwardDiamondPlain", 3, {{1, 3}, {2, 3}, {1, 2}}, Dir::Backward, Mode::Plain, {{3, "A"}},
      {{1, "A"}, {2, "A"}, {3, "A"}}},
     {"BackwardNoPredecessorsAppend", 2, {{1, 2}}, Dir::Backward, Mode::Append, {{1, "A"}}, {{1, ",A,"}}},
