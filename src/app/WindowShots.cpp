@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -84,10 +85,13 @@ int main(int argc, char** argv) {
     }
     {
         app::frmMain main(host);
-        auto& s = main.state();
-        s.lstView = {{"12", "A1", "14/03/2025"}, {"27", "B2", "02/05/2025"}, {"41", "C3", "20/06/2025"}};
-        s.tbCount = "3 items to trace backward";
-        main.pushState();
+        // The list as a planner sees it after Retrieve on the example, whose
+        // major events carry their codes in Text1.
+        if (args.size() == 2) {
+            main.state().EndingFieldName = "Text1";
+            main.state().TraceFieldName = "Text2";
+            main.btnRetrieve()->click();
+        }
         shell::CenterForm(main);
     }
     {
