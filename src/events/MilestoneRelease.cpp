@@ -111,7 +111,8 @@ void Restore_Milestones(MainContext& c) {
         }
     }
     line = 5;
-    if (!reported) each([&] { c.app.calculateAll(); });
+    // Recalculated also after a failed row: what was put back must show in the dates.
+    each([&] { c.app.calculateAll(); });
 }
 
 }  // namespace nodrava::events

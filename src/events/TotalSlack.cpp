@@ -54,13 +54,14 @@ void addTotalSlack(MainContext& c, long& endID, const std::string& tagText) {
     }
 }
 
-Constraint pinEvent(MainContext& c, long id) {
+void pinEvent(MainContext& c, long id, Constraint& before, bool& pinned) {
     host::HostTask& t = c.task(id);
-    Constraint before{t.constraintType(), t.constraintDate()};
-    t.setConstraintDate(t.getField(c.state.TargetDateFieldID));
+    before = Constraint{t.constraintType(), t.constraintDate()};
+    const std::string target = t.getField(c.state.TargetDateFieldID);
+    pinned = true;
+    t.setConstraintDate(target);
     t.setConstraintType(static_cast<int>(schedule::ConstraintType::FinishNoLaterThan));
     c.app.calculateAll();
-    return before;
 }
 
 void unpinEvent(MainContext& c, long id, const Constraint& before) {

@@ -28,8 +28,10 @@ struct Constraint {
 };
 
 // Constraint date from the task's target-date field, type "finish no later
-// than", recalculated. Answers the constraint the task had before.
-Constraint pinEvent(MainContext& c, long id);
+// than", recalculated. `before` gets the constraint the task had, and `pinned`
+// turns true before anything is written: a pin that fails half-way (a date the
+// host refuses, a recalculation that fails) is undone by the unpin as well.
+void pinEvent(MainContext& c, long id, Constraint& before, bool& pinned);
 // Back to "as soon as possible" without a date, then to the constraint the task
 // had before its pin when that was another one: a listed task that the release
 // did not take (a finished event, a row added by hand) keeps its own constraint.

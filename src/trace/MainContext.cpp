@@ -44,8 +44,14 @@ void reportCurrentError(MainContext& c, int line, std::string_view procedure) {
 
 void prepare(MainContext& c) {
     if (c.setWindowBusy) c.setWindowBusy(true);
-    c.state.SavedCalculation = host::vb::cInt(static_cast<double>(c.app.calculation()));
-    c.app.setCalculation(0);
+    try {
+        c.state.SavedCalculation = host::vb::cInt(static_cast<double>(c.app.calculation()));
+        c.app.setCalculation(0);
+    } catch (...) {
+        // Not prepared: the callers then skip end_prepare, so the window must not stay disabled.
+        if (c.setWindowBusy) c.setWindowBusy(false);
+        throw;
+    }
 }
 
 void end_prepare(MainContext& c) {

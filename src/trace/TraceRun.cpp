@@ -111,8 +111,7 @@ void btnTraceOneWay_Click(MainContext& c) {
                     const long id = host::vb::cInt(rows[k - 1].id);
                     if (s.chkTotalSlackTrace) {
                         pinnedId = host::vb::cLng(rows[k - 1].id);
-                        beforePin = events::pinEvent(c, pinnedId);
-                        pinned = true;
+                        events::pinEvent(c, pinnedId, beforePin, pinned);
                     }
                     TraceBackward(c, id, rows[k - 1].code, item, count);
                     if (s.chkTotalSlackTrace) {

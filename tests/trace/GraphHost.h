@@ -124,7 +124,10 @@ public:
     }
     bool screenUpdating() override { return updating; }
     void setScreenUpdating(bool on) override { updating = on; }
-    int calculation() override { return calc; }
+    int calculation() override {
+        if (failCalculationMode) throw HostError(1100, "The calculation mode cannot be read");
+        return calc;
+    }
     void setCalculation(int mode) override { calc = mode; }
     void calculateAll() override {
         ++recalcs;
@@ -184,6 +187,7 @@ public:
     long statusWrites = 0;
     bool updating = true;
     int calc = -1;
+    bool failCalculationMode = false;
     int recalcs = 0;
     std::function<void(GraphHost&)> onRecalculate;
     std::map<schedule::FieldId, std::string> formulas;

@@ -109,6 +109,17 @@ TEST(TraceRun, RunningTwiceGivesTheSameFields) {
     }
 }
 
+TEST(TraceRun, APrepareThatFailsLeavesTheWindowEnabled) {
+    RunFixture f(3, {{1, 2}});
+    f.list({{"2", "A"}});
+    f.host.failCalculationMode = true;
+    f.run();
+    ASSERT_EQ(f.ui.errors.size(), 1u);
+    EXPECT_EQ(f.ui.errors[0].procedure, "btnTraceOneWay_Click");
+    EXPECT_EQ(f.busy, 0);
+    EXPECT_TRUE(f.host.updating);
+}
+
 TEST(TraceRun, RowIdAboveSixteenBitsEndsTheRunThroughItsTrap) {
     RunFixture f(3, {{1, 2}});
     f.list({{"2", "A"}, {"40000", "B"}, {"3", "C"}});
@@ -253,6 +264,20 @@ TEST(Release, AStoppedReleaseKeepsNoStaleRowsForTheRestore) {
     EXPECT_EQ(f.host.task(7).deadline_, "4/1/2026 5:00:00 PM");  // never released, never overwritten
 }
 
+TEST(Release, ARestoreWithAFailedRowPutsBackTheRestAndRecalculates) {
+    SlackRunFixture f;
+    events::Release_Milestone(f.ctx);
+    f.host.task(10).failConstraintDate = true;
+    const int recalcs = f.host.recalcs;
+    events::Restore_Milestones(f.ctx);
+    ASSERT_EQ(f.ui.errors.size(), 1u);
+    EXPECT_EQ(f.ui.errors[0].procedure, "Restore_Milestones");
+    EXPECT_EQ(f.host.task(10).constraintType_, 4);
+    EXPECT_EQ(f.host.task(20).deadline_, "3/20/2026 5:00:00 PM");
+    EXPECT_EQ(f.host.task(7).deadline_, "3/1/2026 5:00:00 PM");
+    EXPECT_EQ(f.host.recalcs, recalcs + 1);
+}
+
 }  // namespace
 
 namespace {
@@ -265,6 +290,22 @@ TEST(TraceRun, AListedTaskTheReleaseDidNotTakeKeepsItsConstraint) {
     f.list({{"6", "C"}});
     f.run();
     EXPECT_TRUE(f.ui.errors.empty());
+    EXPECT_EQ(f.host.task(6).constraintType_, 4);
+    EXPECT_EQ(f.host.task(6).constraintDate_, "1/5/2026 8:00:00 AM");
+    f.expectGivenBack();
+}
+
+TEST(TraceRun, APinThatFailsHalfWayIsUndone) {
+    SlackRunFixture f;
+    f.host.task(6).constraintType_ = 4;
+    f.host.task(6).constraintDate_ = "1/5/2026 8:00:00 AM";
+    f.host.task(6).fields[kDate + 1] = "1/30/2026 5:00:00 PM";
+    f.list({{"6", "C"}});
+    f.host.onRecalculate = [](GraphHost& h) {
+        if (h.task(6).constraintType_ == 7) throw host::HostError(1100, "The schedule cannot be calculated");
+    };
+    f.run();
+    ASSERT_EQ(f.ui.errors.size(), 1u);
     EXPECT_EQ(f.host.task(6).constraintType_, 4);
     EXPECT_EQ(f.host.task(6).constraintDate_, "1/5/2026 8:00:00 AM");
     f.expectGivenBack();

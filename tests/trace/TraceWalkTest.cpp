@@ -195,7 +195,9 @@ struct SlackFixture : Fixture {
         std::int16_t k = 0;
         for (const Row& r : rows) {
             ++k;
-            const events::Constraint before = events::pinEvent(ctx, r.id);
+            events::Constraint before;
+            bool pinned = false;
+            events::pinEvent(ctx, r.id, before, pinned);
             trace::TraceBackward(ctx, r.id, r.code, k, static_cast<std::int16_t>(rows.size()));
             events::unpinEvent(ctx, r.id, before);
         }
