@@ -31,11 +31,13 @@ void Nodrava::Show() {
     shell::setValueReader(readStoredValue);
     profiles::installRegistryMessageBoxes();
 
+    // The centre first: the seeding may already have to tell the user something
+    // (a damaged settings store), and its box is centred over the host window.
+    shell::setFormCenter(host_.windowTop(), host_.windowHeight(), host_.windowLeft(), host_.windowWidth());
     profiles::seedFromEarlierEdition();
     if (!splash_) splash_ = std::make_unique<frmSplash>(host_);
     try {
         shell::HelpFile = shell::defaultHelpFile().toStdString();
-        shell::setFormCenter(host_.windowTop(), host_.windowHeight(), host_.windowLeft(), host_.windowWidth());
         shell::CenterForm(*splash_);
     } catch (...) {
         // A splash left loaded would tick later and open the main window unasked.

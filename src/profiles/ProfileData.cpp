@@ -6,21 +6,28 @@
 #include "profiles/RegistryStore.h"
 #include "profiles/TextCodec.h"
 
+#include <charconv>
+#include <cstdint>
+
 namespace nodrava::profiles {
 namespace {
 
 constexpr std::string_view kOptions = "Options";
 constexpr std::string_view kDefaultProfileValue = "DefaultProfile";
 
-// A stored option that is not a 16-bit number (typed in by hand, say) loads as
-// its default; the next save writes the default back.
+// A stored option that is not a 16-bit decimal number (typed in by hand, say:
+// "2.5", "0x10", "1e1", "70000") loads as its default; the next save writes
+// the default back.
 std::int16_t readOption(const std::string& section, std::string_view name, std::int16_t def) {
     const std::string text = ReadSetting(kModuleName, section, name, std::to_string(def));
-    try {
-        return host::vb::cInt(text);
-    } catch (const host::HostError&) {
-        return def;
-    }
+    const std::string digits = host::vb::trim(text);
+    const char* first = digits.data();
+    const char* last = first + digits.size();
+    if (first != last && *first == '+' && last - first > 1 && first[1] != '-') ++first;  // from_chars takes "-" only
+    int value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (first == last || error != std::errc() || end != last || value < INT16_MIN || value > INT16_MAX) return def;
+    return static_cast<std::int16_t>(value);
 }
 
 }  // namespace

@@ -180,10 +180,10 @@ void frmSettings::loadFromProfile() {
     }
     // The decorated captions: the text after "|#" picks the item's icon.
     shell::setLibraryCaption(*mnuProfile->menuAction(), "Profile");
-    shell::setLibraryCaption(*mnuSaveSettings, "Save Settings|#Save");
-    shell::setLibraryCaption(*mnuSaveProfile, "Save Profile As|#SaveAs");
-    shell::setLibraryCaption(*mnuDelete, "Delete|#Delete");
-    shell::setLibraryCaption(*mnuExit, "Exit|#Exit");
+    shell::setLibraryCaption(*mnuSaveSettings, "Save Settings|#Save", shell::settingsIcons());
+    shell::setLibraryCaption(*mnuSaveProfile, "Save Profile As|#SaveAs", shell::settingsIcons());
+    shell::setLibraryCaption(*mnuDelete, "Delete|#Delete", shell::settingsIcons());
+    shell::setLibraryCaption(*mnuExit, "Exit|#Exit", shell::settingsIcons());
     const std::string ending = p.cbEndingField(), trace = p.cbTraceField(), duration = p.cbDurationField(),
                       target = p.cbTargetDate(), secondary = p.cbSecondaryField();
     PopulateComboBox(*cbEndingField, ending, "Text", 30, "", true);

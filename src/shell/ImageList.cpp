@@ -31,15 +31,29 @@ const std::vector<ImageListEntry>& imlIcons() {
     return list;
 }
 
-QIcon iconForKey(const QString& key) {
-    for (const auto& e : imlIcons())
+const std::vector<ImageListEntry>& settingsIcons() {
+    static const std::vector<ImageListEntry> list = [] {
+        const struct {
+            const char* key;
+            const char* file;
+        } images[] = {{"Save", "save.png"}, {"SaveAs", "saveas.png"}, {"Delete", "delete.png"}, {"Exit", "exit.png"}};
+        std::vector<ImageListEntry> out;
+        for (const auto& i : images)
+            out.push_back({QLatin1String(i.key), QLatin1String(i.key), load(i.file)});
+        return out;
+    }();
+    return list;
+}
+
+QIcon iconForKey(const QString& key, const std::vector<ImageListEntry>& list) {
+    for (const auto& e : list)
         if (e.key == key) return e.icon;
     return {};
 }
 
 QIcon productIcon() { return load("nodrava.png"); }
 
-void setLibraryCaption(QAction& item, const QString& libraryCaption) {
+void setLibraryCaption(QAction& item, const QString& libraryCaption, const std::vector<ImageListEntry>& list) {
     const qsizetype at = libraryCaption.indexOf(QStringLiteral("|#"));
     if (at < 0) {
         item.setText(libraryCaption);
@@ -47,7 +61,7 @@ void setLibraryCaption(QAction& item, const QString& libraryCaption) {
         return;
     }
     item.setText(libraryCaption.left(at));
-    item.setIcon(iconForKey(libraryCaption.mid(at + 2)));
+    item.setIcon(iconForKey(libraryCaption.mid(at + 2), list));
 }
 
 }  // namespace nodrava::shell

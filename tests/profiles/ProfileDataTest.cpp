@@ -157,6 +157,19 @@ TEST_F(ProfileDataTest, StoredNumbersThatAreNotNumbersLoadAsDefaults) {
     EXPECT_EQ(read("Profiles\\Default Profile", "iRLRPredThresh"), "5");
 }
 
+TEST_F(ProfileDataTest, OnlySixteenBitDecimalsLoadAsStored) {
+    storeProfile("Default Profile", "Text1");
+    const std::pair<const char*, int> cases[] = {
+        {"42", 42},   {" 42 ", 42}, {"+7", 7},    {"-32768", -32768}, {"32767", 32767}, {"32768", 100},
+        {"2.5", 100}, {"0x10", 100}, {"1e1", 100}, {"+-5", 100},     {"", 100},        {"12abc", 100},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        WriteSetting(kModuleName, "Profiles\\Default Profile", "iRLRCountThresh", text);
+        EXPECT_EQ(ProfileData().iRLRCountThresh(), expected);
+    }
+}
+
 TEST_F(ProfileDataTest, NamesThatWouldAddressOtherKeysAreRefused) {
     ProfileData p;
     for (const std::string bad : {"", "   ", "..\\Options", "A\\B"}) {

@@ -121,6 +121,9 @@ TEST_F(ProfileWindowsTest, LayoutCaptionsAndLists) {
     for (const auto& [widget, tip] : tips) EXPECT_EQ(widget->toolTip(), tip) << widget->objectName().toStdString();
     EXPECT_EQ(w.frmSettingsGeneral->title(), "General Settings");
     EXPECT_EQ(w.cmdChangeProfile->text(), "Select");
+    // The menu items carry the icons their captions name, from the window's own list.
+    for (QAction* item : {w.mnuSaveSettings, w.mnuSaveProfile, w.mnuDelete, w.mnuExit})
+        EXPECT_FALSE(item->icon().isNull()) << item->text().toStdString();
     EXPECT_TRUE(w.txtProfile->isReadOnly());
     EXPECT_EQ(shell::twipsGeometry(*w.cbTargetDate), QRectF(3360, 720, 2775, 315));
     // Every caption fits, whatever the desktop's font makes of the design widths.
