@@ -10,6 +10,7 @@
 #include "profiles/Module1.h"
 #include "profiles/ProfileData.h"
 #include "profiles/TextCodec.h"
+#include "schedule/FieldValues.h"
 #include "trace/ConsoleUi.h"
 #include "trace/TraceList.h"
 #include "trace/TraceRun.h"
@@ -71,8 +72,10 @@ Options parse(const std::vector<std::string>& args, bool traceCommand) {
             if (eq == std::string::npos || eq == 0 || eq + 1 == v.size())
                 throw UsageError{"--row takes ID=CODE, not '" + v + "'"};
             // The same limits as the list's two boxes.
-            if (eq > 5) throw UsageError{"a row ID has at most 5 digits: '" + v + "'"};
-            if (v.size() - eq - 1 > 20) throw UsageError{"a trace code has at most 20 characters: '" + v + "'"};
+            if (schedule::characterCount(v.substr(0, eq)) > 5)
+                throw UsageError{"a row ID has at most 5 digits: '" + v + "'"};
+            if (schedule::characterCount(v.substr(eq + 1)) > 20)
+                throw UsageError{"a trace code has at most 20 characters: '" + v + "'"};
             o.rows.emplace_back(v.substr(0, eq), v.substr(eq + 1));
         } else if (traceCommand && a == "-o") o.output = value();
         else if (traceCommand && a == "--in-place") o.inPlace = true;
@@ -202,6 +205,12 @@ int runTrace(const std::vector<std::string>& args, std::ostream& out, std::ostre
     trace::btnTraceOneWay_Click(s.ctx);
     if (s.ui.errorCount() > 0 || !s.ui.completed) {
         err << "nothing saved: the run did not complete\n";
+        return kExitFailed;
+    }
+    // A run that a trace field's limit stopped still says it is complete, as
+    // the window does; but some rows were never traced.
+    if (st.StopRun) {
+        err << "nothing saved: the run stopped before every row was traced\n";
         return kExitFailed;
     }
     const std::string target = o.inPlace ? o.file : o.output;

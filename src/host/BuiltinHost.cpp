@@ -684,7 +684,7 @@ void BuiltinApplication::customFieldProperties(FieldId field, int attribute, int
     for (const auto& entry : values) {
         const std::string& v = entry.second;
         if (f.kind == sch::FieldKind::Text || f.kind == sch::FieldKind::OutlineCode) {
-            if (v.size() > sch::kMaxTextFieldLength)
+            if (v.size() > sch::kMaxTextFieldLength && sch::characterCount(v) > sch::kMaxTextFieldLength)
                 throw HostError(Code::ArgumentNotValid, "The formula of " + f.name + " gives more than " +
                                                             std::to_string(sch::kMaxTextFieldLength) + " characters");
         } else {

@@ -228,7 +228,7 @@ void setFieldText(Project& p, Task& t, FieldId id, std::string_view raw) {
     if (f.custom) {
         std::string stored;
         if (f.kind == FieldKind::Text || f.kind == FieldKind::OutlineCode) {
-            if (raw.size() > kMaxTextFieldLength)
+            if (raw.size() > kMaxTextFieldLength && characterCount(raw) > kMaxTextFieldLength)
                 throw FieldValueError("the text for " + f.name + " is longer than " +
                                       std::to_string(kMaxTextFieldLength) + " characters");
             // Stored as given, over the old text.

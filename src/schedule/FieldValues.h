@@ -19,6 +19,13 @@ struct FieldValueError : std::invalid_argument {
 
 // The host limits a text field to this many characters.
 inline constexpr std::size_t kMaxTextFieldLength = 255;
+// Characters of UTF-8 text, as the planner counts them (not bytes).
+inline std::size_t characterCount(std::string_view text) {
+    std::size_t n = 0;
+    for (unsigned char ch : text)
+        if ((ch & 0xC0) != 0x80) ++n;
+    return n;
+}
 
 // A field's value for comparison. Dates and durations are minutes, flags 0/1.
 struct FieldValue {

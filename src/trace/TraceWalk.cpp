@@ -2,6 +2,7 @@
 
 #include "events/TotalSlack.h"
 #include "host/HostError.h"
+#include "schedule/FieldValues.h"
 
 #include <charconv>
 #include <cstring>
@@ -13,14 +14,6 @@ namespace nodrava::trace {
 namespace {
 
 using host::HostTask;
-
-// Characters, not bytes: the host's limit counts what the planner sees.
-long textLength(std::string_view s) {
-    long n = 0;
-    for (unsigned char ch : s)
-        if ((ch & 0xC0) != 0x80) ++n;
-    return n;
-}
 
 // Whether an Append field holds the row's code. Codes sit between commas, so a
 // find by the first character would stop at every comma: memmem does not.
@@ -189,7 +182,9 @@ void walk(MainContext& c, long startId, const std::string& code, std::int16_t it
                             if (v.empty()) {
                                 t->setField(F, delimited);
                             } else if (static_cast<long>(v.size() + code.size()) + 1 > kTraceFieldLimit &&
-                                       textLength(v) + textLength(code) + 1 > kTraceFieldLimit) {
+                                       // characters, not bytes: the limit counts what the planner sees
+                                       static_cast<long>(schedule::characterCount(v) +
+                                                         schedule::characterCount(code)) + 1 > kTraceFieldLimit) {
                                 s.StopRun = true;
                                 c.ui.showMessage(traceFieldOverflowMessage(s), true);
                                 return;

@@ -100,6 +100,12 @@ TEST_F(FieldValues, TextFieldsHoldAtMost255Characters) {
     setFieldText(p, sketch, id("Text2"), std::string(255, 'a'));
     EXPECT_THROW(setFieldText(p, sketch, id("Text2"), std::string(256, 'b')), FieldValueError);
     EXPECT_EQ(fieldText(p, sketch, id("Text2")), std::string(255, 'a'));
+    // Characters, not bytes: 255 two-byte letters fit, 256 do not.
+    std::string letters;
+    for (int i = 0; i < 255; ++i) letters += "\xC3\xA9";
+    setFieldText(p, sketch, id("Text2"), letters);
+    EXPECT_EQ(fieldText(p, sketch, id("Text2")), letters);
+    EXPECT_THROW(setFieldText(p, sketch, id("Text2"), letters + "\xC3\xA9"), FieldValueError);
 }
 
 TEST_F(FieldValues, UnknownIdentifiersAreErrors) {
