@@ -165,13 +165,31 @@ void BuiltinTask::setField(FieldId field, std::string_view value) {
     if (!app_.formulaFields_.empty() && app_.formulaFields_.count(field))
         throw HostError(Code::MethodNotAvailable,
                         "The field " + sch::fieldInfo(field).name + " is calculated by its formula");
+    const bool moves = movesDates(field);
+    std::optional<sch::Task> before;  // the whole record: a date write may touch more than its field
+    if (moves) before = model();
     hostCall([&] { sch::setFieldText(app_.project(), model(), field, value); });
     // Told even for fields that move nothing at once, so that "recalculate now"
     // need not search the tasks for what changed. Custom text is no input of the
     // schedule, and trace walks write it millions of times.
     if (app_.scheduler_ && !app_.isCustomText(field)) app_.scheduler_->taskChanged(uid_);
-    if (movesDates(field)) app_.reportedDatesMayHaveMoved();
-    else app_.notify(HostChange::Data);
+    if (!moves) {
+        app_.notify(HostChange::Data);
+        return;
+    }
+    try {
+        app_.reportedDatesMayHaveMoved();
+    } catch (...) {
+        // A value the schedule cannot be calculated with (a duration out of
+        // range, say) is refused: the old one comes back, as if never written.
+        model() = std::move(*before);
+        if (app_.scheduler_) app_.scheduler_->taskChanged(uid_);
+        try {
+            app_.reportedDatesMayHaveMoved();
+        } catch (...) {
+        }
+        throw;
+    }
 }
 
 std::vector<DependencyPtr> BuiltinTask::dependencies() {
@@ -204,7 +222,8 @@ DependencyPtr BuiltinTask::addLink(HostTask& predecessor, int type, std::int64_t
         throw HostError(Code::ArgumentNotValid, "Task " + std::to_string(from->id()) + " is already a predecessor of task " +
                                                     std::to_string(id()));
     if (app_.scheduler_)
-        if (auto why = app_.scheduler_->refuseLink(from->uid_, uid_)) throw HostError(Code::ArgumentNotValid, *why);
+        if (auto why = hostCall([&] { return app_.scheduler_->refuseLink(from->uid_, uid_); }))
+            throw HostError(Code::ArgumentNotValid, *why);
     sch::Link link;
     link.predecessorUid = from->uid_;
     link.successorUid = uid_;
@@ -212,8 +231,17 @@ DependencyPtr BuiltinTask::addLink(HostTask& predecessor, int type, std::int64_t
     link.lagFormat = lagFormat;
     link.linkLag = linkLag;
     p.links.push_back(link);
-    app_.indexLink(static_cast<int>(p.links.size()) - 1);
-    if (app_.scheduler_) app_.scheduler_->linkAdded(p.links.back());
+    const int added = static_cast<int>(p.links.size()) - 1;
+    app_.indexLink(added);
+    if (app_.scheduler_) {
+        try {
+            hostCall([&] { app_.scheduler_->linkAdded(p.links.back()); });
+        } catch (...) {
+            // A lag the schedule cannot hold: the link goes again, nothing changed.
+            app_.removeLink(added);
+            throw;
+        }
+    }
     app_.reportedDatesMayHaveMoved();
     return std::make_shared<BuiltinDependency>(app_, from->uid_, uid_);
 }

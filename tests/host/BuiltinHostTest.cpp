@@ -167,7 +167,11 @@ TEST_F(BuiltinHost, ALagTypedAsTextIsInDaysUnlessItSaysOtherwise) {
     }
     EXPECT_EQ(errorOf([&] { task(6).addDependencyLagText(task(5), 1, "soon"); }), host::HostErrorCode::ArgumentNotValid);
     EXPECT_EQ(errorOf([&] { task(6).addDependencyLagText(task(5), 1, "50%"); }), host::HostErrorCode::ArgumentNotValid);
+    // A lag the schedule cannot hold is an error of the host, and the link is not kept.
+    EXPECT_NE(errorOf([&] { task(6).addDependencyLagText(task(5), 1, "99999999d"); }), 0);
+    EXPECT_NE(errorOf([&] { task(6).addDependency(task(5), 1, 2000000000L); }), 0);
     EXPECT_TRUE(task(6).predecessorTasks().empty());
+    EXPECT_EQ(task(6).predecessors(), "");
 }
 
 TEST_F(BuiltinHost, AutomaticCalculationMovesDatesAtOnceManualWaits) {
@@ -183,6 +187,17 @@ TEST_F(BuiltinHost, AutomaticCalculationMovesDatesAtOnceManualWaits) {
     EXPECT_EQ(task(6).start(), before);
     EXPECT_NE(errorOf([&] { app.setCalculation(1); }), 0);
     EXPECT_EQ(app.calculation(), -1);
+}
+
+TEST_F(BuiltinHost, AValueTheScheduleCannotTakeIsRefusedAndTheOldOneKept) {
+    const schedule::FieldId duration = app.fieldNameToFieldConstant("Duration");
+    const std::string before = task(6).getField(duration);
+    const auto finish = task(6).finish();
+    EXPECT_NE(errorOf([&] { task(6).setField(duration, "99999999 days"); }), 0);
+    EXPECT_EQ(task(6).getField(duration), before);
+    EXPECT_EQ(task(6).finish(), finish);
+    task(6).setField(duration, "2 days");  // the schedule still calculates
+    EXPECT_EQ(task(6).getField(duration), "2 days");
 }
 
 TEST_F(BuiltinHost, ConstraintDateAndDeadlineSpeakNA) {
