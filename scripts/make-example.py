@@ -3,9 +3,12 @@
 building as a Project XML schedule (about a hundred tasks, eight coded
 milestones with target dates, all four link types, leads and lags, a few
 constraints and deadlines, a public holiday). The stored dates come from a
-simple day-based forward and backward pass; the application recomputes them.
+simple day-based forward and backward pass; the bundled file was then saved
+again by the application's own scheduler, so that its stored dates and slack
+are the ones the application computes:
 
 Run: python3 scripts/make-example.py [OUT]
+     nodrava-cli recalc OUT -o OUT
 """
 import datetime as dt
 import os
