@@ -356,6 +356,13 @@ void BuiltinApplication::openProject(std::unique_ptr<sch::ProjectFile> file) {
     scheduler_ = std::move(scheduler);
     formulaFields_.clear();
     buildTasks();
+    // A loop that came in through the file is named when the file opens, not
+    // only left out silently at the first recalculation.
+    try {
+        for (auto& w : scheduler_->networkReport().warnings) warnings_.push_back(std::move(w));
+    } catch (const std::exception&) {
+        // Whatever stops the network here stops the recalculation too, which says so.
+    }
     notify(HostChange::Project);
 }
 

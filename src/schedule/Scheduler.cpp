@@ -1019,9 +1019,10 @@ struct Scheduler::Impl {
         return lastReport;
     }
 
-    ScheduleReport fullRun() {
+    // What the network as read holds that the calculation leaves out: loops
+    // (already broken in `net`) and links into other projects.
+    ScheduleReport describe(const std::vector<std::vector<int>>& loops) const {
         ScheduleReport report;
-        const auto loops = net.breakLoops();
         for (const auto& loop : loops) {
             std::vector<int> uids;
             std::string text = "Tasks";
@@ -1038,6 +1039,12 @@ struct Scheduler::Impl {
             if (l.crossProject)
                 report.warnings.push_back("The link from task UID " + std::to_string(l.predecessorUid) +
                                           " in another project is left out of the calculation.");
+        return report;
+    }
+
+    ScheduleReport fullRun() {
+        const auto loops = net.breakLoops();
+        ScheduleReport report = describe(loops);
         seedsFwd.clear();
         seedsBwd.clear();
         pendingTasks.clear();
@@ -1074,6 +1081,14 @@ ScheduleReport Scheduler::recalculateReported() {
 
 void Scheduler::taskChanged(int uid) {
     if (impl_->built && !impl_->full) impl_->pendingTasks.push_back(uid);
+}
+
+ScheduleReport Scheduler::networkReport() {
+    Impl& m = *impl_;
+    m.rebuild();
+    const ScheduleReport report = m.describe(m.net.breakLoops());
+    m.full = true;  // the next recalculation builds afresh and reports the same
+    return report;
 }
 
 std::optional<std::string> Scheduler::refuseLink(int predecessorUid, int successorUid) {

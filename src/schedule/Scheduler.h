@@ -47,6 +47,10 @@ public:
     // The host changed this task's own data (a constraint, deadline, duration...).
     void taskChanged(int uid);
 
+    // What a recalculation would report about the network (loops that came in
+    // through the file, links into other projects), without calculating.
+    ScheduleReport networkReport();
+
     // Why a link predecessor -> successor may not be added (it would close a loop,
     // link a task to itself, or link a summary with one of its own subtasks);
     // nullopt when it may.

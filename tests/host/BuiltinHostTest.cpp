@@ -189,6 +189,19 @@ TEST_F(BuiltinHost, AutomaticCalculationMovesDatesAtOnceManualWaits) {
     EXPECT_EQ(app.calculation(), -1);
 }
 
+TEST(BuiltinHostOpen, ALoopThatCameInThroughTheFileIsNamedAtOpenAndTheRestScheduled) {
+    auto file = smallFile();
+    schedule::Link back;  // 5 -> 2 closes 2 -> 3 -> 5
+    back.predecessorUid = 5;
+    back.successorUid = 2;
+    file->project().links.push_back(back);
+    BuiltinApplication app;
+    app.openProject(std::move(file));
+    ASSERT_EQ(app.openWarnings().size(), 1u);
+    EXPECT_EQ(app.openWarnings()[0], "Tasks 2, 3, 5 form a loop; the links between them are left out of the calculation.");
+    app.calculateAll();  // the rest is scheduled: no hang, no failure
+}
+
 TEST_F(BuiltinHost, AValueTheScheduleCannotTakeIsRefusedAndTheOldOneKept) {
     const schedule::FieldId duration = app.fieldNameToFieldConstant("Duration");
     const std::string before = task(6).getField(duration);
