@@ -31,6 +31,14 @@ struct Command {
 
 std::vector<Command>& commands();
 
+// The arguments of a command that reads one schedule and, when withOutput,
+// writes one: FILE and -o OUT (also --output OUT, --output=OUT). Anything else
+// that starts with '-' is an unknown option; a missing FILE or OUT is bad usage.
+struct FileArguments {
+    std::string file, output;
+};
+FileArguments fileArguments(const std::vector<std::string>& args, bool withOutput);
+
 struct CommandRegistration {
     explicit CommandRegistration(Command command) { commands().push_back(std::move(command)); }
 };

@@ -14,10 +14,10 @@ namespace {
 using namespace nodrava::schedule;
 
 int compare(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() != 1) throw UsageError{args.empty() ? "expected FILE" : "expected one FILE"};
+    const std::string path = fileArguments(args, false).file;
     std::unique_ptr<ProjectFile> file;
     try {
-        file = ProjectFile::load(args[0]);
+        file = ProjectFile::load(path);
     } catch (const FileError& e) {
         err << "nodrava-cli compare: " << e.what() << "\n";
         return kExitFailed;

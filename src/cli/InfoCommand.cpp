@@ -27,10 +27,10 @@ const char* constraintName(ConstraintType c) {
 }
 
 int info(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() != 1) throw UsageError{args.empty() ? "expected FILE" : "expected one FILE"};
+    const std::string path = fileArguments(args, false).file;
     std::unique_ptr<ProjectFile> file;
     try {
-        file = ProjectFile::load(args[0]);
+        file = ProjectFile::load(path);
     } catch (const FileError& e) {
         err << "nodrava-cli info: " << e.what() << "\n";
         return kExitFailed;
@@ -60,7 +60,7 @@ int info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 
     out << "Project: " << (p.name.empty() ? "(no name)" : p.name);
     if (!p.title.empty() && p.title != p.name) out << " - " << p.title;
-    out << "\nFile: " << args[0] << "\n";
+    out << "\nFile: " << path << "\n";
     if (p.startDate) out << "Start: " << formatIsoDateTime(*p.startDate) << "\n";
     if (p.finishDate) out << "Finish: " << formatIsoDateTime(*p.finishDate) << "\n";
     out << "Tasks: " << tasks << " (summaries " << summaries << ", milestones " << milestones << ")\n";

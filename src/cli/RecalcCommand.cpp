@@ -14,19 +14,7 @@ namespace {
 using namespace nodrava::schedule;
 
 int recalc(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::string in, target;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-o" || args[i] == "--output") {
-            if (i + 1 >= args.size()) throw UsageError{"-o needs a file name"};
-            target = args[++i];
-        } else if (in.empty()) {
-            in = args[i];
-        } else {
-            throw UsageError{"expected one FILE"};
-        }
-    }
-    if (in.empty()) throw UsageError{"expected FILE"};
-    if (target.empty()) throw UsageError{"expected -o OUT"};
+    const auto [in, target] = fileArguments(args, true);
     try {
         auto file = ProjectFile::load(in);
         for (const auto& w : file->warnings()) err << "warning: " << w << "\n";

@@ -11,24 +11,7 @@ namespace {
 using namespace nodrava::schedule;
 
 int save(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::string input, output;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "-o" || a == "--output") {
-            if (i + 1 == args.size()) throw UsageError{a + " needs a file name"};
-            output = args[++i];
-        } else if (a.rfind("--output=", 0) == 0) {
-            output = a.substr(9);
-        } else if (!a.empty() && a[0] == '-') {
-            throw UsageError{"unknown option '" + a + "'"};
-        } else if (input.empty()) {
-            input = a;
-        } else {
-            throw UsageError{"expected one FILE"};
-        }
-    }
-    if (input.empty()) throw UsageError{"expected FILE"};
-    if (output.empty()) throw UsageError{"expected -o OUT"};
+    const auto [input, output] = fileArguments(args, true);
     try {
         auto file = ProjectFile::load(input);
         for (const auto& w : file->warnings()) err << "warning: " << w << "\n";

@@ -13,6 +13,28 @@ std::vector<Command>& commands() {
     return all;
 }
 
+FileArguments fileArguments(const std::vector<std::string>& args, bool withOutput) {
+    FileArguments r;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (withOutput && (a == "-o" || a == "--output")) {
+            if (i + 1 == args.size()) throw UsageError{a + " needs a file name"};
+            r.output = args[++i];
+        } else if (withOutput && a.rfind("--output=", 0) == 0) {
+            r.output = a.substr(9);
+        } else if (!a.empty() && a[0] == '-') {
+            throw UsageError{"unknown option '" + a + "'"};
+        } else if (r.file.empty()) {
+            r.file = a;
+        } else {
+            throw UsageError{"expected one FILE"};
+        }
+    }
+    if (r.file.empty()) throw UsageError{"expected FILE"};
+    if (withOutput && r.output.empty()) throw UsageError{"expected -o OUT"};
+    return r;
+}
+
 namespace {
 
 void printHelp(std::ostream& out) {
