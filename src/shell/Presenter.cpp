@@ -50,6 +50,9 @@ void present(QDialog& window) {
             if (reactivate && !stack().empty() && stack().back()) activate(stack().back());
         }
     } pop{!fromActivation};
+    // Activation belongs to the first showing: a message it raises then has
+    // its window behind it. (A presenter shows the window its own way.)
+    if (!current()) window.show();
     activate(&window);
     // A copy: the presenter may install another one while it runs.
     Presenter presenter = current();
