@@ -238,6 +238,8 @@ const CommandRegistration traceRegistration{Command{
         "  --total-slack             smallest total slack per task against each event's target date\n"
         "  -o OUT                    save the result there (never over FILE)\n"
         "  --in-place                save over FILE instead\n"
+        "\nA run that stops early (an error, or an Append field past 255 characters) saves\n"
+        "nothing and exits 1.\n"
         "\nA total slack trace over a folder of schedules:\n"
         "  for f in plans/*.xml; do\n"
         "    nodrava-cli trace \"$f\" --profile NAME --retrieve --total-slack -o \"out/$(basename \"$f\")\"\n"
