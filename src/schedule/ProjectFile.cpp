@@ -3,6 +3,7 @@
 #include "schedule/MspdiDocument.h"
 #include "schedule/MspdiText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -98,6 +99,12 @@ std::unique_ptr<ProjectFile::Impl> parse(std::string text, const std::string& pa
         if (result.status == pugi::status_no_document_element)
             throw FileError(label + ": not an XML document (no root element; the file is empty, truncated or of "
                                     "another kind)");
+        // A schedule whose last tag never closes: the document was cut off.
+        const auto at = static_cast<size_t>(std::max<std::ptrdiff_t>(result.offset, 0));
+        const bool scheduleBegun = doc.buffer.find("<Project") < at;
+        if (scheduleBegun && (at >= doc.buffer.size() || doc.buffer.find('>', at) == std::string::npos))
+            throw FileError(label + ": " + lineOf(path, copy, result.offset) +
+                            "the file ends before its XML document does (it may be incomplete or truncated)");
         throw FileError(label + ": " + lineOf(path, copy, result.offset) + "not well-formed XML (" +
                         result.description() + ")");
     }
