@@ -2,6 +2,9 @@
 
 #include <QAction>
 
+#include <initializer_list>
+#include <utility>
+
 // Resources of a static library are registered by hand.
 static void initIcons() { Q_INIT_RESOURCE(icons); }
 
@@ -12,19 +15,21 @@ QIcon load(const char* file) {
     initIcons();
     return QIcon(QStringLiteral(":/nodrava/icons/") + QLatin1String(file));
 }
+
+// An image list from (key, file) pairs; each image's tag is its key.
+std::vector<ImageListEntry> imageList(std::initializer_list<std::pair<const char*, const char*>> images) {
+    std::vector<ImageListEntry> out;
+    for (const auto& [key, file] : images) out.push_back({QLatin1String(key), QLatin1String(key), load(file)});
+    return out;
+}
+
 }  // namespace
 
 const std::vector<ImageListEntry>& imlIcons() {
     static const std::vector<ImageListEntry> list = [] {
-        const struct {
-            const char* key;
-            const char* file;
-        } images[] = {{"none!", "none.png"},   {"Help", "help.png"},         {"Redundant Link Report", "redundant.png"},
-                      {"Exit", "exit.png"},    {"Get Update", "update.png"}, {"Limited", "limited.png"},
-                      {"Full", "full.png"},    {"Settings", "settings.png"}, {"About", "about.png"}};
-        std::vector<ImageListEntry> out;
-        for (const auto& i : images)
-            out.push_back({QLatin1String(i.key), QLatin1String(i.key), load(i.file)});
+        auto out = imageList({{"none!", "none.png"}, {"Help", "help.png"}, {"Redundant Link Report", "redundant.png"},
+                              {"Exit", "exit.png"}, {"Get Update", "update.png"}, {"Limited", "limited.png"},
+                              {"Full", "full.png"}, {"Settings", "settings.png"}, {"About", "about.png"}});
         out.front().tag = QStringLiteral("Please, don't remove this icon!!!");
         return out;
     }();
@@ -32,16 +37,8 @@ const std::vector<ImageListEntry>& imlIcons() {
 }
 
 const std::vector<ImageListEntry>& settingsIcons() {
-    static const std::vector<ImageListEntry> list = [] {
-        const struct {
-            const char* key;
-            const char* file;
-        } images[] = {{"Save", "save.png"}, {"SaveAs", "saveas.png"}, {"Delete", "delete.png"}, {"Exit", "exit.png"}};
-        std::vector<ImageListEntry> out;
-        for (const auto& i : images)
-            out.push_back({QLatin1String(i.key), QLatin1String(i.key), load(i.file)});
-        return out;
-    }();
+    static const std::vector<ImageListEntry> list =
+        imageList({{"Save", "save.png"}, {"SaveAs", "saveas.png"}, {"Delete", "delete.png"}, {"Exit", "exit.png"}});
     return list;
 }
 

@@ -282,12 +282,18 @@ TEST(Release, ARestoreWithAFailedRowPutsBackTheRestAndRecalculates) {
 
 namespace {
 
+// Task 6, listed by hand with a constraint of its own: the release does not take it.
+struct ConstrainedRowFixture : SlackRunFixture {
+    ConstrainedRowFixture() {
+        host.task(6).constraintType_ = 4;
+        host.task(6).constraintDate_ = "1/5/2026 8:00:00 AM";
+        host.task(6).fields[kDate + 1] = "1/30/2026 5:00:00 PM";
+        list({{"6", "C"}});
+    }
+};
+
 TEST(TraceRun, AListedTaskTheReleaseDidNotTakeKeepsItsConstraint) {
-    SlackRunFixture f;
-    f.host.task(6).constraintType_ = 4;
-    f.host.task(6).constraintDate_ = "1/5/2026 8:00:00 AM";
-    f.host.task(6).fields[kDate + 1] = "1/30/2026 5:00:00 PM";
-    f.list({{"6", "C"}});
+    ConstrainedRowFixture f;
     f.run();
     EXPECT_TRUE(f.ui.errors.empty());
     EXPECT_EQ(f.host.task(6).constraintType_, 4);
@@ -296,11 +302,7 @@ TEST(TraceRun, AListedTaskTheReleaseDidNotTakeKeepsItsConstraint) {
 }
 
 TEST(TraceRun, APinThatFailsHalfWayIsUndone) {
-    SlackRunFixture f;
-    f.host.task(6).constraintType_ = 4;
-    f.host.task(6).constraintDate_ = "1/5/2026 8:00:00 AM";
-    f.host.task(6).fields[kDate + 1] = "1/30/2026 5:00:00 PM";
-    f.list({{"6", "C"}});
+    ConstrainedRowFixture f;
     f.host.onRecalculate = [](GraphHost& h) {
         if (h.task(6).constraintType_ == 7) throw host::HostError(1100, "The schedule cannot be calculated");
     };
