@@ -1,5 +1,6 @@
 #include "host/BuiltinHost.h"
 
+#include "host/Vb.h"
 #include "schedule/Calendar.h"
 #include "schedule/DateText.h"
 #include "schedule/FieldValues.h"
@@ -204,8 +205,13 @@ DependencyPtr BuiltinTask::addDependency(HostTask& predecessor, int type, std::o
 }
 
 DependencyPtr BuiltinTask::addDependencyLagText(HostTask& predecessor, int type, std::string_view lag) {
+    // The amount is typed with the user's decimal separator, as vb::cStr writes it.
+    std::string typed(lag);
+    if (const char sep = vb::decimalSeparator(); sep != '.')
+        for (char& ch : typed)
+            if (ch == sep) ch = '.';
     sch::Link shown;
-    hostCall([&] { sch::setLinkLag(shown, sch::parseDurationValue(lag), app_.project()); });
+    hostCall([&] { sch::setLinkLag(shown, sch::parseDurationValue(typed), app_.project()); });
     if (sch::DurationFormat::isPercent(shown.lagFormat))
         throw HostError(Code::ArgumentNotValid, "A percent lag needs the predecessor list: \"" + std::string(lag) + "\"");
     // The link keeps the unit the lag was typed in, as the sheet shows it.

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <clocale>
 #include <cstdlib>
 #include <limits>
 
@@ -57,6 +58,23 @@ double val(std::string_view text) {
     char* end = nullptr;
     const double v = std::strtod(begin, &end);
     return end == begin || !std::isfinite(v) ? 0.0 : v;
+}
+
+char decimalSeparator() {
+    const std::lconv* lc = std::localeconv();
+    return lc && lc->decimal_point && lc->decimal_point[0] ? lc->decimal_point[0] : '.';
+}
+
+std::string cStr(double value) {
+    if (value == 0) return "0";  // no "-0"
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    std::string out(buf, r.ptr);
+    // Locale-free digits, then the user's separator in place of the point.
+    if (const char sep = decimalSeparator(); sep != '.')
+        for (char& ch : out)
+            if (ch == '.') ch = sep;
+    return out;
 }
 
 std::string trim(std::string_view text) {

@@ -27,6 +27,13 @@ bool isNumeric(std::string_view text);
 // The leading number of a text, 0 when it has none (never fails).
 double val(std::string_view text);
 
+// A number as text with up to 15 significant digits and the user's decimal
+// separator, as cDbl reads it back ("1.5", "-0.25", "2"; "1,5" where the
+// locale writes a comma).
+std::string cStr(double value);
+// The user's decimal separator ("." unless the locale says otherwise).
+char decimalSeparator();
+
 // Text with leading and trailing blanks removed.
 std::string trim(std::string_view text);
 

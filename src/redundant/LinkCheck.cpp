@@ -1,0 +1,170 @@
+#include "redundant/LinkCheck.h"
+
+#include "host/HostError.h"
+#include "host/Vb.h"
+#include "schedule/DateText.h"
+
+#include <array>
+#include <charconv>
+#include <string_view>
+
+namespace nodrava::redundant {
+
+namespace {
+
+using host::HostTask;
+
+constexpr std::string_view kModule = "frmMain";
+constexpr std::string_view kCloseWithoutSaving = "Close this project file without saving.";
+
+std::string pairText(HostTask& from, HostTask& to) {
+    return std::to_string(from.id()) + ":" + std::to_string(to.id());
+}
+
+// Whether `id` is one whole item of a predecessor list ("3,13FS+2 days,7SS"):
+// the number that opens an item, before its type and lag. "1" is not found in
+// "12" nor in "21SS".
+bool listsPredecessor(std::string_view list, long id) {
+    size_t start = 0;
+    while (start <= list.size()) {
+        size_t comma = list.find(',', start);
+        if (comma == std::string_view::npos) comma = list.size();
+        std::string_view item = list.substr(start, comma - start);
+        while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+        long value = 0;
+        const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), value);
+        if (ec == std::errc() && end != item.data() && value == id) return true;
+        start = comma + 1;
+    }
+    return false;
+}
+
+// A date to the day, the way the short date form shows it: times of day never count.
+schedule::OptDate toTheDay(schedule::DateTime t) { return schedule::parseDateText(schedule::formatShortDate(t)); }
+
+std::array<schedule::OptDate, 4> referenceDates(HostTask& from, HostTask& to) {
+    return {toTheDay(from.start()), toTheDay(from.finish()), toTheDay(to.start()), toTheDay(to.finish())};
+}
+
+}  // namespace
+
+std::string lagDaysText(long lagMinutes) {
+    if (lagMinutes == 0) return "0";
+    return host::vb::cStr(static_cast<double>(lagMinutes) / 480.0);
+}
+
+bool CheckCR(MainContext& c, HostTask& oFromTask, HostTask& oToTask) {
+    HostTask& a = oFromTask;
+    HostTask& b = oToTask;
+    host::DependencyPtr trial;
+    // Counts in 32 bits: a task may have more than 32767 predecessors.
+    long c0 = 0;
+    try {
+        c0 = static_cast<long>(a.predecessorTasks().size());
+        // A direct predecessor already: no trial needed, and the host would
+        // refuse the duplicate for a reason that is no path.
+        if (listsPredecessor(a.predecessors(), b.id())) return false;
+        // The host refuses a dependency that would close a loop: the refusal is the answer.
+        trial = a.addDependency(b, 1);
+        const long c1 = static_cast<long>(a.predecessorTasks().size());
+        if (c1 == c0) {
+            c.ui.reportError("NA",
+                             "Unexpected process error (" + pairText(a, b) +
+                                 "). An added dependency was not recognized. " + std::string(kCloseWithoutSaving),
+                             "CheckCR", kModule);
+            return false;
+        }
+    } catch (...) {
+        return true;
+    }
+    // From here every step is tried on its own; a failing one is skipped.
+    try {
+        trial->Delete();
+    } catch (...) {
+    }
+    long c2 = c0;
+    try {
+        c2 = static_cast<long>(a.predecessorTasks().size());
+    } catch (...) {
+    }
+    if (c2 != c0) {
+        std::string ids;
+        try {
+            ids = pairText(a, b);
+        } catch (...) {
+        }
+        c.ui.reportError("NA",
+                         "Unexpected process error (" + ids + "). An added dependency was unable to be removed. " +
+                             std::string(kCloseWithoutSaving),
+                         "CheckCR", kModule);
+    }
+    return false;
+}
+
+bool RemoveLink(MainContext& c, HostTask& oFromTask, HostTask& oToTask) {
+    int line = 1;
+    bool result = false;
+    try {
+        const std::string saved = c.app.statusBar();
+        auto status = [&](std::string_view word) { c.app.setStatusBar(saved + " - " + std::string(word)); };
+        line = 2;
+        status("Attempting Delete");
+        line = 3;
+        const auto before = referenceDates(oFromTask, oToTask);
+        line = 4;
+        const long toId = oToTask.id();
+        bool found = false;
+        int type = 1;
+        std::string lag;
+        for (const host::DependencyPtr& d : oFromTask.dependencies()) {
+            if (d->To().id() != toId) continue;
+            // Its predecessor must be this task: an incoming link from oToTask
+            // ends at oFromTask, never at oToTask, so the test above suffices.
+            type = host::vb::cInt(static_cast<double>(d->Type()));
+            lag = lagDaysText(d->Lag());
+            d->Delete();
+            found = true;
+            break;
+        }
+        if (!found) {
+            // Nothing was removed: answering True would show a link as removed that never was.
+            c.ui.reportError("NA",
+                             "Unexpected process error. Unable to locate dependency (" + pairText(oFromTask, oToTask) +
+                                 "). " + std::string(kCloseWithoutSaving) + " ",
+                             "RemoveLink", kModule);
+            return false;
+        }
+        line = 5;
+        status("Analyzing Impact");
+        c.app.calculateAll();
+        line = 6;
+        if (referenceDates(oFromTask, oToTask) == before) {
+            status("Delete Successful");
+            result = true;
+            return true;
+        }
+        line = 7;
+        status("Delete Unsuccessful");
+        result = false;
+        oToTask.addDependencyLagText(oFromTask, type, lag);
+        c.app.calculateAll();
+        line = 8;
+        if (referenceDates(oFromTask, oToTask) != before)
+            c.ui.reportError("NA",
+                             "Unexpected process error. A removed dependency caused dates to be changed and the "
+                             "program was unable to replace it successfully (" +
+                                 pairText(oFromTask, oToTask) + "). " + std::string(kCloseWithoutSaving) + " ",
+                             "RemoveLink", kModule);
+        return false;
+    } catch (...) {
+        std::string ids;
+        try {
+            ids = " (" + pairText(oFromTask, oToTask) + ")";
+        } catch (...) {
+        }
+        c.ui.reportError(std::to_string(line), trace::currentErrorDescription() + ids, "RemoveLink", kModule);
+        return result;
+    }
+}
+
+}  // namespace nodrava::redundant
