@@ -80,8 +80,8 @@ struct Network {
         for (int k = 1; k <= eventCount; ++k) events.push_back(maxEventId * k / eventCount);
     }
 
-    void fillList(trace::MainContext& c) {
-        trace::RowTable rows;
+    void fillList(command::MainContext& c) {
+        command::RowTable rows;
         for (size_t k = 0; k < events.size(); ++k) {
             host::HostTask& t = c.task(events[k]);
             rows.push_back({std::to_string(events[k]), "E" + std::to_string(k + 1),
@@ -92,7 +92,7 @@ struct Network {
     }
 
     // The graph and the list, for the peer.
-    void writePeerInput(const trace::MainState& s) {
+    void writePeerInput(const command::MainState& s) {
         const std::string dir = std::filesystem::temp_directory_path().string();
         edgesPath = dir + "/trace_bench_edges." + std::to_string(getpid());
         eventsPath = dir + "/trace_bench_events." + std::to_string(getpid());
@@ -137,8 +137,8 @@ PeerResult runPeer(const Network& n, const char* mode) {
 struct TraceSetup {
     Network net{100000, 250000, 50, 32000};
     QuietUi ui;
-    trace::MainState state;
-    trace::MainContext ctx{net.app, ui, state, {}};
+    command::MainState state;
+    command::MainContext ctx{net.app, ui, state, {}};
     TraceSetup() {
         state.TraceFieldName = "Text1";
         trace::optTraceBackward_Click(ctx);
@@ -193,8 +193,8 @@ BENCHMARK(BM_TraceBackwardAppend)->UseManualTime()->Unit(benchmark::kMillisecond
 void BM_TotalSlackTrace(benchmark::State& state) {
     Network net(20000, 50000, 20, 20000);
     QuietUi ui;
-    trace::MainState st;
-    trace::MainContext ctx{net.app, ui, st, {}};
+    command::MainState st;
+    command::MainContext ctx{net.app, ui, st, {}};
     st.EndingFieldName = "Text5";
     st.TraceFieldName = "Text1";
     st.DurationFieldName = "Text2";
@@ -252,7 +252,7 @@ void BM_TraceUnderEventLoop(benchmark::State& state) {
     window.show();
     QApplication::processEvents();
     LoopUi loopUi;
-    trace::MainContext loop{s.net.app, loopUi, s.state, {}};
+    command::MainContext loop{s.net.app, loopUi, s.state, {}};
     double ours = 0;
     for (auto _ : state) {
         const auto b = Clock::now();

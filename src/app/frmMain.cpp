@@ -1,6 +1,7 @@
 #include "app/frmMain.h"
 
 #include "app/HostProbes.h"
+#include "host/ErrorDescription.h"
 #include "profiles/MainWindowProfiles.h"
 #include "profiles/ProfileData.h"
 #include "profiles/frmSettings.h"
@@ -189,7 +190,7 @@ void frmMain::buildControls() {
         pushState();
     });
     // The trace frame's commands: controls into the state, the command, the state back.
-    auto command = [this](void (*run)(trace::MainContext&)) {
+    auto command = [this](void (*run)(command::MainContext&)) {
         pullState();
         auto c = context();
         run(c);
@@ -200,13 +201,14 @@ void frmMain::buildControls() {
     connect(btnDelete_, &QPushButton::clicked, this, [=] { command(trace::btnDelete_Click); });
     connect(btnTraceOneWay_, &QPushButton::clicked, this, [=] { command(trace::btnTraceOneWay_Click); });
     connect(btnRetrieve_, &QPushButton::clicked, this, [=] {
-        command([](trace::MainContext& c) {
+        command([](command::MainContext& c) {
             // The field lookup is not trapped by the command itself; an unknown
             // field name is reported instead of ending the program.
+            command::ErrorPlace where;
             try {
                 events::btnRetrieve_Click(c);
             } catch (...) {
-                trace::reportCurrentError(c, 3, "btnRetrieve_Click");
+                command::reportCurrentError(c, where, "btnRetrieve_Click");
             }
         });
     });
@@ -219,8 +221,8 @@ void frmMain::buildControls() {
     setTwipsGeometry(*this, 0, 0, twipsFromPixels(width()), twipsFromPixels(height()));
 }
 
-trace::MainContext frmMain::context() {
-    return trace::MainContext{host_, ui_, state_, [this](bool busy) {
+command::MainContext frmMain::context() {
+    return command::MainContext{host_, ui_, state_, [this](bool busy) {
                                   if (busy) {
                                       setMousePointer(Qt::WaitCursor);
                                       setEnabled(false);
@@ -233,12 +235,12 @@ trace::MainContext frmMain::context() {
 
 void frmMain::prepare() {
     auto c = context();
-    trace::prepare(c);
+    command::prepare(c);
 }
 
 void frmMain::end_prepare() {
     auto c = context();
-    trace::end_prepare(c);
+    command::end_prepare(c);
 }
 
 void frmMain::pullState() {
@@ -318,11 +320,8 @@ void frmMain::Form_Load() {
         trace::optTraceBackward_Click(c);
         pushState();
         menu_.mnuUpdate->setEnabled(!UpdateLocation.empty());
-    } catch (const host::HostError& e) {
-        ReportError("0", errorDescription(e), "Form_Load", "frmMain");
-    } catch (const std::exception& e) {
-        ReportError("0", errorDescription(host::HostErrorCode::ApplicationDefined, e.what()), "Form_Load",
-                    "frmMain");
+    } catch (...) {
+        ReportError("0", host::currentErrorDescription(), "Form_Load", "frmMain");
     }
 }
 
@@ -340,11 +339,8 @@ void frmMain::Form_Activate() {
         const std::string traceField = profiles::CurrentProfile().cbTraceField();
         lblPointsIdentifier_->setText(traceField.empty() ? QStringLiteral("None Selected")
                                                          : qs(FieldDisplayName(FieldNameFromDisplay(traceField))));
-    } catch (const host::HostError& e) {
-        ReportError("0", errorDescription(e), "Form_Activate", "frmMain");
-    } catch (const std::exception& e) {
-        ReportError("0", errorDescription(host::HostErrorCode::ApplicationDefined, e.what()), "Form_Activate",
-                    "frmMain");
+    } catch (...) {
+        ReportError("0", host::currentErrorDescription(), "Form_Activate", "frmMain");
     }
 }
 

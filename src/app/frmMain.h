@@ -8,8 +8,8 @@
 #include "shell/MainMenu.h"
 #include "shell/Presenter.h"
 #include "shell/QtUi.h"
-#include "trace/MainContext.h"
-#include "trace/MainState.h"
+#include "command/MainContext.h"
+#include "command/MainState.h"
 
 #include <QDialog>
 
@@ -37,9 +37,9 @@ public:
     explicit frmMain(host::HostApplication& host, QWidget* parent = nullptr);
     ~frmMain() override;
 
-    trace::MainState& state() { return state_; }
+    command::MainState& state() { return state_; }
     // What a command handler works with; busy-state changes reach this window.
-    trace::MainContext context();
+    command::MainContext context();
 
     // The quiet state a command runs in, and back.
     void prepare();
@@ -92,7 +92,7 @@ private:
 
     host::HostApplication& host_;
     shell::QtUi ui_;
-    trace::MainState state_;
+    command::MainState state_;
     bool unloaded_ = false;
     std::unique_ptr<profiles::MainWindowProfiles> profiles_;
 

@@ -11,7 +11,7 @@
 #include "profiles/ProfileData.h"
 #include "profiles/TextCodec.h"
 #include "schedule/FieldValues.h"
-#include "trace/ConsoleUi.h"
+#include "command/ConsoleUi.h"
 #include "trace/TraceList.h"
 #include "trace/TraceRun.h"
 
@@ -103,7 +103,7 @@ std::optional<std::string> storedProfile(const std::string& name) {
 }
 
 // The field names the main window would take from its profile, then the options.
-bool loadFields(const Options& o, trace::MainState& s, std::ostream& err) {
+bool loadFields(const Options& o, command::MainState& s, std::ostream& err) {
     if (o.profile) {
         const auto stored = storedProfile(*o.profile);
         if (!stored) {
@@ -133,7 +133,7 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 // Records the notices while passing them on, so the command can tell a run
 // that finished from one that stopped at a check.
-class BatchUi : public trace::ConsoleUi {
+class BatchUi : public command::ConsoleUi {
 public:
     using ConsoleUi::ConsoleUi;
     void showMessage(std::string_view text, bool wordWrap) override {
@@ -149,8 +149,8 @@ struct Session {
     explicit Session(std::ostream& err) : ui(app, err, isatty(STDERR_FILENO) == 1) {}
     host::BuiltinApplication app;
     BatchUi ui;
-    trace::MainState state;
-    trace::MainContext ctx{app, ui, state, {}};
+    command::MainState state;
+    command::MainContext ctx{app, ui, state, {}};
 };
 
 int retrieveInto(Session& s) {
@@ -177,7 +177,7 @@ int runTrace(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!o.inPlace && sameFile(o.file, o.output))
         throw UsageError{"-o names the schedule itself; use --in-place to save over it"};
     Session s(err);
-    trace::MainState& st = s.state;
+    command::MainState& st = s.state;
     if (!loadFields(o, st, err)) return kExitFailed;
     s.app.openFile(o.file);
 

@@ -9,28 +9,28 @@
 namespace nodrava::events {
 
 void Release_Milestone(MainContext& c) {
-    trace::MainState& s = c.state;
-    int line = 1;
+    command::MainState& s = c.state;
+    command::ErrorPlace where;
     // Both tables start empty, so that a release stopped by an error leaves
     // exactly the tasks it released for the restore, never rows of an earlier run.
     s.SavedConstraints.reset();
     s.SavedDeadlines.reset();
     try {
         c.app.setStatusBar("Releasing Major Events");
-        line = 2;
+        where.step();
         ShowAllTasks(c);
-        line = 3;
+        where.step();
         c.app.filterApply("ALL TASKS");
-        line = 4;
+        where.step();
         if (s.EndingFieldName.find("Number") != std::string::npos)
             c.app.filterEdit(kFilterName, {s.EndingFieldName, "does not equal", "0"});
         else
             c.app.filterEdit(kFilterName, {s.EndingFieldName, "is greater than", std::string(18, ' ')});
-        line = 5;
+        where.step();
         c.app.filterAddCriterion(kFilterName, {"Actual Finish", "equals", "NA", "And"});
-        line = 6;
+        where.step();
         c.app.filterApply(kFilterName);
-        line = 7;
+        where.step();
         bool filterIgnored = false;
         if (trace::AreThereRecords(c)) {
             c.app.selectSheet();
@@ -45,14 +45,14 @@ void Release_Milestone(MainContext& c) {
                 t->setConstraintType(static_cast<int>(schedule::ConstraintType::AsSoonAsPossible));
             }
         }
-        line = 8;
+        where.step();
         c.app.setStatusBar("Releasing Deadlines");
-        line = 9;
+        where.step();
         c.app.filterEdit(kFilterName, {"Deadline", "does not equal", "NA"});
         c.app.filterAddCriterion(kFilterName, {"Actual Finish", "equals", "NA", "And"});
-        line = 10;
+        where.step();
         c.app.filterApply(kFilterName);
-        line = 11;
+        where.step();
         if (trace::AreThereRecords(c)) {
             c.app.selectSheet();
             const std::vector<host::HostTask*> selected = c.app.activeSelectionTasks();
@@ -63,22 +63,22 @@ void Release_Milestone(MainContext& c) {
                 t->setDeadline("NA");
             }
         }
-        line = 12;
+        where.step();
         if (filterIgnored)
             c.ui.showMessage(std::string("The ") + kFilterName +
                                  " filter is not being accepted by MS Project. Please ensure your Gantt view is "
                                  "not corrupted and will accept filters.",
                              false);
-        line = 13;
+        where.step();
         c.app.calculateAll();
     } catch (...) {
-        trace::reportCurrentError(c, line, "Release_Milestone");
+        command::reportCurrentError(c, where, "Release_Milestone");
     }
 }
 
 void Restore_Milestones(MainContext& c) {
-    trace::MainState& s = c.state;
-    int line = 1;
+    command::MainState& s = c.state;
+    command::ErrorPlace where;
     bool reported = false;
     // Every saved row is put back even when one of them fails: a constraint or
     // deadline left released would be lost to the planner. The first failure is reported.
@@ -86,14 +86,14 @@ void Restore_Milestones(MainContext& c) {
         try {
             body();
         } catch (...) {
-            if (!reported) trace::reportCurrentError(c, line, "Restore_Milestones");
+            if (!reported) command::reportCurrentError(c, where, "Restore_Milestones");
             reported = true;
         }
     };
     if (s.SavedConstraints) {
         each([&] { c.app.setStatusBar("Restoring Major Events"); });
-        line = 2;
-        for (const trace::SavedConstraint& row : *s.SavedConstraints) {
+        where.step();
+        for (const command::SavedConstraint& row : *s.SavedConstraints) {
             if (!row.id) continue;
             each([&] {
                 c.task(*row.id).setConstraintType(row.type);
@@ -101,16 +101,16 @@ void Restore_Milestones(MainContext& c) {
             });
         }
     }
-    line = 3;
+    where.step();
     if (s.SavedDeadlines) {
         each([&] { c.app.setStatusBar("Restoring Deadlines"); });
-        line = 4;
-        for (const trace::SavedDeadline& row : *s.SavedDeadlines) {
+        where.step();
+        for (const command::SavedDeadline& row : *s.SavedDeadlines) {
             if (!row.id) continue;
             each([&] { c.task(*row.id).setDeadline(row.deadline); });
         }
     }
-    line = 5;
+    where.step();
     // Recalculated also after a failed row: what was put back must show in the dates.
     each([&] { c.app.calculateAll(); });
 }

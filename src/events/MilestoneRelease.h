@@ -2,11 +2,11 @@
 // Before a total slack run: the unfinished major events lose their constraints
 // and the unfinished tasks their deadlines; afterwards both come back exactly.
 
-#include "trace/MainContext.h"
+#include "command/MainContext.h"
 
 namespace nodrava::events {
 
-using trace::MainContext;
+using command::MainContext;
 
 // The system's one task filter, redefined by each command that uses it.
 inline constexpr const char* kFilterName = "Filter_Nodrava";

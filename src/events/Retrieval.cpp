@@ -10,12 +10,12 @@
 namespace nodrava::events {
 
 void btnRetrieve_Click(MainContext& c) {
-    const trace::MainState& s = c.state;
+    const command::MainState& s = c.state;
     if (s.EndingFieldName.empty()) {
         c.ui.showMessage("Please enter the trace field and the ending point field.", false);
         return;
     }
-    if (!trace::InGanttMode(c)) {
+    if (!command::InGanttMode(c)) {
         c.ui.showMessage("This function can only be used while in a Gantt view", false);
         return;
     }
@@ -32,42 +32,42 @@ void ShowAllTasks(MainContext& c) {
 }
 
 void GetFieldValues(MainContext& c, const std::string& fieldName, schedule::FieldId fieldID) {
-    trace::MainState& s = c.state;
-    int line = 1;
+    command::MainState& s = c.state;
+    command::ErrorPlace where;
     bool prepared = false;
     try {
         if (s.TraceFieldName.empty() || s.EndingFieldName.empty()) {
             c.ui.showMessage("Please enter the trace field and the ending point field.", false);
             return;
         }
-        line = 2;
-        trace::prepare(c);
+        where.step();
+        command::prepare(c);
         prepared = true;
-        line = 3;
+        where.step();
         s.SavedFilterName = c.project().currentFilter();
-        line = 4;
+        where.step();
         c.app.filterApply("All Tasks");
-        line = 5;
+        where.step();
         c.app.sort("ID", true, {}, true, false);
-        line = 6;
+        where.step();
         ShowAllTasks(c);
-        line = 7;
+        where.step();
         c.app.filterEdit(kFilterName, {fieldName, "does not equal", ""});
-        line = 8;
+        where.step();
         c.app.filterApply(kFilterName);
-        line = 9;
+        where.step();
         if (!trace::AreThereRecords(c)) {
             c.ui.showMessage("No values found", false);
         } else {
-            line = 10;
+            where.step();
             c.app.sort("Finish", true, {}, true, false, false);
-            line = 11;
+            where.step();
             c.app.selectSheet();
             const std::vector<host::HostTask*> selected = c.app.activeSelectionTasks();
-            line = 12;
-            trace::RowTable table;
+            where.step();
+            command::RowTable table;
             table.reserve(selected.size());
-            line = 13;
+            where.step();
             for (host::HostTask* t : selected) {
                 const long id = t->id();
                 for (size_t j = s.lstView.size(); j >= 1; --j)
@@ -75,32 +75,34 @@ void GetFieldValues(MainContext& c, const std::string& fieldName, schedule::Fiel
                         s.lstView.erase(s.lstView.begin() + static_cast<long>(j - 1));
                 table.push_back({std::to_string(id), t->getField(fieldID), schedule::formatShortDate(t->finish())});
             }
-            line = 14;
+            where.step();
             trace::updateListView(c, table);
-            line = 15;
+            where.step();
             s.tbCount = trace::countText(s);
         }
-        line = 17;
+        where.step();
         c.app.filterApply(s.SavedFilterName);
-        line = 18;
+        where.step();
         c.app.sort("ID", true, {}, true, false);
-        line = 19;
-        trace::end_prepare(c);
+        where.step();
+        command::end_prepare(c);
     } catch (...) {
-        trace::reportCurrentError(c, line, "GetFieldValues");
+        command::reportCurrentError(c, where, "GetFieldValues");
         if (!prepared) return;
         // The view is put back also after an error; each step on its own.
         try {
+            where.step();
             c.app.filterApply(s.SavedFilterName);
         } catch (...) {
-            trace::reportCurrentError(c, 17, "GetFieldValues");
+            command::reportCurrentError(c, where, "GetFieldValues");
         }
         try {
+            where.step();
             c.app.sort("ID", true, {}, true, false);
         } catch (...) {
-            trace::reportCurrentError(c, 18, "GetFieldValues");
+            command::reportCurrentError(c, where, "GetFieldValues");
         }
-        trace::end_prepare(c);
+        command::end_prepare(c);
     }
 }
 

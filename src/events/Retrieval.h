@@ -3,13 +3,13 @@
 // field becomes a trace-list row (ID, that value as the code, finish), merged in
 // finish order; the view's filter and ID order are put back afterwards.
 
-#include "trace/MainContext.h"
+#include "command/MainContext.h"
 
 #include <string>
 
 namespace nodrava::events {
 
-using trace::MainContext;
+using command::MainContext;
 
 void btnRetrieve_Click(MainContext& c);
 // Expands every collapsed outline level; a failure is silent.

@@ -7,23 +7,23 @@ namespace nodrava::events {
 void chkTotalSlackTrace_Click(MainContext& c) { c.state.chkAppendEnabled = !c.state.chkTotalSlackTrace; }
 
 bool Verify_Slack_Trace_Fields(MainContext& c) {
-    trace::MainState& s = c.state;
-    int line = 1;
+    command::MainState& s = c.state;
+    command::ErrorPlace where;
     try {
         if (!s.chkTotalSlackTrace) return true;
-        line = 2;
+        where.step();
         if (!s.TargetDateFieldName.empty() && !s.DurationFieldName.empty() && !s.SecondaryFieldName.empty()) {
             s.DurationFieldID = c.app.fieldNameToFieldConstant(s.DurationFieldName, 0);
             s.TargetDateFieldID = c.app.fieldNameToFieldConstant(s.TargetDateFieldName, 0);
             s.SecondaryFieldID = c.app.fieldNameToFieldConstant(s.SecondaryFieldName, 0);
             return true;
         }
-        line = 3;
+        where.step();
         c.ui.showMessage("Please identify the the empty MSProject duration field, target date, and an empty text field.",
                          false);
         return false;
     } catch (...) {
-        trace::reportCurrentError(c, line, "Verify_Slack_Trace_Fields");
+        command::reportCurrentError(c, where, "Verify_Slack_Trace_Fields");
         return false;
     }
 }
@@ -33,23 +33,23 @@ std::int16_t slackDays(long totalSlackMinutes, double hoursPerDay) {
 }
 
 void addTotalSlack(MainContext& c, long& endID, const std::string& tagText) {
-    trace::MainState& s = c.state;
-    int line = 1;
+    command::MainState& s = c.state;
+    command::ErrorPlace where;
     try {
         host::HostTask& t = c.task(endID);
         const long minutes = t.totalSlack();
-        line = 2;
+        where.step();
         const std::int16_t days = slackDays(minutes, c.project().hoursPerDay());
-        line = 3;
+        where.step();
         std::string scratch;
         const std::string_view held = t.getFieldView(s.DurationFieldID, scratch);
-        line = 4;
+        where.step();
         if (!held.empty() && days >= host::vb::cInt(held)) return;
-        line = 5;
+        where.step();
         t.setField(s.DurationFieldID, std::to_string(days));
         t.setField(s.TraceFieldID, tagText);
     } catch (...) {
-        trace::reportCurrentError(c, line, "AddTotalSlack");
+        command::reportCurrentError(c, where, "AddTotalSlack");
         s.StopRun = true;
     }
 }

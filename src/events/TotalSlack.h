@@ -3,13 +3,13 @@
 // against the target dates of the major events that it drives, and the code of
 // the event that gives it.
 
-#include "trace/MainContext.h"
+#include "command/MainContext.h"
 
 #include <string>
 
 namespace nodrava::events {
 
-using trace::MainContext;
+using command::MainContext;
 
 void chkTotalSlackTrace_Click(MainContext& c);
 // True at once without the option; otherwise looks up the result, target-date

@@ -1,17 +1,12 @@
 #include "profiles/ProfileSelection.h"
 
-#include "host/HostError.h"
+#include "host/ErrorDescription.h"
 #include "profiles/Module1.h"
 #include "profiles/ProfileData.h"
 
 #include <vector>
 
 namespace nodrava::profiles {
-
-std::string errorDescription(const std::exception& e) {
-    if (const auto* h = dynamic_cast<const host::HostError*>(&e)) return std::to_string(h->number()) + "-" + h->text();
-    return std::to_string(host::HostErrorCode::ApplicationDefined) + "-" + e.what();
-}
 
 void LoadProfiles(ProfileListControl& cbProfile, host::Ui& ui) {
     try {
@@ -30,8 +25,8 @@ void LoadProfiles(ProfileListControl& cbProfile, host::Ui& ui) {
             cbProfile.selectIndex(0);
             CurrentProfile().Save();
         }
-    } catch (const std::exception& e) {
-        ui.reportError("0", errorDescription(e), "LoadProfiles", "Global");
+    } catch (...) {
+        ui.reportError("0", host::currentErrorDescription(), "LoadProfiles", "Global");
     }
 }
 

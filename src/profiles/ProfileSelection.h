@@ -37,7 +37,4 @@ void cbProfile_Click(const std::string& shownText, const std::function<void()>& 
 void LoadFormValues(ProfileListControl& cbProfile, const std::function<void(bool checked)>& setRemoveLinksChecked,
                     host::Ui& ui);
 
-// Where an error is reported: the line (no line numbers here) and number-text.
-std::string errorDescription(const std::exception& e);
-
 }  // namespace nodrava::profiles

@@ -3,7 +3,7 @@
 // that cannot be written, a field the host does not know) reaches the error
 // dialog instead of ending the program from inside the event loop.
 
-#include "profiles/ProfileSelection.h"
+#include "host/ErrorDescription.h"
 #include "shell/Global.h"
 
 #include <exception>
@@ -14,8 +14,8 @@ template <typename Fn>
 void runReported(const char* procedure, const char* module, Fn&& fn) {
     try {
         fn();
-    } catch (const std::exception& e) {
-        shell::ReportError("0", errorDescription(e), procedure, module);
+    } catch (...) {
+        shell::ReportError("0", host::currentErrorDescription(), procedure, module);
     }
 }
 

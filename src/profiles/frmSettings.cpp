@@ -1,5 +1,6 @@
 #include "profiles/frmSettings.h"
 
+#include "host/ErrorDescription.h"
 #include "host/Host.h"
 #include "host/Vb.h"
 #include "profiles/DesignScale.h"
@@ -237,8 +238,8 @@ bool frmSettings::Check_Settings() {
         if (!secondary.empty()) p.cbSecondaryField(secondary);
         done(QDialog::Accepted);
         return true;
-    } catch (const std::exception& e) {
-        shell::ReportError("0", errorDescription(e), "Check_Settings", "frmSettings");
+    } catch (...) {
+        shell::ReportError("0", host::currentErrorDescription(), "Check_Settings", "frmSettings");
         return false;
     }
 }

@@ -97,14 +97,6 @@ void ReportError(std::string_view lineNumber, std::string_view description,
     setMousePointer(saved);
 }
 
-std::string errorDescription(long number, std::string_view text) {
-    return std::to_string(number) + "-" + std::string(text);
-}
-
-std::string errorDescription(const host::HostError& error) {
-    return errorDescription(error.number(), error.text());
-}
-
 bool FileExists(std::string_view path) {
     if (path.empty() || path.find('\0') != std::string_view::npos) return false;
     const std::filesystem::path p{std::string(path)};

@@ -50,9 +50,6 @@ void CenterForm(QDialog& window);
 // the system found itself), "number-text", procedure, module.
 void ReportError(std::string_view lineNumber, std::string_view description,
                  std::string_view procedureName, std::string_view moduleName);
-// "number-text", as reports give an error.
-std::string errorDescription(long number, std::string_view text);
-std::string errorDescription(const host::HostError& error);
 
 // Whether a file or folder of that name exists, or with * or ? in the name,
 // whether anything in the folder matches; never fails.

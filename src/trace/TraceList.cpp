@@ -26,23 +26,23 @@ std::string countText(const MainState& s) {
 
 void btnAdd_Click(MainContext& c) {
     MainState& s = c.state;
-    int line = 1;
+    command::ErrorPlace where;
     try {
         if (s.fldID.empty() || s.fldMilestone.empty()) {
             c.ui.showMessage("Please enter a value for ID and Milestone.", false);
             return;
         }
-        line = 2;
+        where.step();
         if (!IsValidTaskID(c, s.fldID)) {
             c.ui.showMessage("ID not found", false);
         } else {
-            line = 3;
+            where.step();
             const schedule::DateTime finish = c.task(host::vb::cLng(s.fldID)).finish();
-            line = 4;
+            where.step();
             bool duplicate = false;
             for (const TraceListRow& row : s.lstView)
                 if (row.id == s.fldID) duplicate = true;
-            line = 5;
+            where.step();
             if (!duplicate) {
                 RowTable one{{s.fldID, s.fldMilestone, schedule::formatGeneralDate(finish)}};
                 updateListView(c, one);
@@ -50,37 +50,37 @@ void btnAdd_Click(MainContext& c) {
             s.fldID.clear();
             s.fldMilestone.clear();
         }
-        line = 6;
+        where.step();
         s.fldIDFocus = true;
-        line = 7;
+        where.step();
         s.tbCount = countText(s);
     } catch (...) {
-        reportCurrentError(c, line, "btnAdd_Click");
+        command::reportCurrentError(c, where, "btnAdd_Click");
     }
 }
 
 void updateListView(MainContext& c, RowTable& newRows) {
     MainState& s = c.state;
-    int line = 1;
+    command::ErrorPlace where;
     try {
         RowTable all;
         all.reserve(s.lstView.size() + newRows.size());
-        line = 2;
+        where.step();
         for (const TraceListRow& row : s.lstView) all.push_back({row.id, row.code, row.finish});
-        line = 4;
+        where.step();
         for (const auto& row : newRows) all.push_back(row);
-        line = 5;
+        where.step();
         // Sorted before the list is emptied, so that a finish text that is no date
         // leaves the list as it was instead of losing every row.
         sortByFinish(all);
         std::vector<TraceListRow> rebuilt;
         rebuilt.reserve(all.size());
-        line = 6;
+        where.step();
         for (const auto& row : all) rebuilt.push_back({row[0], row[1], schedule::formatShortDate(finishDate(row[2]))});
-        line = 3;
+        where.step();
         s.lstView = std::move(rebuilt);
     } catch (...) {
-        reportCurrentError(c, line, "updateListView");
+        command::reportCurrentError(c, where, "updateListView");
     }
 }
 

@@ -2,12 +2,17 @@
 // The trace list of the main window: adding and deleting rows, the merge that
 // keeps it in finish order, the direction options and the two probes used around it.
 
-#include "trace/MainContext.h"
+#include "command/MainContext.h"
 
 #include <string>
 #include <string_view>
 
 namespace nodrava::trace {
+
+using command::MainContext;
+using command::MainState;
+using command::RowTable;
+using command::TraceListRow;
 
 void btnAdd_Click(MainContext& c);
 void btnDelete_Click(MainContext& c);

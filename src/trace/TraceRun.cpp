@@ -23,19 +23,19 @@ bool startsWithText(const std::string& name) {
 
 bool Verify_Trace_Field(MainContext& c) {
     MainState& s = c.state;
-    int line = 1;
+    command::ErrorPlace where;
     try {
         if (!startsWithText(s.TraceFieldName)) {
             c.ui.showMessage("Please identify the empty MSProject text field to store the trace code.", false);
             return false;
         }
-        line = 2;
+        where.step();
         s.TraceFieldID = c.app.fieldNameToFieldConstant(s.TraceFieldName, 0);
-        line = 3;
+        where.step();
         c.app.customFieldProperties(s.TraceFieldID, 0, 10, false, false);
         return true;
     } catch (...) {
-        reportCurrentError(c, line, "Verify_Trace_Field");
+        command::reportCurrentError(c, where, "Verify_Trace_Field");
         return false;
     }
 }
@@ -48,7 +48,7 @@ void emptyFieldInEveryTask(MainContext& c, schedule::FieldId field) {
 
 void btnTraceOneWay_Click(MainContext& c) {
     MainState& s = c.state;
-    int line = 1;
+    command::ErrorPlace where;
     bool prepared = false;
     bool released = false;
     bool pinned = false;  // pinnedId is pinned to its target date right now
@@ -56,34 +56,34 @@ void btnTraceOneWay_Click(MainContext& c) {
     events::Constraint beforePin;
     try {
         s.SavedFilterName = c.project().currentFilter();
-        line = 2;
+        where.step();
         c.app.setScreenUpdating(false);
-        line = 3;
+        where.step();
         if (!Verify_Trace_Field(c) || !events::Verify_Slack_Trace_Fields(c)) {
             c.app.setScreenUpdating(true);
             return;
         }
-        line = 4;
-        prepare(c);
+        where.step();
+        command::prepare(c);
         prepared = true;
-        line = 5;
+        where.step();
         if (s.lstView.empty()) {
             c.ui.showMessage("Please enter at least one ID to trace.", false);
         } else {
-            line = 6;
+            where.step();
             emptyFieldInEveryTask(c, s.TraceFieldID);
             if (s.chkTotalSlackTrace) {
                 emptyFieldInEveryTask(c, s.DurationFieldID);
                 emptyFieldInEveryTask(c, s.SecondaryFieldID);
             }
-            line = 7;
+            where.step();
             s.StopRun = false;
             // The list is read, not changed, by the run; a copy keeps the loop safe
             // from a window that repaints meanwhile.
-            const std::vector<TraceListRow> rows = s.lstView;
+            const std::vector<command::TraceListRow> rows = s.lstView;
             const std::int16_t count = host::vb::cInt(static_cast<double>(rows.size()));
             if (s.optTraceForward) {
-                line = 8;
+                where.step();
                 c.app.setStatusBar("Trace forward in progress");
                 s.startIDEnabled = false;
                 s.endIDEnabled = false;
@@ -95,7 +95,7 @@ void btnTraceOneWay_Click(MainContext& c) {
                     if (s.StopRun) break;
                 }
             } else {
-                line = 9;
+                where.step();
                 c.app.setStatusBar("Trace back in progress");
                 s.startIDEnabled = false;
                 s.endIDEnabled = false;
@@ -128,27 +128,28 @@ void btnTraceOneWay_Click(MainContext& c) {
                 c.app.filterApply(s.SavedFilterName);
                 c.app.sort("ID", true, {}, true, false);
             }
-            line = 10;
+            where.step();
             c.app.setStatusBar("");
-            line = 11;
+            where.step();
             c.ui.showMessage("Process Complete", false);
         }
-        line = 12;
-        end_prepare(c);
+        where.step();
+        command::end_prepare(c);
     } catch (...) {
-        reportCurrentError(c, line, "btnTraceOneWay_Click");
+        command::reportCurrentError(c, where, "btnTraceOneWay_Click");
         // A stopped slack run must still give the planner's constraints and
         // deadlines back; each step on its own, so one failure does not stop the rest.
         if (pinned) {
             try {
+                where.step();
                 events::unpinEvent(c, pinnedId, beforePin);
             } catch (...) {
-                reportCurrentError(c, line, "btnTraceOneWay_Click");
+                command::reportCurrentError(c, where, "btnTraceOneWay_Click");
             }
         }
         if (released) events::Restore_Milestones(c);
         if (prepared) {
-            end_prepare(c);
+            command::end_prepare(c);
         } else {
             c.app.setScreenUpdating(true);
         }

@@ -2,9 +2,12 @@
 // The trace run behind the main window's run button: check the trace-code field,
 // empty it in every task, trace every list row in list order and put the view back.
 
-#include "trace/MainContext.h"
+#include "command/MainContext.h"
 
 namespace nodrava::trace {
+
+using command::MainContext;
+using command::MainState;
 
 // Whether TraceFieldName names a usable text field; sets TraceFieldID and makes
 // the field hold plain values. Reports its own errors and answers false.

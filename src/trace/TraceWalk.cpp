@@ -111,7 +111,7 @@ void walk(MainContext& c, long startId, const std::string& code, std::int16_t it
     const CodeSearch present(delimited);
     WrittenById written;
     std::string grown;  // v & code & ",", built in one reused buffer
-    int line = 1;
+    command::ErrorPlace where;
     try {
         const schedule::FieldId F = s.TraceFieldID;
         HostTask& start = c.task(startId);
@@ -119,7 +119,7 @@ void walk(MainContext& c, long startId, const std::string& code, std::int16_t it
         std::vector<long> level;
         level.reserve(first.size());
 
-        line = 2;
+        where.step();
         switch (modeOf(s, backward)) {
             case Mode::Append:
                 start.setField(F, delimited);
@@ -134,7 +134,7 @@ void walk(MainContext& c, long startId, const std::string& code, std::int16_t it
             case Mode::Plain: start.setField(F, code); break;
         }
 
-        line = 3;
+        where.step();
         for (HostTask* t : first) {
             level.push_back(t->id());
             switch (modeOf(s, backward)) {
@@ -161,7 +161,7 @@ void walk(MainContext& c, long startId, const std::string& code, std::int16_t it
             }
         }
 
-        line = 4;
+        where.step();
         while (true) {
             NextLevel next;
             const size_t n = level.size();
@@ -215,7 +215,7 @@ void walk(MainContext& c, long startId, const std::string& code, std::int16_t it
             level = std::move(next.ids());
         }
     } catch (...) {
-        reportCurrentError(c, line, procedure);
+        command::reportCurrentError(c, where, procedure);
         s.StopRun = true;
     }
 }

@@ -4,12 +4,15 @@
 // the row's trace code into every task reached. The trace-code field is the
 // walk's only visited mark (the secondary field in a total slack run).
 
-#include "trace/MainContext.h"
+#include "command/MainContext.h"
 
 #include <cstdint>
 #include <string>
 
 namespace nodrava::trace {
+
+using command::MainContext;
+using command::MainState;
 
 // Newly reached tasks one level may hold.
 constexpr long kLevelCapacity = 60000;

@@ -5,7 +5,7 @@
 #include "host/BuiltinHost.h"
 #include "schedule/DateText.h"
 #include "schedule/FieldTable.h"
-#include "trace/MainContext.h"
+#include "command/MainContext.h"
 #include "trace/RecordingUi.h"
 #include "trace/TraceList.h"
 
@@ -35,8 +35,8 @@ struct EventsFixture {
 
     host::BuiltinApplication app;
     RecordingUi ui;
-    trace::MainState state;
-    trace::MainContext ctx{app, ui, state, {}};
+    command::MainState state;
+    command::MainContext ctx{app, ui, state, {}};
 };
 
 }  // namespace nodrava::testing

@@ -94,7 +94,7 @@ TEST(ReleaseE2E, NothingToReleaseLeavesBothTablesEmpty) {
     Release f;
     f.state.EndingFieldName = "Text9";
     for (long id : {12, 45, 92}) f.task(id).setDeadline("NA");
-    f.state.SavedDeadlines = std::vector<trace::SavedDeadline>{{12, "1/1/2020"}};  // an earlier run's
+    f.state.SavedDeadlines = std::vector<command::SavedDeadline>{{12, "1/1/2020"}};  // an earlier run's
     const auto before = f.snapshot();
     f.release();
     EXPECT_FALSE(f.state.SavedConstraints);

@@ -1,6 +1,7 @@
 #include "WindowProbe.h"
 
 #include "host/BuiltinHost.h"
+#include "host/ErrorDescription.h"
 #include "shell/Global.h"
 #include "shell/Pointer.h"
 #include "shell/SupportService.h"
@@ -61,7 +62,7 @@ protected:
             if (answer) answer(e);
             d.closedBySend = e.result() == QDialog::Accepted;
         });
-        ReportError("0", errorDescription(5, "Invalid procedure call"), "btnTraceOneWay_Click", "frmMain");
+        ReportError("0", host::errorDescription(5, "Invalid procedure call"), "btnTraceOneWay_Click", "frmMain");
         return d;
     }
     host::BuiltinApplication app;

@@ -1,5 +1,5 @@
 #include "GraphHost.h"
-#include "trace/ConsoleUi.h"
+#include "command/ConsoleUi.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ TEST(ConsoleUi, ProgressFromTheStatusText) {
                  {"Releasing Major Events", -1},
                  {"", -1},
                  {"Trace backward item 0 of 4 (1:1)", -1}};
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(trace::ConsoleUi::progressOf(c.status), c.progress) << c.status;
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(command::ConsoleUi::progressOf(c.status), c.progress) << c.status;
 }
 
 TEST(ConsoleUi, LinesOnAStreamAndABarOnlyOnATerminal) {
@@ -30,7 +30,7 @@ TEST(ConsoleUi, LinesOnAStreamAndABarOnlyOnATerminal) {
     for (bool terminal : {false, true}) {
         std::ostringstream err;
         {
-            trace::ConsoleUi ui(host, err, terminal);
+            command::ConsoleUi ui(host, err, terminal);
             ui.doEvents();
             ui.showMessage("Process Complete", false);
             ui.reportError("4", "6-Overflow", "btnTraceOneWay_Click", "frmMain");

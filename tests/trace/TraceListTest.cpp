@@ -34,8 +34,8 @@ struct ListFixture {
     }
     GraphHost host;
     RecordingUi ui;
-    trace::MainState state;
-    trace::MainContext ctx{host, ui, state, {}};
+    command::MainState state;
+    command::MainContext ctx{host, ui, state, {}};
 };
 
 TEST(TraceList, RowsComeInFinishOrderWhateverTheOrderOfAdding) {
@@ -133,7 +133,7 @@ TEST(TraceList, DirectionOptionsAndTheTwoBoxes) {
 TEST(TraceList, UnreadableFinishKeepsTheListAndIsReported) {
     ListFixture f;
     f.add("1", "A");
-    trace::RowTable bad{{"2", "B", "not a date"}};
+    command::RowTable bad{{"2", "B", "not a date"}};
     trace::updateListView(f.ctx, bad);
     EXPECT_EQ(f.ids(), (std::vector<std::string>{"1"}));
     ASSERT_EQ(f.ui.errors.size(), 1u);
@@ -145,7 +145,7 @@ TEST(TraceList, TypedRowsCarryTheTimeOfDayTheListShowsTheDate) {
     ListFixture f;
     f.add("1", "A");
     EXPECT_EQ(f.state.lstView[0].finish, schedule::formatShortDate(makeDateTime(2026, 3, 10)));
-    trace::RowTable late{{"2", "B", schedule::formatGeneralDate(makeDateTime(2026, 3, 10, 18))}};
+    command::RowTable late{{"2", "B", schedule::formatGeneralDate(makeDateTime(2026, 3, 10, 18))}};
     trace::updateListView(f.ctx, late);
     // The shown row counts from midnight, the new one at 18:00: the new one comes last.
     EXPECT_EQ(f.ids(), (std::vector<std::string>{"1", "2"}));

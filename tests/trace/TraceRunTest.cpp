@@ -26,9 +26,9 @@ struct RunFixture {
     }
     GraphHost host;
     RecordingUi ui;
-    trace::MainState state;
+    command::MainState state;
     int busy = 0;
-    trace::MainContext ctx{host, ui, state, [this](bool on) { busy += on ? 1 : -1; }};
+    command::MainContext ctx{host, ui, state, [this](bool on) { busy += on ? 1 : -1; }};
 };
 
 TEST(TraceRun, BackwardRunPutsTheViewBackAndSaysProcessComplete) {

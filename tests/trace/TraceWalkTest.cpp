@@ -50,8 +50,8 @@ struct Fixture {
     }
     GraphHost host;
     RecordingUi ui;
-    trace::MainState state;
-    trace::MainContext ctx{host, ui, state, {}};
+    command::MainState state;
+    command::MainContext ctx{host, ui, state, {}};
 };
 
 const WalkCase kWalks[] = {

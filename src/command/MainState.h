@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace nodrava::trace {
+namespace nodrava::command {
 
 // One row of the trace list as shown: ID as typed, trace code, finish in short date form.
 struct TraceListRow {
@@ -82,4 +82,4 @@ struct MainState {
     std::optional<std::vector<SavedDeadline>> SavedDeadlines;
 };
 
-}  // namespace nodrava::trace
+}  // namespace nodrava::command

@@ -1,10 +1,10 @@
-#include "trace/ConsoleUi.h"
+#include "command/ConsoleUi.h"
 
 #include <cstdio>
 #include <ostream>
 #include <regex>
 
-namespace nodrava::trace {
+namespace nodrava::command {
 
 namespace {
 constexpr int kBarWidth = 30;
@@ -66,4 +66,4 @@ void ConsoleUi::doEvents() {
     barShown_ = true;
 }
 
-}  // namespace nodrava::trace
+}  // namespace nodrava::command

@@ -10,7 +10,7 @@
 #include <iosfwd>
 #include <string>
 
-namespace nodrava::trace {
+namespace nodrava::command {
 
 class ConsoleUi : public host::Ui {
 public:
@@ -39,4 +39,4 @@ private:
     std::chrono::steady_clock::time_point nextDraw_{};
 };
 
-}  // namespace nodrava::trace
+}  // namespace nodrava::command

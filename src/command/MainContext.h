@@ -5,13 +5,14 @@
 
 #include "host/Host.h"
 #include "host/Ui.h"
-#include "trace/MainState.h"
+#include "command/ErrorPlace.h"
+#include "command/MainState.h"
 
 #include <functional>
 #include <string>
 #include <string_view>
 
-namespace nodrava::trace {
+namespace nodrava::command {
 
 struct MainContext {
     host::HostApplication& app;
@@ -27,11 +28,10 @@ struct MainContext {
     host::HostTask& task(long id);
 };
 
-// Inside a catch block: the current error as "number-description".
-std::string currentErrorDescription();
 // Inside a catch block: hands the current error to the error reporter with the
-// module "frmMain", as every trapped procedure of the main window does.
-void reportCurrentError(MainContext& c, int line, std::string_view procedure);
+// line of the procedure's last step and the module "frmMain", as every trapped
+// procedure of the main window does.
+void reportCurrentError(MainContext& c, const ErrorPlace& where, std::string_view procedure);
 
 // The quiet state a command runs in: calculation manual (the old mode kept in
 // SavedCalculation), main window disabled, hourglass. end_prepare undoes it.
@@ -40,4 +40,4 @@ void end_prepare(MainContext& c);
 // Whether the active view accepts a select-all of its rows (a Gantt view); never fails.
 bool InGanttMode(MainContext& c);
 
-}  // namespace nodrava::trace
+}  // namespace nodrava::command

@@ -1,12 +1,10 @@
-#include "trace/MainContext.h"
+#include "command/MainContext.h"
 
+#include "host/ErrorDescription.h"
 #include "host/HostError.h"
 #include "host/Vb.h"
 
-#include <exception>
-#include <new>
-
-namespace nodrava::trace {
+namespace nodrava::command {
 
 using host::HostError;
 using host::HostErrorCode::ObjectRequired;
@@ -23,23 +21,8 @@ host::HostTask& MainContext::task(long id) {
     return *t;
 }
 
-std::string currentErrorDescription() {
-    try {
-        throw;
-    } catch (const HostError& e) {
-        return std::to_string(e.number()) + "-" + e.text();
-    } catch (const std::bad_alloc&) {
-        return "7-Out of memory";
-    } catch (const std::exception& e) {
-        return std::to_string(host::HostErrorCode::ApplicationDefined) + "-" + e.what();
-    } catch (...) {
-        return std::to_string(host::HostErrorCode::ApplicationDefined) +
-               "-Application-defined or object-defined error";
-    }
-}
-
-void reportCurrentError(MainContext& c, int line, std::string_view procedure) {
-    c.ui.reportError(std::to_string(line), currentErrorDescription(), procedure, "frmMain");
+void reportCurrentError(MainContext& c, const ErrorPlace& where, std::string_view procedure) {
+    c.ui.reportError(std::to_string(where.line()), host::currentErrorDescription(), procedure, "frmMain");
 }
 
 void prepare(MainContext& c) {
@@ -69,4 +52,4 @@ bool InGanttMode(MainContext& c) {
     }
 }
 
-}  // namespace nodrava::trace
+}  // namespace nodrava::command

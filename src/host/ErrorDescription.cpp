@@ -1,0 +1,29 @@
+#include "host/ErrorDescription.h"
+
+#include "host/HostError.h"
+
+#include <new>
+
+namespace nodrava::host {
+
+std::string errorDescription(long number, std::string_view text) {
+    return std::to_string(number) + "-" + std::string(text);
+}
+
+std::string errorDescription(const std::exception& e) {
+    if (const auto* h = dynamic_cast<const HostError*>(&e)) return errorDescription(h->number(), h->text());
+    if (dynamic_cast<const std::bad_alloc*>(&e)) return errorDescription(7, "Out of memory");
+    return errorDescription(HostErrorCode::ApplicationDefined, e.what());
+}
+
+std::string currentErrorDescription() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return errorDescription(e);
+    } catch (...) {
+        return errorDescription(HostErrorCode::ApplicationDefined, "Application-defined or object-defined error");
+    }
+}
+
+}  // namespace nodrava::host
