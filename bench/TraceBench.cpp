@@ -8,6 +8,7 @@
 //    status text, against the headless run.
 
 #include "GenerateSchedule.h"
+#include "command/ListView.h"
 #include "events/TotalSlack.h"
 #include "host/BuiltinHost.h"
 #include "hostapp/HostWindow.h"
@@ -17,7 +18,7 @@
 #include "schedule/Scheduler.h"
 #include "shell/QtUi.h"
 #include "trace/TraceList.h"
-#include "trace/TraceRun.h"
+#include "tracerun/TraceRun.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -88,7 +89,7 @@ struct Network {
                             schedule::formatShortDate(t.finish())});
         }
         c.state.lstView.clear();
-        trace::updateListView(c, rows);
+        command::updateListView(c, rows);
     }
 
     // The graph and the list, for the peer.
@@ -174,7 +175,7 @@ void traceAgainstPeer(benchmark::State& state, bool append) {
     double ours = 0;
     for (auto _ : state) {
         const auto a = Clock::now();
-        trace::btnTraceOneWay_Click(s.ctx);
+        tracerun::btnTraceOneWay_Click(s.ctx);
         const double t = seconds(a, Clock::now());
         state.SetIterationTime(t);
         ours += t;
@@ -227,7 +228,7 @@ void BM_TotalSlackTrace(benchmark::State& state) {
     double ours = 0;
     for (auto _ : state) {
         const auto b = Clock::now();
-        trace::btnTraceOneWay_Click(ctx);
+        tracerun::btnTraceOneWay_Click(ctx);
         const double t = seconds(b, Clock::now());
         state.SetIterationTime(t);
         ours += t;
@@ -245,7 +246,7 @@ void BM_TraceUnderEventLoop(benchmark::State& state) {
     s.state.chkAppend = false;
     trace::chkAppend_Click(s.ctx);
     const auto a = Clock::now();
-    trace::btnTraceOneWay_Click(s.ctx);
+    tracerun::btnTraceOneWay_Click(s.ctx);
     const double headless = seconds(a, Clock::now());
 
     hostapp::HostWindow window(s.net.app);
@@ -256,7 +257,7 @@ void BM_TraceUnderEventLoop(benchmark::State& state) {
     double ours = 0;
     for (auto _ : state) {
         const auto b = Clock::now();
-        trace::btnTraceOneWay_Click(loop);
+        tracerun::btnTraceOneWay_Click(loop);
         const double t = seconds(b, Clock::now());
         state.SetIterationTime(t);
         ours += t;

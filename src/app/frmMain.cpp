@@ -12,7 +12,7 @@
 #include "events/Retrieval.h"
 #include "events/TotalSlack.h"
 #include "trace/TraceList.h"
-#include "trace/TraceRun.h"
+#include "tracerun/TraceRun.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -199,7 +199,7 @@ void frmMain::buildControls() {
     connect(chkTotalSlackTrace_, &QCheckBox::clicked, this, [=] { command(events::chkTotalSlackTrace_Click); });
     connect(btnAdd_, &QPushButton::clicked, this, [=] { command(trace::btnAdd_Click); });
     connect(btnDelete_, &QPushButton::clicked, this, [=] { command(trace::btnDelete_Click); });
-    connect(btnTraceOneWay_, &QPushButton::clicked, this, [=] { command(trace::btnTraceOneWay_Click); });
+    connect(btnTraceOneWay_, &QPushButton::clicked, this, [=] { command(tracerun::btnTraceOneWay_Click); });
     connect(btnRetrieve_, &QPushButton::clicked, this, [=] {
         command([](command::MainContext& c) {
             // The field lookup is not trapped by the command itself; an unknown

@@ -4,16 +4,16 @@
 // total slack) and saves the result to another file.
 
 #include "cli/Command.h"
+#include "command/ConsoleUi.h"
 #include "events/Retrieval.h"
 #include "events/TotalSlack.h"
 #include "host/BuiltinHost.h"
+#include "host/FieldText.h"
 #include "profiles/Module1.h"
 #include "profiles/ProfileData.h"
 #include "profiles/TextCodec.h"
-#include "schedule/FieldValues.h"
-#include "command/ConsoleUi.h"
 #include "trace/TraceList.h"
-#include "trace/TraceRun.h"
+#include "tracerun/TraceRun.h"
 
 #include <filesystem>
 #include <optional>
@@ -72,9 +72,9 @@ Options parse(const std::vector<std::string>& args, bool traceCommand) {
             if (eq == std::string::npos || eq == 0 || eq + 1 == v.size())
                 throw UsageError{"--row takes ID=CODE, not '" + v + "'"};
             // The same limits as the list's two boxes.
-            if (schedule::characterCount(v.substr(0, eq)) > 5)
+            if (host::characterCount(v.substr(0, eq)) > 5)
                 throw UsageError{"a row ID has at most 5 digits: '" + v + "'"};
-            if (schedule::characterCount(v.substr(eq + 1)) > 20)
+            if (host::characterCount(v.substr(eq + 1)) > 20)
                 throw UsageError{"a trace code has at most 20 characters: '" + v + "'"};
             o.rows.emplace_back(v.substr(0, eq), v.substr(eq + 1));
         } else if (traceCommand && a == "-o") o.output = value();
@@ -202,7 +202,7 @@ int runTrace(const std::vector<std::string>& args, std::ostream& out, std::ostre
         }
     }
 
-    trace::btnTraceOneWay_Click(s.ctx);
+    tracerun::btnTraceOneWay_Click(s.ctx);
     if (s.ui.errorCount() > 0 || !s.ui.completed) {
         err << "nothing saved: the run did not complete\n";
         return kExitFailed;

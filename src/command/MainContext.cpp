@@ -52,4 +52,23 @@ bool InGanttMode(MainContext& c) {
     }
 }
 
+bool IsValidTaskID(MainContext& c, std::string_view text) {
+    try {
+        c.task(host::vb::cLng(text)).id();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool AreThereRecords(MainContext& c) {
+    try {
+        c.app.selectSheet();
+        (void)c.app.activeSelectionTasks().size();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 }  // namespace nodrava::command

@@ -39,5 +39,9 @@ void prepare(MainContext& c);
 void end_prepare(MainContext& c);
 // Whether the active view accepts a select-all of its rows (a Gantt view); never fails.
 bool InGanttMode(MainContext& c);
+// Whether the text names a task of the active project (never fails).
+bool IsValidTaskID(MainContext& c, std::string_view text);
+// Whether the active view shows any task row (never fails; selects all rows).
+bool AreThereRecords(MainContext& c);
 
 }  // namespace nodrava::command

@@ -2,7 +2,7 @@
 // The main window's fields that its commands read and write, held as plain data
 // so that the command logic runs and is tested without a window.
 
-#include "schedule/Model.h"
+#include "host/Host.h"
 
 #include <array>
 #include <cstdint>
@@ -47,10 +47,10 @@ struct MainState {
     std::int16_t RLRCountThresh = 0;
 
     // Looked up by the commands that need them.
-    schedule::FieldId TraceFieldID = 0;
-    schedule::FieldId DurationFieldID = 0;
-    schedule::FieldId TargetDateFieldID = 0;
-    schedule::FieldId SecondaryFieldID = 0;
+    host::FieldId TraceFieldID = 0;
+    host::FieldId DurationFieldID = 0;
+    host::FieldId TargetDateFieldID = 0;
+    host::FieldId SecondaryFieldID = 0;
 
     std::int16_t SavedCalculation = 0;  // written by prepare, read by end_prepare
     std::string SavedFilterName;

@@ -2,7 +2,6 @@
 
 #include "events/Retrieval.h"
 #include "host/Vb.h"
-#include "trace/TraceList.h"
 
 #include <vector>
 
@@ -32,7 +31,7 @@ void Release_Milestone(MainContext& c) {
         c.app.filterApply(kFilterName);
         where.step();
         bool filterIgnored = false;
-        if (trace::AreThereRecords(c)) {
+        if (command::AreThereRecords(c)) {
             c.app.selectSheet();
             const std::vector<host::HostTask*> selected = c.app.activeSelectionTasks();
             s.SavedConstraints.emplace();
@@ -42,7 +41,7 @@ void Release_Milestone(MainContext& c) {
                 const std::string value = t->getField(c.app.fieldNameToFieldConstant(s.EndingFieldName));
                 if (host::vb::trim(value).empty() || finished) filterIgnored = true;
                 s.SavedConstraints->push_back({t->id(), t->constraintType(), t->constraintDate()});
-                t->setConstraintType(static_cast<int>(schedule::ConstraintType::AsSoonAsPossible));
+                t->setConstraintType(static_cast<int>(host::ConstraintType::AsSoonAsPossible));
             }
         }
         where.step();
@@ -53,7 +52,7 @@ void Release_Milestone(MainContext& c) {
         where.step();
         c.app.filterApply(kFilterName);
         where.step();
-        if (trace::AreThereRecords(c)) {
+        if (command::AreThereRecords(c)) {
             c.app.selectSheet();
             const std::vector<host::HostTask*> selected = c.app.activeSelectionTasks();
             s.SavedDeadlines.emplace();

@@ -1,9 +1,9 @@
 #include "events/Retrieval.h"
 
+#include "command/ListView.h"
 #include "events/MilestoneRelease.h"
+#include "host/DateText.h"
 #include "host/Vb.h"
-#include "schedule/DateText.h"
-#include "trace/TraceList.h"
 
 #include <vector>
 
@@ -31,7 +31,7 @@ void ShowAllTasks(MainContext& c) {
     }
 }
 
-void GetFieldValues(MainContext& c, const std::string& fieldName, schedule::FieldId fieldID) {
+void GetFieldValues(MainContext& c, const std::string& fieldName, host::FieldId fieldID) {
     command::MainState& s = c.state;
     command::ErrorPlace where;
     bool prepared = false;
@@ -56,7 +56,7 @@ void GetFieldValues(MainContext& c, const std::string& fieldName, schedule::Fiel
         where.step();
         c.app.filterApply(kFilterName);
         where.step();
-        if (!trace::AreThereRecords(c)) {
+        if (!command::AreThereRecords(c)) {
             c.ui.showMessage("No values found", false);
         } else {
             where.step();
@@ -73,12 +73,12 @@ void GetFieldValues(MainContext& c, const std::string& fieldName, schedule::Fiel
                 for (size_t j = s.lstView.size(); j >= 1; --j)
                     if (host::vb::val(s.lstView[j - 1].id) == static_cast<double>(id))
                         s.lstView.erase(s.lstView.begin() + static_cast<long>(j - 1));
-                table.push_back({std::to_string(id), t->getField(fieldID), schedule::formatShortDate(t->finish())});
+                table.push_back({std::to_string(id), t->getField(fieldID), host::formatShortDate(t->finish())});
             }
             where.step();
-            trace::updateListView(c, table);
+            command::updateListView(c, table);
             where.step();
-            s.tbCount = trace::countText(s);
+            s.tbCount = command::countText(s);
         }
         where.step();
         c.app.filterApply(s.SavedFilterName);

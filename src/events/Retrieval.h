@@ -14,6 +14,6 @@ using command::MainContext;
 void btnRetrieve_Click(MainContext& c);
 // Expands every collapsed outline level; a failure is silent.
 void ShowAllTasks(MainContext& c);
-void GetFieldValues(MainContext& c, const std::string& fieldName, schedule::FieldId fieldID);
+void GetFieldValues(MainContext& c, const std::string& fieldName, host::FieldId fieldID);
 
 }  // namespace nodrava::events

@@ -60,14 +60,14 @@ void pinEvent(MainContext& c, long id, Constraint& before, bool& pinned) {
     const std::string target = t.getField(c.state.TargetDateFieldID);
     pinned = true;
     t.setConstraintDate(target);
-    t.setConstraintType(static_cast<int>(schedule::ConstraintType::FinishNoLaterThan));
+    t.setConstraintType(static_cast<int>(host::ConstraintType::FinishNoLaterThan));
     c.app.calculateAll();
 }
 
 void unpinEvent(MainContext& c, long id, const Constraint& before) {
     host::HostTask& t = c.task(id);
     t.setConstraintDate("NA");
-    t.setConstraintType(static_cast<int>(schedule::ConstraintType::AsSoonAsPossible));
+    t.setConstraintType(static_cast<int>(host::ConstraintType::AsSoonAsPossible));
     if (before.type == 0 && before.date == "NA") return;
     // Type before date, as the restore writes them.
     c.task(id).setConstraintType(before.type);

@@ -20,6 +20,7 @@ namespace nodrava::host {
 using schedule::DateTime;
 using schedule::FieldId;
 using schedule::OptDate;
+using schedule::ConstraintType;
 
 class HostTask;
 

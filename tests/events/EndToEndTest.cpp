@@ -6,7 +6,7 @@
 #include "events/Retrieval.h"
 #include "schedule/ProjectFile.h"
 #include "schedule/Scheduler.h"
-#include "trace/TraceRun.h"
+#include "tracerun/TraceRun.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ struct TraceRunFixture : EventsFixture {
     }
     void trace() {
         ui.messages.clear();
-        trace::btnTraceOneWay_Click(ctx);
+        tracerun::btnTraceOneWay_Click(ctx);
         EXPECT_TRUE(ui.errors.empty()) << (ui.errors.empty() ? "" : ui.errors[0].procedure + " " + ui.errors[0].description);
         EXPECT_EQ(ui.messages, std::vector<std::string>{"Process Complete"});
     }

@@ -1,6 +1,7 @@
 #include "GraphHost.h"
-#include "schedule/DateTime.h"
+#include "command/ListView.h"
 #include "schedule/DateText.h"
+#include "schedule/DateTime.h"
 #include "trace/TraceList.h"
 
 #include <gtest/gtest.h>
@@ -134,7 +135,7 @@ TEST(TraceList, UnreadableFinishKeepsTheListAndIsReported) {
     ListFixture f;
     f.add("1", "A");
     command::RowTable bad{{"2", "B", "not a date"}};
-    trace::updateListView(f.ctx, bad);
+    command::updateListView(f.ctx, bad);
     EXPECT_EQ(f.ids(), (std::vector<std::string>{"1"}));
     ASSERT_EQ(f.ui.errors.size(), 1u);
     EXPECT_EQ(f.ui.errors[0].procedure, "updateListView");
@@ -146,7 +147,7 @@ TEST(TraceList, TypedRowsCarryTheTimeOfDayTheListShowsTheDate) {
     f.add("1", "A");
     EXPECT_EQ(f.state.lstView[0].finish, schedule::formatShortDate(makeDateTime(2026, 3, 10)));
     command::RowTable late{{"2", "B", schedule::formatGeneralDate(makeDateTime(2026, 3, 10, 18))}};
-    trace::updateListView(f.ctx, late);
+    command::updateListView(f.ctx, late);
     // The shown row counts from midnight, the new one at 18:00: the new one comes last.
     EXPECT_EQ(f.ids(), (std::vector<std::string>{"1", "2"}));
 }
@@ -154,9 +155,9 @@ TEST(TraceList, TypedRowsCarryTheTimeOfDayTheListShowsTheDate) {
 TEST(TraceList, ProbesNeverFail) {
     ListFixture f;
     f.host.project.rows[3].reset();
-    EXPECT_TRUE(trace::IsValidTaskID(f.ctx, "1"));
-    for (const char* id : {"abc", "0", "3", "77", ""}) EXPECT_FALSE(trace::IsValidTaskID(f.ctx, id)) << id;
-    EXPECT_FALSE(trace::AreThereRecords(f.ctx));  // the fake shows no row under "All Tasks"
+    EXPECT_TRUE(command::IsValidTaskID(f.ctx, "1"));
+    for (const char* id : {"abc", "0", "3", "77", ""}) EXPECT_FALSE(command::IsValidTaskID(f.ctx, id)) << id;
+    EXPECT_FALSE(command::AreThereRecords(f.ctx));  // the fake shows no row under "All Tasks"
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "GraphHost.h"
 #include "events/MilestoneRelease.h"
-#include "trace/TraceRun.h"
+#include "tracerun/TraceRun.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ struct RunFixture {
     void list(std::initializer_list<std::pair<const char*, const char*>> rows) {
         for (auto [id, code] : rows) state.lstView.push_back({id, code, "1/1/2026"});
     }
-    void run() { trace::btnTraceOneWay_Click(ctx); }
+    void run() { tracerun::btnTraceOneWay_Click(ctx); }
     bool called(const std::string& call) const {
         return std::find(host.calls.begin(), host.calls.end(), call) != host.calls.end();
     }

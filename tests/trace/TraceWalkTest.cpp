@@ -1,6 +1,6 @@
 #include "GraphHost.h"
 #include "events/TotalSlack.h"
-#include "trace/TraceWalk.h"
+#include "tracerun/OptionTrace.h"
 
 #include <gtest/gtest.h>
 
@@ -42,9 +42,9 @@ struct Fixture {
         for (const Row& r : rows) {
             ++k;
             if (dir == Dir::Forward)
-                trace::TraceForward(ctx, r.id, r.code, k, static_cast<std::int16_t>(rows.size()));
+                tracerun::TraceForward(ctx, r.id, r.code, k, static_cast<std::int16_t>(rows.size()));
             else
-                trace::TraceBackward(ctx, r.id, r.code, k, static_cast<std::int16_t>(rows.size()));
+                tracerun::TraceBackward(ctx, r.id, r.code, k, static_cast<std::int16_t>(rows.size()));
             if (state.StopRun) break;
         }
     }
@@ -108,11 +108,11 @@ INSTANTIATE_TEST_SUITE_P(Trace, Walks, ::testing::ValuesIn(kWalks),
 
 TEST(Walk, StatusTextAndOneEventPassPerTaskOfALevel) {
     Fixture f(4, {{1, 2}, {1, 3}, {2, 4}, {3, 4}});
-    trace::TraceForward(f.ctx, 1, "A", 2, 5);
+    tracerun::TraceForward(f.ctx, 1, "A", 2, 5);
     // Level 1 holds 2 and 3, level 2 holds 4 once.
     EXPECT_EQ(f.ui.events, 3);
     EXPECT_EQ(f.host.status, "Trace forward item 2 of 5 (1:1)");
-    trace::TraceBackward(f.ctx, 4, "B", 1, 1);
+    tracerun::TraceBackward(f.ctx, 4, "B", 1, 1);
     EXPECT_EQ(f.host.status, "Trace backward item 1 of 1 (2:2)");
 }
 
@@ -121,7 +121,7 @@ TEST(Walk, AppendOverflowStopsWithoutWritingTheTask) {
     f.state.chkAppend = true;
     const std::string full = "," + std::string(250, 'x') + ",";  // 252 characters
     f.host.task(3).fields[kText + 1] = full;
-    trace::TraceForward(f.ctx, 1, "ABCD", 1, 1);
+    tracerun::TraceForward(f.ctx, 1, "ABCD", 1, 1);
     EXPECT_TRUE(f.state.StopRun);
     EXPECT_EQ(f.host.text(3), full);
     EXPECT_EQ(f.host.text(2), ",ABCD,");
@@ -139,7 +139,7 @@ TEST(Walk, TheLimitCountsCharactersNotBytes) {
     for (int i = 0; i < 248; ++i) accents += "\xC3\xA9";  // 248 characters, 496 bytes
     const std::string held = "," + accents + ",";       // 250 characters
     f.host.task(3).fields[kText + 1] = held;
-    trace::TraceForward(f.ctx, 1, "ABCD", 1, 1);        // 255 characters afterwards
+    tracerun::TraceForward(f.ctx, 1, "ABCD", 1, 1);        // 255 characters afterwards
     EXPECT_FALSE(f.state.StopRun);
     EXPECT_EQ(f.host.text(3), held + "ABCD,");
 }
@@ -148,7 +148,7 @@ TEST(Walk, FirstLevelIsWrittenWithoutTheLengthTest) {
     Fixture f(2, {{1, 2}});
     f.state.chkAppend = true;
     f.host.task(2).fields[kText + 1] = "," + std::string(253, 'x') + ",";
-    trace::TraceForward(f.ctx, 1, "AB", 1, 1);
+    tracerun::TraceForward(f.ctx, 1, "AB", 1, 1);
     EXPECT_EQ(f.host.text(2).size(), 258u);
     EXPECT_FALSE(f.state.StopRun);
 }
@@ -156,7 +156,7 @@ TEST(Walk, FirstLevelIsWrittenWithoutTheLengthTest) {
 TEST(Walk, ErrorsAreReportedUnderTheWalkAndStopTheRun) {
     Fixture f(3, {});
     f.host.project.rows[2].reset();  // a blank row
-    trace::TraceBackward(f.ctx, 2, "A", 1, 1);
+    tracerun::TraceBackward(f.ctx, 2, "A", 1, 1);
     ASSERT_EQ(f.ui.errors.size(), 1u);
     EXPECT_EQ(f.ui.errors[0].procedure, "TraceBackward");
     EXPECT_EQ(f.ui.errors[0].module, "frmMain");
@@ -169,7 +169,7 @@ TEST(Walk, ALevelHoldsAtMostSixtyThousandNewTasks) {
     std::vector<std::pair<int, int>> links{{1, 2}};
     for (int t = 3; t <= n; ++t) links.push_back({2, t});
     Fixture f(n, links);
-    trace::TraceForward(f.ctx, 1, "A", 1, 1);
+    tracerun::TraceForward(f.ctx, 1, "A", 1, 1);
     ASSERT_EQ(f.ui.errors.size(), 1u);
     EXPECT_EQ(f.ui.errors[0].description, "9-Subscript out of range");
     EXPECT_TRUE(f.state.StopRun);
@@ -198,7 +198,7 @@ struct SlackFixture : Fixture {
             events::Constraint before;
             bool pinned = false;
             events::pinEvent(ctx, r.id, before, pinned);
-            trace::TraceBackward(ctx, r.id, r.code, k, static_cast<std::int16_t>(rows.size()));
+            tracerun::TraceBackward(ctx, r.id, r.code, k, static_cast<std::int16_t>(rows.size()));
             events::unpinEvent(ctx, r.id, before);
         }
     }

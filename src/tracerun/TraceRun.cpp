@@ -1,13 +1,13 @@
-#include "trace/TraceRun.h"
+#include "tracerun/TraceRun.h"
 
 #include "events/MilestoneRelease.h"
 #include "events/TotalSlack.h"
 #include "host/Vb.h"
-#include "trace/TraceWalk.h"
+#include "tracerun/OptionTrace.h"
 
 #include <cctype>
 
-namespace nodrava::trace {
+namespace nodrava::tracerun {
 
 namespace {
 
@@ -22,7 +22,7 @@ bool startsWithText(const std::string& name) {
 }  // namespace
 
 bool Verify_Trace_Field(MainContext& c) {
-    MainState& s = c.state;
+    command::MainState& s = c.state;
     command::ErrorPlace where;
     try {
         if (!startsWithText(s.TraceFieldName)) {
@@ -40,14 +40,14 @@ bool Verify_Trace_Field(MainContext& c) {
     }
 }
 
-void emptyFieldInEveryTask(MainContext& c, schedule::FieldId field) {
+void emptyFieldInEveryTask(MainContext& c, host::FieldId field) {
     c.app.customFieldSetFormula(field, "\"\"");
     c.app.customFieldProperties(field, 1, 11, false, false);
     c.app.customFieldProperties(field, 0, 10, false, false);
 }
 
 void btnTraceOneWay_Click(MainContext& c) {
-    MainState& s = c.state;
+    command::MainState& s = c.state;
     command::ErrorPlace where;
     bool prepared = false;
     bool released = false;
@@ -156,4 +156,4 @@ void btnTraceOneWay_Click(MainContext& c) {
     }
 }
 
-}  // namespace nodrava::trace
+}  // namespace nodrava::tracerun

@@ -4,16 +4,15 @@
 
 #include "command/MainContext.h"
 
-namespace nodrava::trace {
+namespace nodrava::tracerun {
 
 using command::MainContext;
-using command::MainState;
 
 // Whether TraceFieldName names a usable text field; sets TraceFieldID and makes
 // the field hold plain values. Reports its own errors and answers false.
 bool Verify_Trace_Field(MainContext& c);
 // Empties a field in every task through the host's formula machinery.
-void emptyFieldInEveryTask(MainContext& c, schedule::FieldId field);
+void emptyFieldInEveryTask(MainContext& c, host::FieldId field);
 void btnTraceOneWay_Click(MainContext& c);
 
-}  // namespace nodrava::trace
+}  // namespace nodrava::tracerun
