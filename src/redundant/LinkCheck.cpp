@@ -1,5 +1,6 @@
 #include "redundant/LinkCheck.h"
 
+#include "host/ErrorDescription.h"
 #include "host/HostError.h"
 #include "host/Vb.h"
 #include "schedule/DateText.h"
@@ -162,7 +163,7 @@ bool RemoveLink(MainContext& c, HostTask& oFromTask, HostTask& oToTask) {
             ids = " (" + pairText(oFromTask, oToTask) + ")";
         } catch (...) {
         }
-        c.ui.reportError(std::to_string(line), trace::currentErrorDescription() + ids, "RemoveLink", kModule);
+        c.ui.reportError(std::to_string(line), host::currentErrorDescription() + ids, "RemoveLink", kModule);
         return result;
     }
 }

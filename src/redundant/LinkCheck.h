@@ -4,13 +4,13 @@
 // would close a loop), and whether a link can go without moving a date.
 
 #include "host/Host.h"
-#include "trace/MainContext.h"
+#include "command/MainContext.h"
 
 #include <string>
 
 namespace nodrava::redundant {
 
-using trace::MainContext;
+using command::MainContext;
 
 // True when oFromTask reaches oToTask through the network: a trial dependency
 // oToTask -> oFromTask was refused. False when it was accepted (and taken out

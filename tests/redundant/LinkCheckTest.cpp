@@ -56,8 +56,8 @@ protected:
 
     host::BuiltinApplication app;
     nodrava::testing::RecordingUi ui;
-    trace::MainState state;
-    trace::MainContext c{app, ui, state, {}};
+    command::MainState state;
+    command::MainContext c{app, ui, state, {}};
 };
 
 struct ReachCase {
