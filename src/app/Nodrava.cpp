@@ -1,9 +1,9 @@
 #include "app/Nodrava.h"
 
 #include "app/frmSplash.h"
-#include "profiles/MainWindowProfiles.h"
 #include "profiles/RegistryStore.h"
 #include "profiles/copyRegistry.h"
+#include "profilewindows/MainWindowProfiles.h"
 #include "shell/Global.h"
 #include "shell/MainMenu.h"
 #include "shell/SysInfo.h"

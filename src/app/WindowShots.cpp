@@ -4,7 +4,7 @@
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
 #include "host/BuiltinHost.h"
-#include "profiles/frmSettings.h"
+#include "profilewindows/frmSettings.h"
 #include "shell/Desktop.h"
 #include "shell/Global.h"
 #include "shell/MainMenu.h"

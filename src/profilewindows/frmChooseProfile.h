@@ -2,7 +2,7 @@
 // "Choose Profile...": switches CurrentProfile to another stored profile,
 // offering to save the current one's changed field names first.
 
-#include "profiles/ComboBoxProfileList.h"
+#include "profilewindows/ComboBoxProfileList.h"
 #include "shell/Presenter.h"
 
 #include <QDialog>

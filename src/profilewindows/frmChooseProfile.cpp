@@ -1,11 +1,11 @@
-#include "profiles/frmChooseProfile.h"
+#include "profilewindows/frmChooseProfile.h"
 
 #include "profiles/ProfileData.h"
+#include "profilewindows/DesignScale.h"
+#include "profilewindows/WindowErrors.h"
 #include "shell/Desktop.h"
 #include "shell/Global.h"
 #include "shell/QtUi.h"
-#include "profiles/DesignScale.h"
-#include "profiles/WindowErrors.h"
 #include "shell/Twips.h"
 
 #include <QComboBox>

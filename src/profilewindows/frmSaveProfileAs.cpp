@@ -1,11 +1,11 @@
-#include "profiles/frmSaveProfileAs.h"
+#include "profilewindows/frmSaveProfileAs.h"
 
 #include "host/Vb.h"
 #include "profiles/ProfileData.h"
+#include "profilewindows/DesignScale.h"
+#include "profilewindows/WindowErrors.h"
 #include "shell/Desktop.h"
 #include "shell/Global.h"
-#include "profiles/DesignScale.h"
-#include "profiles/WindowErrors.h"
 #include "shell/Twips.h"
 
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "profiles/MainWindowProfiles.h"
+#include "profilewindows/MainWindowProfiles.h"
 
 #include "profiles/RegistryStore.h"
 #include "profiles/copyRegistry.h"

@@ -3,7 +3,7 @@
 // check mark of its Remove Links menu entry. The main window keeps one of
 // these and calls LoadFormValues from its load and activation handling.
 
-#include "profiles/ComboBoxProfileList.h"
+#include "profilewindows/ComboBoxProfileList.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "profiles/DesignScale.h"
+#include "profilewindows/DesignScale.h"
 
 #include <QFontMetrics>
 #include <QGroupBox>
