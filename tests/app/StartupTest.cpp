@@ -1,5 +1,6 @@
 #include "WindowProbe.h"
 
+#include "SharedData.h"
 #include "app/Nodrava.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
@@ -188,6 +189,7 @@ class MainWindow : public Startup {
 protected:
     void SetUp() override {
         Startup::SetUp();
+        SKIP_WITHOUT_SHARED_DATA();
         app.openFile(NODRAVA_SHARED_DIR "/data/mspdi/custom-field-aliases-msp2003.xml");
         shell::setHostApplication(&app);
     }

@@ -3,6 +3,7 @@
 // the total slack trace a scheduler run per event on a second copy of the file.
 
 #include "EventsFixture.h"
+#include "SharedData.h"
 #include "events/Retrieval.h"
 #include "schedule/ProjectFile.h"
 #include "schedule/Scheduler.h"
@@ -95,7 +96,12 @@ struct TraceRunFixture : EventsFixture {
     }
 };
 
-class EndToEnd : public ::testing::TestWithParam<Setup> {};
+class EndToEnd : public ::testing::TestWithParam<Setup> {
+protected:
+    void SetUp() override {
+        if (isSharedData(GetParam().path)) SKIP_WITHOUT_SHARED_DATA();
+    }
+};
 
 TEST_P(EndToEnd, PlainTraceGivesEachTaskItsEarliestEvent) {
     for (bool backward : {true, false}) {

@@ -1,4 +1,5 @@
 #include "EventsFixture.h"
+#include "SharedData.h"
 #include "events/Retrieval.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@ struct Retrieval : EventsFixture {
 };
 
 TEST(RetrievalE2E, EventsInFinishOrderOneRowEachSummariesLeftOut) {
+    SKIP_WITHOUT_SHARED_DATA();
     Retrieval f;
     f.retrieve();
     EXPECT_TRUE(f.ui.errors.empty());
@@ -54,6 +56,7 @@ TEST(RetrievalE2E, EventsInFinishOrderOneRowEachSummariesLeftOut) {
 }
 
 TEST(RetrievalE2E, RetrievingTwiceKeepsEachTaskOnceAndHandRowsStay) {
+    SKIP_WITHOUT_SHARED_DATA();
     Retrieval f;
     f.state.fldID = "2";
     f.state.fldMilestone = "HAND";
@@ -68,6 +71,7 @@ TEST(RetrievalE2E, RetrievingTwiceKeepsEachTaskOnceAndHandRowsStay) {
 }
 
 TEST(RetrievalE2E, TaskUnderACollapsedSummaryIsFound) {
+    SKIP_WITHOUT_SHARED_DATA();
     Retrieval f;
     f.app.view()->setCollapsed(f.task(42).uniqueId(), true);  // hides 43..47
     f.app.view()->setCollapsed(f.task(32).uniqueId(), true);
@@ -77,6 +81,7 @@ TEST(RetrievalE2E, TaskUnderACollapsedSummaryIsFound) {
 }
 
 TEST(RetrievalE2E, NothingMarkedSaysSoAndPutsTheViewBack) {
+    SKIP_WITHOUT_SHARED_DATA();
     Retrieval f;
     for (long id : {86, 16, 47, 31, 56, 46, 25}) f.set(id, "Text5", "");
     f.app.filterEdit("Late", {"Finish", "is greater than", schedule::formatGeneralDate(f.task(40).finish())});
@@ -88,6 +93,7 @@ TEST(RetrievalE2E, NothingMarkedSaysSoAndPutsTheViewBack) {
 }
 
 TEST(RetrievalE2E, RefusalsLeaveTheViewAlone) {
+    SKIP_WITHOUT_SHARED_DATA();
     const struct {
         const char* ending;
         const char* trace;
@@ -114,6 +120,7 @@ TEST(RetrievalE2E, RefusalsLeaveTheViewAlone) {
 }
 
 TEST(RetrievalE2E, UnknownEndingFieldSurfacesFromTheLookup) {
+    SKIP_WITHOUT_SHARED_DATA();
     Retrieval f;
     f.state.EndingFieldName = "Text99";
     EXPECT_THROW(f.retrieve(), host::HostError);

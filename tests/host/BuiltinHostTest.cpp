@@ -1,5 +1,6 @@
 #include "host/BuiltinHost.h"
 
+#include "SharedData.h"
 #include "schedule/DateText.h"
 #include "schedule/FieldTable.h"
 
@@ -276,6 +277,7 @@ TEST_F(BuiltinHost, FieldNamesToIdentifiers) {
 }
 
 TEST_F(BuiltinHost, CustomNamesFromAFile) {
+    SKIP_WITHOUT_SHARED_DATA();
     app.openFile(kData + "custom-field-aliases-msp2003.xml");
     const schedule::FieldDefinition* aliased = nullptr;
     for (const auto& d : app.model()->fieldDefinitions)
@@ -395,6 +397,7 @@ TEST_F(BuiltinHost, StateAndChangeNotices) {
 }
 
 TEST_F(BuiltinHost, OpenAndSaveRealFiles) {
+    SKIP_WITHOUT_SHARED_DATA();
     EXPECT_EQ(errorOf([&] { app.openFile(kData + "no-such-file.xml"); }), host::HostErrorCode::FileNotFound);
     EXPECT_EQ(app.activeProject()->name(), "Small.xml");  // the open schedule stays
 

@@ -4,6 +4,7 @@
 
 #include "host/BuiltinHost.h"
 
+#include "SharedData.h"
 #include "schedule/DateText.h"
 #include "schedule/FieldTable.h"
 #include "schedule/ProjectFile.h"
@@ -40,6 +41,7 @@ struct Mode {
 class HostRecalculation : public ::testing::TestWithParam<Mode> {};
 
 TEST_P(HostRecalculation, EachKindOfChangeIsTakenIn) {
+    SKIP_WITHOUT_SHARED_DATA();
     schedule::setDatePattern("%m/%d/%Y");
     host::BuiltinApplication app;
     app.openFile(kFile);

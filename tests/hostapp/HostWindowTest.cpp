@@ -3,6 +3,7 @@
 #include "hostapp/TaskSheetModel.h"
 
 #include "SampleSchedule.h"
+#include "SharedData.h"
 #include "schedule/ProjectFile.h"
 #include "shell/QtUi.h"
 
@@ -436,6 +437,7 @@ TEST_F(HostWindowTest, ToolsNodravaRunsTheLauncherOnTheHostOnceAtATime) {
 }
 
 TEST(HostWindowEmpty, TheEmptyHostOpensAndEveryCommandIsSafe) {
+    SKIP_WITHOUT_SHARED_DATA();
     Answers answers;
     host::BuiltinApplication host;
     HostWindow window(host);
@@ -461,6 +463,7 @@ TEST(HostWindowEmpty, TheEmptyHostOpensAndEveryCommandIsSafe) {
 
 // A real file from a planning tool, with blank rows between its tasks.
 TEST(HostWindowFiles, OpeningARealFileShowsItsRowsAndSavingKeepsEdits) {
+    SKIP_WITHOUT_SHARED_DATA();
     Answers answers;
     host::BuiltinApplication host;
     HostWindow window(host);

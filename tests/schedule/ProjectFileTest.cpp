@@ -1,6 +1,7 @@
 // Reading and saving Project XML files: the corpus of real files, bad input,
 // links that cannot be scheduled, and saves that write exactly what changed.
 
+#include "SharedData.h"
 #include "schedule/FieldTable.h"
 #include "schedule/ProjectFile.h"
 
@@ -108,6 +109,7 @@ Task& firstWorkTask(Project& p) {
 }  // namespace
 
 TEST(ProjectFileCorpus, EveryFileLoadsAndSavesAsTheSameDocument) {
+    SKIP_WITHOUT_SHARED_DATA();
     const auto files = corpus();
     ASSERT_GE(files.size(), 30u);
     TempDir dir;
@@ -128,6 +130,7 @@ TEST(ProjectFileCorpus, EveryFileLoadsAndSavesAsTheSameDocument) {
 }
 
 TEST(ProjectFileCorpus, ChangingOneTextFieldChangesExactlyThat) {
+    SKIP_WITHOUT_SHARED_DATA();
     TempDir dir;
     for (const auto& f : corpus()) {
         SCOPED_TRACE(f.filename().string());
@@ -171,6 +174,7 @@ TEST(ProjectFileCorpus, ChangingOneTextFieldChangesExactlyThat) {
 }
 
 TEST(ProjectFileRead, ModelValuesFromRealFiles) {
+    SKIP_WITHOUT_SHARED_DATA();
     {
         auto f = ProjectFile::load((kCorpus / "links-4types-lags-msp2019.xml").string());
         const auto& p = f->project();
@@ -235,6 +239,7 @@ TEST(ProjectFileRead, ModelValuesFromRealFiles) {
 // A file of this calendar writes every exception twice: expanded as DayType 0
 // entries and as a recurrence rule. Our expansion of the rules must give the same days.
 TEST(ProjectFileRead, RecurringExceptionsExpandToTheDaysTheFileLists) {
+    SKIP_WITHOUT_SHARED_DATA();
     const fs::path path = kCorpus / "calendar-recurring-exceptions-msp2016.xml";
     auto f = ProjectFile::load(path.string());
     pugi::xml_document d = parseFile(path);
@@ -257,6 +262,7 @@ TEST(ProjectFileRead, RecurringExceptionsExpandToTheDaysTheFileLists) {
 }
 
 TEST(ProjectFileRead, OldFilesTakeExceptionsFromDayTypeZero) {
+    SKIP_WITHOUT_SHARED_DATA();
     auto f = ProjectFile::load((kCorpus / "sample-20tasks-summaries-msp2003.xml").string());
     pugi::xml_document d = parseFile(kCorpus / "sample-20tasks-summaries-msp2003.xml");
     size_t listed = 0;
@@ -597,6 +603,7 @@ std::map<std::string, int> countsOf(const std::string& text) {  // "FS 5, SS 1" 
 
 // The corpus description lists what each file holds; the model must hold the same.
 TEST(ProjectFileCorpus, CountsMatchTheCorpusDescription) {
+    SKIP_WITHOUT_SHARED_DATA();
     std::ifstream manifest(kCorpus / "MANIFEST.md");
     std::string line;
     int checked = 0;

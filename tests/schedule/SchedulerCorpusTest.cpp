@@ -2,6 +2,7 @@
 // results with the values the planning tool that saved them stored. The floor
 // at the end is the level reached; it may only rise.
 
+#include "SharedData.h"
 #include "schedule/CpmCompare.h"
 #include "schedule/ProjectFile.h"
 #include "schedule/Scheduler.h"
@@ -31,6 +32,7 @@ const std::map<std::string, const char*> kExcused = {
 };
 
 TEST(SchedulerCorpusTest, RecalculatedValuesMatchTheStoredOnes) {
+    SKIP_WITHOUT_SHARED_DATA();
     const std::filesystem::path dir = std::filesystem::path(NODRAVA_SHARED_DIR) / "data" / "mspdi";
     ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
     std::vector<std::filesystem::path> files;
@@ -77,6 +79,7 @@ TEST(SchedulerCorpusTest, RecalculatedValuesMatchTheStoredOnes) {
 // matches its own recalculation everywhere, even where the planning tool's
 // values were not reproduced.
 TEST(SchedulerCorpusTest, SavedResultsReadBackAsStoredValues) {
+    SKIP_WITHOUT_SHARED_DATA();
     const auto dir = std::filesystem::path(NODRAVA_SHARED_DIR) / "data" / "mspdi";
     const auto out = std::filesystem::temp_directory_path() / "nodrava-scheduler-roundtrip.xml";
     for (const char* name : {"sample-20tasks-summaries-msp2003.xml", "links-4types-lags-snet-msp2010.xml"}) {

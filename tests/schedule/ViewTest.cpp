@@ -1,5 +1,6 @@
 #include "schedule/View.h"
 
+#include "SharedData.h"
 #include "SmallSchedule.h"
 #include "schedule/FieldValues.h"
 #include "schedule/ProjectFile.h"
@@ -219,6 +220,7 @@ TEST_F(ViewTest, ActiveViewByName) {
 }
 
 TEST(ViewOnFiles, BlankRowsStayUnderTheirSummaryInARealFile) {
+    SKIP_WITHOUT_SHARED_DATA();
     auto file = ProjectFile::load(NODRAVA_SHARED_DIR "/data/mspdi/null-tasks-450min-day-msp2007.xml");
     Project& p = file->project();
     View v(p);

@@ -1,5 +1,6 @@
 #include "WindowProbe.h"
 
+#include "SharedData.h"
 #include "host/BuiltinHost.h"
 #include "shell/Desktop.h"
 #include "shell/Global.h"
@@ -199,6 +200,7 @@ TEST(FieldNameFromDisplay, GivesTheNameBeforeTheFirstSeparator) {
 }
 
 TEST(FieldDisplayName, AddsTheCustomNameTheHostKnows) {
+    SKIP_WITHOUT_SHARED_DATA();
     host::BuiltinApplication app;
     app.openFile(NODRAVA_SHARED_DIR "/data/mspdi/custom-field-aliases-msp2003.xml");
     setHostApplication(&app);
