@@ -1,9 +1,9 @@
 #include "redundant/LinkCheck.h"
 
+#include "host/DateText.h"
 #include "host/ErrorDescription.h"
 #include "host/HostError.h"
 #include "host/Vb.h"
-#include "schedule/DateText.h"
 
 #include <array>
 #include <charconv>
@@ -41,9 +41,9 @@ bool listsPredecessor(std::string_view list, long id) {
 }
 
 // A date to the day, the way the short date form shows it: times of day never count.
-schedule::OptDate toTheDay(schedule::DateTime t) { return schedule::parseDateText(schedule::formatShortDate(t)); }
+host::OptDate toTheDay(host::DateTime t) { return host::parseDateText(host::formatShortDate(t)); }
 
-std::array<schedule::OptDate, 4> referenceDates(HostTask& from, HostTask& to) {
+std::array<host::OptDate, 4> referenceDates(HostTask& from, HostTask& to) {
     return {toTheDay(from.start()), toTheDay(from.finish()), toTheDay(to.start()), toTheDay(to.finish())};
 }
 
