@@ -51,8 +51,8 @@ void shoot(QDialog& w) {
 
 int main(int argc, char** argv) {
     // Pictures show a first start: default profile, nothing of the user's settings.
-    QTemporaryDir settings;
-    qputenv("XDG_CONFIG_HOME", settings.path().toUtf8());
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     QApplication qapp(argc, argv);
     const QStringList args = QApplication::arguments().mid(1);
     if (args.isEmpty() || args.size() > 2) {

@@ -118,7 +118,7 @@ void frmMain::buildControls() {
     options->addWidget(btnDelete_);
     trace->addLayout(options, 1, 1);
 
-    auto* run = new QHBoxLayout;
+    auto* runRow = new QHBoxLayout;
     tbCount_ = named(new QLabel, "tbCount");
     lblDirection_ = named(new QLabel(QStringLiteral("Forward")), "lblDirection");
     // Holds the direction word of the count text; the count says it already.
@@ -126,10 +126,10 @@ void frmMain::buildControls() {
     btnTraceOneWay_ = named(new QPushButton(QStringLiteral("&Run Traceback")), "btnTraceOneWay",
                             "This button will run the trace process on each item in the list.");
     btnTraceOneWay_->setMinimumWidth(pixelsFromTwips(2100));
-    run->addWidget(tbCount_, 1);
-    run->addWidget(lblDirection_);
-    run->addWidget(btnTraceOneWay_);
-    trace->addLayout(run, 2, 0, 1, 2);
+    runRow->addWidget(tbCount_, 1);
+    runRow->addWidget(lblDirection_);
+    runRow->addWidget(btnTraceOneWay_);
+    trace->addLayout(runRow, 2, 0, 1, 2);
     trace->setColumnStretch(0, 1);
     outer->addWidget(fraTrace_, 1);
 
@@ -190,18 +190,18 @@ void frmMain::buildControls() {
         pushState();
     });
     // The trace frame's commands: controls into the state, the command, the state back.
-    auto command = [this](void (*run)(command::MainContext&)) {
+    auto handle = [this](void (*run)(command::MainContext&)) {
         pullState();
         auto c = context();
         run(c);
         pushState();
     };
-    connect(chkTotalSlackTrace_, &QCheckBox::clicked, this, [=] { command(events::chkTotalSlackTrace_Click); });
-    connect(btnAdd_, &QPushButton::clicked, this, [=] { command(trace::btnAdd_Click); });
-    connect(btnDelete_, &QPushButton::clicked, this, [=] { command(trace::btnDelete_Click); });
-    connect(btnTraceOneWay_, &QPushButton::clicked, this, [=] { command(tracerun::btnTraceOneWay_Click); });
+    connect(chkTotalSlackTrace_, &QCheckBox::clicked, this, [=] { handle(events::chkTotalSlackTrace_Click); });
+    connect(btnAdd_, &QPushButton::clicked, this, [=] { handle(trace::btnAdd_Click); });
+    connect(btnDelete_, &QPushButton::clicked, this, [=] { handle(trace::btnDelete_Click); });
+    connect(btnTraceOneWay_, &QPushButton::clicked, this, [=] { handle(tracerun::btnTraceOneWay_Click); });
     connect(btnRetrieve_, &QPushButton::clicked, this, [=] {
-        command([](command::MainContext& c) {
+        handle([](command::MainContext& c) {
             // The field lookup is not trapped by the command itself; an unknown
             // field name is reported instead of ending the program.
             command::ErrorPlace where;

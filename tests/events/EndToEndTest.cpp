@@ -209,6 +209,6 @@ TEST_P(EndToEnd, TotalSlackTraceKeepsTheSmallestSlackPerTaskAndGivesEverythingBa
 }
 
 INSTANTIATE_TEST_SUITE_P(Schedules, EndToEnd, ::testing::ValuesIn(setups()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -85,6 +85,6 @@ TEST_P(HostRecalculation, EachKindOfChangeIsTakenIn) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, HostRecalculation,
                          ::testing::Values(Mode{"automatic", -1}, Mode{"manual", 0}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& p) { return std::string(p.param.what); });
 
 }  // namespace

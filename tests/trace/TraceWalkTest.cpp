@@ -104,7 +104,7 @@ TEST_P(Walks, WriteTheCodesOfEveryReachedTask) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Trace, Walks, ::testing::ValuesIn(kWalks),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Walk, StatusTextAndOneEventPassPerTaskOfALevel) {
     Fixture f(4, {{1, 2}, {1, 3}, {2, 4}, {3, 4}});
