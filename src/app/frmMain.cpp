@@ -321,7 +321,7 @@ void frmMain::Form_Load() {
         pushState();
         menu_.mnuUpdate->setEnabled(!UpdateLocation.empty());
     } catch (...) {
-        ReportError("0", host::currentErrorDescription(), "Form_Load", "frmMain");
+        host::reportCurrentError(ui_, "0", "Form_Load", "frmMain");
     }
 }
 
@@ -340,7 +340,7 @@ void frmMain::Form_Activate() {
         lblPointsIdentifier_->setText(traceField.empty() ? QStringLiteral("None Selected")
                                                          : qs(FieldDisplayName(FieldNameFromDisplay(traceField))));
     } catch (...) {
-        ReportError("0", host::currentErrorDescription(), "Form_Activate", "frmMain");
+        host::reportCurrentError(ui_, "0", "Form_Activate", "frmMain");
     }
 }
 

@@ -22,7 +22,7 @@ host::HostTask& MainContext::task(long id) {
 }
 
 void reportCurrentError(MainContext& c, const ErrorPlace& where, std::string_view procedure) {
-    c.ui.reportError(std::to_string(where.line()), host::currentErrorDescription(), procedure, "frmMain");
+    host::reportCurrentError(c.ui, std::to_string(where.line()), procedure, "frmMain");
 }
 
 void prepare(MainContext& c) {

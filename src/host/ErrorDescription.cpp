@@ -1,6 +1,7 @@
 #include "host/ErrorDescription.h"
 
 #include "host/HostError.h"
+#include "host/Ui.h"
 
 #include <new>
 
@@ -24,6 +25,10 @@ std::string currentErrorDescription() {
     } catch (...) {
         return errorDescription(HostErrorCode::ApplicationDefined, "Application-defined or object-defined error");
     }
+}
+
+void reportCurrentError(Ui& ui, std::string_view line, std::string_view procedure, std::string_view module) {
+    ui.reportError(line, currentErrorDescription(), procedure, module);
 }
 
 }  // namespace nodrava::host

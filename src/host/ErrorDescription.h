@@ -14,4 +14,10 @@ std::string errorDescription(const std::exception& e);
 // Inside a catch block: the error being handled, described as above.
 std::string currentErrorDescription();
 
+class Ui;
+// Inside a catch block: the one way a trapped error reaches the user, the error
+// report of `ui` with the line ("0" where a procedure keeps none), the error
+// described as above, the procedure and its module.
+void reportCurrentError(Ui& ui, std::string_view line, std::string_view procedure, std::string_view module);
+
 }  // namespace nodrava::host

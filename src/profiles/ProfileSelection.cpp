@@ -26,7 +26,7 @@ void LoadProfiles(ProfileListControl& cbProfile, host::Ui& ui) {
             CurrentProfile().Save();
         }
     } catch (...) {
-        ui.reportError("0", host::currentErrorDescription(), "LoadProfiles", "Global");
+        host::reportCurrentError(ui, "0", "LoadProfiles", "Global");
     }
 }
 

@@ -4,9 +4,7 @@
 // dialog instead of ending the program from inside the event loop.
 
 #include "host/ErrorDescription.h"
-#include "shell/Global.h"
-
-#include <exception>
+#include "shell/QtUi.h"
 
 namespace nodrava::profiles {
 
@@ -15,7 +13,8 @@ void runReported(const char* procedure, const char* module, Fn&& fn) {
     try {
         fn();
     } catch (...) {
-        shell::ReportError("0", host::currentErrorDescription(), procedure, module);
+        shell::QtUi ui;
+        host::reportCurrentError(ui, "0", procedure, module);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "profilewindows/frmSaveProfileAs.h"
 #include "shell/Global.h"
 #include "shell/ImageList.h"
+#include "shell/QtUi.h"
 #include "shell/Twips.h"
 
 #include <QAction>
@@ -239,7 +240,8 @@ bool frmSettings::Check_Settings() {
         done(QDialog::Accepted);
         return true;
     } catch (...) {
-        shell::ReportError("0", host::currentErrorDescription(), "Check_Settings", "frmSettings");
+        shell::QtUi ui;
+        host::reportCurrentError(ui, "0", "Check_Settings", "frmSettings");
         return false;
     }
 }
