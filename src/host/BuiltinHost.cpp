@@ -221,7 +221,7 @@ DependencyPtr BuiltinTask::addDependencyLagText(HostTask& predecessor, int type,
 DependencyPtr BuiltinTask::addLink(HostTask& predecessor, int type, std::int64_t linkLag, int lagFormat) {
     auto* from = dynamic_cast<BuiltinTask*>(&predecessor);
     if (!from || &from->app_ != &app_) throw HostError(Code::ArgumentNotValid, "The predecessor is not a task of this project");
-    if (type < 0 || type > 3)
+    if (!sch::validLinkType(type))
         throw HostError(Code::ArgumentNotValid, "The link type " + std::to_string(type) + " is not valid");
     sch::Project& p = app_.project();
     if (app_.findLink(from->uid_, uid_) >= 0)

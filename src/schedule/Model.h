@@ -24,6 +24,13 @@ using FieldId = std::int32_t;
 // Link types as stored in the files.
 enum class LinkType : int { FF = 0, FS = 1, SF = 2, SS = 3 };
 
+// The codes a file or a caller may give as a link type.
+constexpr bool validLinkType(int code) { return code >= 0 && code <= 3; }
+// Which end of the predecessor the link leaves from, and which end of the
+// successor it drives: start or finish.
+constexpr bool linkFromStart(LinkType t) { return t == LinkType::SS || t == LinkType::SF; }
+constexpr bool linkToStart(LinkType t) { return t == LinkType::SS || t == LinkType::FS; }
+
 // Constraint types as stored in the files.
 enum class ConstraintType : int {
     AsSoonAsPossible = 0,

@@ -151,7 +151,7 @@ void readTask(pugi::xml_node node, Task& t, std::vector<PendingLink>& links) {
                         p.hasPredecessor = true;
                     } else if (n == "Type") {
                         const int v = int32Of(l);
-                        if (v < 0 || v > 3) fail(l, "PredecessorLink Type: " + std::to_string(v) + " is not a link type");
+                        if (!validLinkType(v)) fail(l, "PredecessorLink Type: " + std::to_string(v) + " is not a link type");
                         p.link.type = static_cast<LinkType>(v);
                     } else if (n == "LinkLag") {
                         const auto v = parseNumber(l.child_value());
