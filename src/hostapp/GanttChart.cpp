@@ -286,7 +286,7 @@ void GanttChart::paintHeader(QPainter& p, int width) {
         const bool upperStart = years ? (date.dayOfYear() == 1) : (date.day() == 1);
         if (upperStart || d == first) {
             const QDate end = years ? QDate(date.year() + 1, 1, 1) : date.addMonths(1).addDays(1 - date.day());
-            const double x0 = std::max(0.0, xOfDay(upperStart ? d : d));
+            const double x0 = std::max(0.0, xOfDay(d));
             const double x1 = xOfDay(d + date.daysTo(end));
             if (upperStart) {
                 p.setPen(kGrid.darker(115));
@@ -390,8 +390,8 @@ void GanttChart::paintEvent(QPaintEvent*) {
         const auto pe = ends(*pt, a);
         const auto se = ends(*st, b);
         if (!pe || !se) continue;
-        const bool fromStart = link.type == schedule::LinkType::SS || link.type == schedule::LinkType::SF;
-        const bool toStart = link.type == schedule::LinkType::FS || link.type == schedule::LinkType::SS;
+        const bool fromStart = schedule::linkFromStart(link.type);
+        const bool toStart = schedule::linkToStart(link.type);
         const double fx = fromStart ? pe->x0 : pe->x1;
         const double tx = toStart ? se->x0 : se->x1;
         const bool down = se->y > pe->y;
