@@ -336,24 +336,24 @@ bool CpmNetwork::reaches(int a, int b) {
         if (stack_.size() <= backStack_.size()) {
             const auto v = static_cast<size_t>(stack_.back());
             stack_.pop_back();
-            for (const CpmAdj& a : outAdj[v]) {
-                const auto w = static_cast<size_t>(a.node);
-                if (stamp_[w] == epoch_ || !a.ok) continue;
+            for (const CpmAdj& out : outAdj[v]) {
+                const auto w = static_cast<size_t>(out.node);
+                if (stamp_[w] == epoch_ || !out.ok) continue;
                 if (backStamp_[w] == epoch_) return true;
                 if (pos[w] >= hi) continue;
                 stamp_[w] = epoch_;
-                stack_.push_back(a.node);
+                stack_.push_back(out.node);
             }
         } else {
             const auto v = static_cast<size_t>(backStack_.back());
             backStack_.pop_back();
-            for (const CpmAdj& a : inAdj[v]) {
-                const auto w = static_cast<size_t>(a.node);
-                if (backStamp_[w] == epoch_ || !a.ok) continue;
+            for (const CpmAdj& in : inAdj[v]) {
+                const auto w = static_cast<size_t>(in.node);
+                if (backStamp_[w] == epoch_ || !in.ok) continue;
                 if (stamp_[w] == epoch_) return true;
                 if (pos[w] <= lo) continue;
                 backStamp_[w] = epoch_;
-                backStack_.push_back(a.node);
+                backStack_.push_back(in.node);
             }
         }
     }

@@ -5,8 +5,8 @@
 namespace nodrava::schedule {
 
 const std::string* Task::customValue(FieldId field) const {
-    for (const auto& [id, value] : custom)
-        if (id == field) return &value;
+    for (const auto& [fieldId, value] : custom)
+        if (fieldId == field) return &value;
     return nullptr;
 }
 
