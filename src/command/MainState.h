@@ -73,6 +73,9 @@ struct MainState {
     bool chkTotalSlackTraceEnabled = true;
     bool btnDeleteEnabled = false;
     // The trace-between ID boxes; a trace run disables them for good.
+    std::string startID;
+    std::string endID;
+    bool startIDFocus = false;  // a handler asks for the keyboard focus in startID
     bool startIDEnabled = true;
     bool endIDEnabled = true;
 

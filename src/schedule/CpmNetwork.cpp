@@ -86,6 +86,7 @@ void CpmNetwork::build(const Project& project) {
     for (const auto& l : project.links) addLink(l);
     stamp_.assign(kind.size(), 0);
     orderValid_ = false;
+    pendingEdge_ = -1;
 }
 
 void CpmNetwork::addEdge(int from, int to, bool structural, const Link& link) {
@@ -115,12 +116,28 @@ int CpmNetwork::addLink(const Link& link) {
     if (p < 0 || s < 0 || finishNode[static_cast<size_t>(p)] < 0 || startNode[static_cast<size_t>(s)] < 0) return -1;
     const int from = finishNode[static_cast<size_t>(p)];
     const int to = startNode[static_cast<size_t>(s)];
+    settleOrder();  // the order is whole again before the next edge waits
     addEdge(from, to, false, link);
     const int id = static_cast<int>(edges.size()) - 1;
     if (!orderValid_) return id;
-    if (stamp_.size() < kind.size()) stamp_.resize(kind.size(), 0);
     const int lo = pos_[static_cast<size_t>(to)], hi = pos_[static_cast<size_t>(from)];
     if (lo > hi) return id;  // the order already has it right
+    pendingEdge_ = id;
+    return id;
+}
+
+void CpmNetwork::settleOrder() {
+    const int e = pendingEdge_;
+    if (e < 0) return;
+    pendingEdge_ = -1;
+    if (orderValid_ && usable(edges[static_cast<size_t>(e)])) reorderFor(e);
+}
+
+void CpmNetwork::reorderFor(int id) {
+    const int from = edges[static_cast<size_t>(id)].from, to = edges[static_cast<size_t>(id)].to;
+    if (stamp_.size() < kind.size()) stamp_.resize(kind.size(), 0);
+    const int lo = pos_[static_cast<size_t>(to)], hi = pos_[static_cast<size_t>(from)];
+    if (lo > hi) return;
     // Reorder only the nodes between the two positions: those reached from `to`
     // and those reaching `from` (dynamic topological sort).
     std::vector<int> fwd, bwd;
@@ -132,7 +149,7 @@ int CpmNetwork::addLink(const Link& link) {
         stack_.pop_back();
         if (v == from) {  // the new link closes a loop: the next order() finds it
             orderValid_ = false;
-            return id;
+            return;
         }
         fwd.push_back(v);
         for (int ei : outEdgeIds(static_cast<size_t>(v))) {
@@ -169,7 +186,6 @@ int CpmNetwork::addLink(const Link& link) {
     for (int v : fwd) pos_[static_cast<size_t>(v)] = slots[k++];
     for (int v : bwd) order_[static_cast<size_t>(pos_[static_cast<size_t>(v)])] = v;
     for (int v : fwd) order_[static_cast<size_t>(pos_[static_cast<size_t>(v)])] = v;
-    return id;
 }
 
 int CpmNetwork::linkEdge(const Link& link) const {
@@ -190,6 +206,7 @@ int CpmNetwork::linkEdge(const Link& link) const {
 
 int CpmNetwork::removeLink(const Link& link) {
     const int ei = linkEdge(link);
+    if (ei >= 0 && ei == pendingEdge_) pendingEdge_ = -1;  // never placed: the order holds without it
     if (ei >= 0) {
         edges[static_cast<size_t>(ei)].alive = false;  // an order stays valid when edges go
         setUsable(ei);
@@ -197,7 +214,19 @@ int CpmNetwork::removeLink(const Link& link) {
     return ei;
 }
 
+bool CpmNetwork::dropNewest(int edge) {
+    if (edge < 0 || edge != static_cast<int>(edges.size()) - 1 || usable(edges.back())) return false;
+    auto& out = outAdj[static_cast<size_t>(edges.back().from)];
+    auto& in = inAdj[static_cast<size_t>(edges.back().to)];
+    if (out.empty() || in.empty() || out.back().edge != edge || in.back().edge != edge) return false;
+    out.pop_back();
+    in.pop_back();
+    edges.pop_back();
+    return true;
+}
+
 bool CpmNetwork::kahn() {
+    pendingEdge_ = -1;  // the whole order is made anew
     const size_t n = kind.size();
     std::vector<int> indeg(n, 0);
     for (const auto& e : edges)
@@ -308,11 +337,13 @@ std::vector<std::vector<int>> CpmNetwork::breakLoops() {
 }
 
 const std::vector<int>& CpmNetwork::order() {
+    settleOrder();
     if (!orderValid_) breakLoops();
     return order_;
 }
 
 const std::vector<int>& CpmNetwork::positions() {
+    settleOrder();
     if (!orderValid_) breakLoops();
     return pos_;
 }

@@ -53,6 +53,10 @@ public:
     // does not join two tasks of the network.
     int addLink(const Link& link);
     int removeLink(const Link& link);
+    // Forgets a retired edge entirely when it is the newest one (a trial link
+    // taken out again at once), so that trials leave nothing behind; answers
+    // whether it did. Edge identifiers of other edges are not touched.
+    bool dropNewest(int edge);
 
     // Leaves out the links of each loop and answers the loops as task indexes.
     std::vector<std::vector<int>> breakLoops();
@@ -60,7 +64,10 @@ public:
     // Topological order over the edges in use (recomputed when a change broke it).
     const std::vector<int>& order();
     const std::vector<int>& positions();
-    bool orderValid() const { return orderValid_; }
+    bool orderValid() {
+        settleOrder();
+        return orderValid_;
+    }
 
     // Whether a path leads from node a to node b along the edges in use.
     bool reaches(int a, int b);
@@ -120,6 +127,12 @@ private:
     std::vector<int> stack_, backStack_;
     std::vector<std::uint32_t> backStamp_;
     void setUsable(int edge);  // copies alive/inLoop into both ends
+    // The newest link edge when it still has to be placed in the topological
+    // order (-1 when none): placing it waits until the order is needed, so a
+    // trial link deleted before that costs no reordering.
+    int pendingEdge_ = -1;
+    void settleOrder();
+    void reorderFor(int edge);
 };
 
 }  // namespace nodrava::schedule

@@ -49,11 +49,13 @@ ScheduleReport Scheduler::Impl::recalculate(bool reported) {
     if (allTasks || !runIncremental()) {
         allTasks = false;
         seedsFwd.clear();
+        newestLink = {};
         seedsBwd.clear();
         runFull();
         return lastReport;
     }
     seedsFwd.clear();
+    newestLink = {};
     seedsBwd.clear();
     return lastReport;
 }
@@ -62,6 +64,7 @@ ScheduleReport Scheduler::Impl::fullRun() {
     const auto loops = net.breakLoops();
     ScheduleReport report = describe(loops);
     seedsFwd.clear();
+    newestLink = {};
     seedsBwd.clear();
     pendingTasks.clear();
     full = false;
@@ -136,9 +139,24 @@ void Scheduler::linkAdded(const Link& link) {
     m.shape.links = m.p.links.size();
     if (e < 0) return;
     m.computeLag(e);
+    m.newestLink = {e, m.seedsFwd.size(), m.seedsBwd.size()};
     if (m.full) return;
     m.seedsFwd.push_back(m.net.edges[static_cast<size_t>(e)].to);
     m.seedsBwd.push_back(m.net.edges[static_cast<size_t>(e)].from);
+}
+
+bool Scheduler::Impl::dropTrial(int edge) {
+    const NewestLink n = newestLink;
+    newestLink = {};
+    if (n.edge != edge) return false;
+    const bool seeded = !full;
+    if (seeded && (seedsFwd.size() != n.seedsFwd + 1 || seedsBwd.size() != n.seedsBwd + 1)) return false;
+    if (!net.dropNewest(edge)) return false;
+    if (seeded) {
+        seedsFwd.pop_back();
+        seedsBwd.pop_back();
+    }
+    return true;
 }
 
 void Scheduler::linkRemoved(const Link& link) {
@@ -146,6 +164,7 @@ void Scheduler::linkRemoved(const Link& link) {
     if (!m.built) return;  // the first recalculation or loop test builds the network
     const int e = m.net.removeLink(link);
     m.shape.links = m.p.links.size();
+    if (e >= 0 && m.dropTrial(e)) return;
     if (e < 0 || m.full) return;
     m.seedsFwd.push_back(m.net.edges[static_cast<size_t>(e)].to);
     m.seedsBwd.push_back(m.net.edges[static_cast<size_t>(e)].from);

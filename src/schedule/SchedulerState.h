@@ -151,6 +151,14 @@ struct Scheduler::Impl {
     bool allTasks = false;       // next recalculation runs every node on the network as it is
     std::vector<int> seedsFwd;   // nodes whose inputs changed since the last run
     std::vector<int> seedsBwd;
+    // The link added last and the seed counts before it: taken out again with
+    // nothing in between (a trial link), it leaves no edge and no seed behind,
+    // so the next recalculation has nothing to redo. Scheduler.cpp.
+    struct NewestLink {
+        int edge = -1;
+        size_t seedsFwd = 0, seedsBwd = 0;
+    } newestLink;
+    bool dropTrial(int edge);
     scheduler_state::Shape shape;
     std::vector<scheduler_state::TaskInputs> inputs;
     ScheduleReport lastReport;
