@@ -45,8 +45,8 @@ const schedule::Project& network() {
 struct OpenHost {
     host::BuiltinApplication app;
     QuietUi ui;
-    trace::MainState state;
-    trace::MainContext ctx{app, ui, state, {}};
+    command::MainState state;
+    command::MainContext ctx{app, ui, state, {}};
     OpenHost() {
         auto file = schedule::ProjectFile::createEmpty();
         file->project() = network();

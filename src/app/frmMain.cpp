@@ -1,6 +1,7 @@
 #include "app/frmMain.h"
 
 #include "app/HostProbes.h"
+#include "between/TraceBetween.h"
 #include "events/Retrieval.h"
 #include "events/TotalSlack.h"
 #include "host/ErrorDescription.h"
@@ -200,6 +201,7 @@ void frmMain::buildControls() {
     connect(btnAdd_, &QPushButton::clicked, this, [=] { handle(trace::btnAdd_Click); });
     connect(btnDelete_, &QPushButton::clicked, this, [=] { handle(trace::btnDelete_Click); });
     connect(btnTraceOneWay_, &QPushButton::clicked, this, [=] { handle(tracerun::btnTraceOneWay_Click); });
+    connect(btnTraceBetween_, &QPushButton::clicked, this, [=] { handle(between::btnTraceBetween_Click); });
     connect(btnRetrieve_, &QPushButton::clicked, this, [=] {
         handle([](command::MainContext& c) {
             // The field lookup is not trapped by the command itself; an unknown
@@ -252,6 +254,8 @@ void frmMain::pullState() {
     state_.chkAppendEnabled = chkAppend_->isEnabled();
     state_.chkTotalSlackTraceEnabled = chkTotalSlackTrace_->isEnabled();
     state_.btnDeleteEnabled = btnDelete_->isEnabled();
+    state_.startID = startID_->text().toStdString();
+    state_.endID = endID_->text().toStdString();
     state_.startIDEnabled = startID_->isEnabled();
     state_.endIDEnabled = endID_->isEnabled();
     state_.lstView.clear();
@@ -282,6 +286,10 @@ void frmMain::pushState() {
     for (const auto& row : state_.lstView) {
         auto* item = new QTreeWidgetItem(lstView_, {qs(row.id), qs(row.code), qs(row.finish)});
         item->setSelected(row.selected);
+    }
+    if (state_.startIDFocus) {
+        startID_->setFocus();
+        state_.startIDFocus = false;
     }
     if (state_.fldIDFocus) {
         fldID_->setFocus();

@@ -2,8 +2,7 @@
 
 #include "host/Vb.h"
 #include "redundant/LinkCheck.h"
-#include "trace/TraceList.h"
-#include "trace/TraceRun.h"
+#include "tracerun/TraceRun.h"
 
 #include <string>
 #include <vector>
@@ -19,33 +18,33 @@ constexpr const char* kFilter = "Filter_Nodrava";
 }  // namespace
 
 bool TraceBetween(MainContext& c, long startID, long endID) {
-    trace::MainState& s = c.state;
-    int line = 1;
+    command::MainState& s = c.state;
+    command::ErrorPlace where;
     try {
         const std::string mark(kTraceMark);
         HostTask& start = c.task(startID);
         HostTask& end = c.task(endID);
-        line = 2;
+        where.step();
         if (start.summary() || end.summary()) {
             c.ui.showMessage("Tracing using summaray tasks is not allowed", false);
             return false;
         }
-        line = 3;
+        where.step();
         if (!redundant::CheckCR(c, start, end)) {
             c.ui.showMessage("The activities entered do not intersect", false);
             return false;
         }
-        line = 4;
-        trace::emptyFieldInEveryTask(c, s.TraceFieldID);
+        where.step();
+        tracerun::emptyFieldInEveryTask(c, s.TraceFieldID);
         start.setField(s.TraceFieldID, mark);
         end.setField(s.TraceFieldID, mark);
-        line = 5;
+        where.step();
         // The levels grow as needed: a level of a large schedule holds far more
         // than any fixed table would.
         std::vector<HostTask*> level{&end}, next;
         std::vector<HostTask*> predecessors;
         std::string scratch;
-        line = 6;
+        where.step();
         while (!level.empty()) {
             next.clear();
             const std::string count = std::to_string(level.size());
@@ -63,57 +62,57 @@ bool TraceBetween(MainContext& c, long startID, long endID) {
             }
             level.swap(next);
         }
-        line = 7;
+        where.step();
         c.app.filterEdit(kFilter, {s.TraceFieldName, "equals", mark, "And"});
         c.app.filterAddCriterion(kFilter, {"Summary", "equals", "No", "And"});
-        line = 8;
+        where.step();
         c.app.filterApply(kFilter);
-        line = 9;
+        where.step();
         c.app.sort("Start", true, "Finish", true, false, false);
         return true;
     } catch (...) {
-        trace::reportCurrentError(c, line, "TraceBetween");
+        command::reportCurrentError(c, where, "TraceBetween");
         return false;
     }
 }
 
 void btnTraceBetween_Click(MainContext& c) {
-    trace::MainState& s = c.state;
-    int line = 1;
+    command::MainState& s = c.state;
+    command::ErrorPlace where;
     bool prepared = false;
     try {
-        if (!trace::Verify_Trace_Field(c)) return;
-        line = 2;
+        if (!tracerun::Verify_Trace_Field(c)) return;
+        where.step();
         if (s.startID.empty() || s.endID.empty()) {
             c.ui.showMessage("You must enter a starting task ID and an ending task ID", false);
             s.startIDFocus = true;
             return;
         }
-        line = 3;
-        const bool startOk = trace::IsValidTaskID(c, s.startID);
+        where.step();
+        const bool startOk = command::IsValidTaskID(c, s.startID);
         if (!startOk) c.ui.showMessage("Starting ID not found", false);
-        const bool endOk = trace::IsValidTaskID(c, s.endID);
+        const bool endOk = command::IsValidTaskID(c, s.endID);
         if (!endOk) c.ui.showMessage("Ending ID not found", false);
         if (!startOk || !endOk) return;
-        line = 4;
+        where.step();
         c.app.setStatusBar("TraceBetween in progress");
-        trace::prepare(c);
+        command::prepare(c);
         prepared = true;
-        line = 5;
+        where.step();
         TraceBetween(c, host::vb::cLng(s.startID), host::vb::cLng(s.endID));
-        line = 6;
+        where.step();
         prepared = false;
-        trace::end_prepare(c);
+        command::end_prepare(c);
         c.app.setStatusBar("");
         c.ui.showMessage("Process Complete", false);
     } catch (...) {
-        trace::reportCurrentError(c, line, "btnTraceBetween_Click");
+        command::reportCurrentError(c, where, "btnTraceBetween_Click");
         // Never leave the host in manual calculation behind a disabled window.
         if (prepared) {
             try {
-                trace::end_prepare(c);
+                command::end_prepare(c);
             } catch (...) {
-                trace::reportCurrentError(c, line, "btnTraceBetween_Click");
+                command::reportCurrentError(c, where, "btnTraceBetween_Click");
             }
         }
     }

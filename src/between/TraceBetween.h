@@ -3,13 +3,13 @@
 // ending task with "Trace" in the trace-code field, and show just those tasks.
 // Reachability is the host's answer through CheckCR.
 
-#include "trace/MainContext.h"
+#include "command/MainContext.h"
 
 #include <string_view>
 
 namespace nodrava::between {
 
-using trace::MainContext;
+using command::MainContext;
 
 // The mark written into the trace-code field of every task between the two.
 inline constexpr std::string_view kTraceMark = "Trace";
