@@ -103,16 +103,16 @@ bool CheckCR(MainContext& c, HostTask& oFromTask, HostTask& oToTask) {
 }
 
 bool RemoveLink(MainContext& c, HostTask& oFromTask, HostTask& oToTask) {
-    int line = 1;
+    command::ErrorPlace where;
     bool result = false;
     try {
         const std::string saved = c.app.statusBar();
         auto status = [&](std::string_view word) { c.app.setStatusBar(saved + " - " + std::string(word)); };
-        line = 2;
+        where.step();
         status("Attempting Delete");
-        line = 3;
+        where.step();
         const auto before = referenceDates(oFromTask, oToTask);
-        line = 4;
+        where.step();
         const long toId = oToTask.id();
         bool found = false;
         int type = 1;
@@ -135,21 +135,21 @@ bool RemoveLink(MainContext& c, HostTask& oFromTask, HostTask& oToTask) {
                              "RemoveLink", kModule);
             return false;
         }
-        line = 5;
+        where.step();
         status("Analyzing Impact");
         c.app.calculateAll();
-        line = 6;
+        where.step();
         if (referenceDates(oFromTask, oToTask) == before) {
             status("Delete Successful");
             result = true;
             return true;
         }
-        line = 7;
+        where.step();
         status("Delete Unsuccessful");
         result = false;
         oToTask.addDependencyLagText(oFromTask, type, lag);
         c.app.calculateAll();
-        line = 8;
+        where.step();
         if (referenceDates(oFromTask, oToTask) != before)
             c.ui.reportError("NA",
                              "Unexpected process error. A removed dependency caused dates to be changed and the "
@@ -163,7 +163,7 @@ bool RemoveLink(MainContext& c, HostTask& oFromTask, HostTask& oToTask) {
             ids = " (" + pairText(oFromTask, oToTask) + ")";
         } catch (...) {
         }
-        c.ui.reportError(std::to_string(line), host::currentErrorDescription() + ids, "RemoveLink", kModule);
+        c.ui.reportError(std::to_string(where.line()), host::currentErrorDescription() + ids, "RemoveLink", kModule);
         return result;
     }
 }
