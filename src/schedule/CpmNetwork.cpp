@@ -87,6 +87,7 @@ void CpmNetwork::build(const Project& project) {
     stamp_.assign(kind.size(), 0);
     orderValid_ = false;
     pendingEdge_ = -1;
+    labelsLost();
 }
 
 void CpmNetwork::addEdge(int from, int to, bool structural, const Link& link) {
@@ -119,6 +120,10 @@ int CpmNetwork::addLink(const Link& link) {
     settleOrder();  // the order is whole again before the next edge waits
     addEdge(from, to, false, link);
     const int id = static_cast<int>(edges.size()) - 1;
+    if (labels_ != Labels::None) {
+        labels_ = Labels::Sound;
+        ++addedSinceLabels_;
+    }
     if (!orderValid_) return id;
     const int lo = pos_[static_cast<size_t>(to)], hi = pos_[static_cast<size_t>(from)];
     if (lo > hi) return id;  // the order already has it right
@@ -208,8 +213,17 @@ int CpmNetwork::removeLink(const Link& link) {
     const int ei = linkEdge(link);
     if (ei >= 0 && ei == pendingEdge_) pendingEdge_ = -1;  // never placed: the order holds without it
     if (ei >= 0) {
+        const bool wasUsable = usable(edges[static_cast<size_t>(ei)]);
         edges[static_cast<size_t>(ei)].alive = false;  // an order stays valid when edges go
         setUsable(ei);
+        if (labels_ != Labels::None && wasUsable) {
+            if (static_cast<size_t>(ei) >= labelEdges_) {
+                // Not in the labels: once every such edge is gone they are exact again.
+                if (--addedSinceLabels_ == 0) labels_ = Labels::Exact;
+            } else if (!searchReaches(edges[static_cast<size_t>(ei)].from, edges[static_cast<size_t>(ei)].to)) {
+                labelsLost();  // a path went with it
+            }
+        }
     }
     return ei;
 }
@@ -222,6 +236,7 @@ bool CpmNetwork::dropNewest(int edge) {
     out.pop_back();
     in.pop_back();
     edges.pop_back();
+    if (labelEdges_ > edges.size()) labelsLost();  // made while it was there
     return true;
 }
 
@@ -262,6 +277,7 @@ bool CpmNetwork::kahn() {
 std::vector<std::vector<int>> CpmNetwork::breakLoops() {
     std::vector<std::vector<int>> loops;
     if (kahn()) return loops;
+    labelsLost();  // edges leave the network
     // Strongly connected components (iterative Tarjan) over the edges in use.
     const size_t n = kind.size();
     std::vector<int> index(n, -1), low(n, 0), comp(n, -1);
@@ -348,7 +364,71 @@ const std::vector<int>& CpmNetwork::positions() {
     return pos_;
 }
 
+namespace {
+
+// Of the nodes pushed from `first` on, puts the one latest (or earliest) in the
+// order on top of the stack, so that the search goes on from it.
+void nearestOnTop(std::vector<int>& stack, size_t first, const std::vector<int>& pos, bool latest) {
+    if (stack.size() < first + 2) return;
+    size_t best = first;
+    for (size_t k = first + 1; k < stack.size(); ++k) {
+        const int pk = pos[static_cast<size_t>(stack[k])], pb = pos[static_cast<size_t>(stack[best])];
+        if (latest ? pk > pb : pk < pb) best = k;
+    }
+    std::swap(stack[best], stack.back());
+}
+
+}  // namespace
+
 bool CpmNetwork::reaches(int a, int b) {
+    if (a == b) return true;
+    const auto& pos = positions();
+    if (pos[static_cast<size_t>(a)] > pos[static_cast<size_t>(b)]) return false;
+    // Labels pay off over many questions on a large network: made after a few.
+    constexpr int kNodesForLabels = 1024, kQueriesForLabels = 16;
+    if (labels_ == Labels::None && kind.size() >= kNodesForLabels && ++queriesWithoutLabels_ >= kQueriesForLabels)
+        makeLabels();
+    if (labels_ != Labels::None) {
+        const LabelBits &da = down_[static_cast<size_t>(a)], &ub = up_[static_cast<size_t>(b)];
+        for (size_t k = 0; k < da.size(); ++k)
+            if (da[k] & ub[k]) return true;
+        if (labels_ == Labels::Exact) {
+            const LabelBits &ua = up_[static_cast<size_t>(a)], &db = down_[static_cast<size_t>(b)];
+            for (size_t k = 0; k < da.size(); ++k)
+                if ((ua[k] & ~ub[k]) || (db[k] & ~da[k])) return false;
+        }
+    }
+    return searchReaches(a, b);
+}
+
+void CpmNetwork::makeLabels() {
+    const auto& ord = order();
+    const size_t n = kind.size();
+    up_.assign(n, LabelBits{});
+    down_.assign(n, LabelBits{});
+    constexpr size_t kLandmarks = 64 * std::tuple_size_v<LabelBits>;
+    // Spread over the order, so that a path between two tasks far apart passes one.
+    for (size_t i = 0; i < kLandmarks && i < n; ++i) {
+        const auto v = static_cast<size_t>(ord[(2 * i + 1) * n / (2 * kLandmarks)]);
+        up_[v][i / 64] |= std::uint64_t{1} << (i % 64);
+        down_[v][i / 64] |= std::uint64_t{1} << (i % 64);
+    }
+    for (int v : ord)
+        for (const CpmAdj& e : outAdj[static_cast<size_t>(v)])
+            if (e.ok)
+                for (size_t k = 0; k < kLandmarks / 64; ++k) up_[static_cast<size_t>(e.node)][k] |= up_[static_cast<size_t>(v)][k];
+    for (auto it = ord.rbegin(); it != ord.rend(); ++it)
+        for (const CpmAdj& e : inAdj[static_cast<size_t>(*it)])
+            if (e.ok)
+                for (size_t k = 0; k < kLandmarks / 64; ++k)
+                    down_[static_cast<size_t>(e.node)][k] |= down_[static_cast<size_t>(*it)][k];
+    labels_ = Labels::Exact;
+    labelEdges_ = edges.size();
+    addedSinceLabels_ = 0;
+    queriesWithoutLabels_ = 0;
+}
+
+bool CpmNetwork::searchReaches(int a, int b) {
     if (a == b) return true;
     const auto& pos = positions();
     const int lo = pos[static_cast<size_t>(a)], hi = pos[static_cast<size_t>(b)];
@@ -367,6 +447,7 @@ bool CpmNetwork::reaches(int a, int b) {
         if (stack_.size() <= backStack_.size()) {
             const auto v = static_cast<size_t>(stack_.back());
             stack_.pop_back();
+            const size_t first = stack_.size();
             for (const CpmAdj& out : outAdj[v]) {
                 const auto w = static_cast<size_t>(out.node);
                 if (stamp_[w] == epoch_ || !out.ok) continue;
@@ -375,9 +456,13 @@ bool CpmNetwork::reaches(int a, int b) {
                 stamp_[w] = epoch_;
                 stack_.push_back(out.node);
             }
+            // Go on from the node nearest to b in the order: a path to a
+            // far task is then found in a few long strides.
+            nearestOnTop(stack_, first, pos, true);
         } else {
             const auto v = static_cast<size_t>(backStack_.back());
             backStack_.pop_back();
+            const size_t first = backStack_.size();
             for (const CpmAdj& in : inAdj[v]) {
                 const auto w = static_cast<size_t>(in.node);
                 if (backStamp_[w] == epoch_ || !in.ok) continue;
@@ -386,6 +471,7 @@ bool CpmNetwork::reaches(int a, int b) {
                 backStamp_[w] = epoch_;
                 backStack_.push_back(in.node);
             }
+            nearestOnTop(backStack_, first, pos, false);
         }
     }
     return false;

@@ -6,6 +6,7 @@
 
 #include "schedule/Model.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -71,6 +72,8 @@ public:
 
     // Whether a path leads from node a to node b along the edges in use.
     bool reaches(int a, int b);
+    // The same by searching alone, without the landmark labels.
+    bool searchReaches(int a, int b);
 
     bool usable(const CpmEdge& e) const { return e.alive && !e.inLoop; }
 
@@ -133,6 +136,23 @@ private:
     int pendingEdge_ = -1;
     void settleOrder();
     void reorderFor(int edge);
+
+    // Landmark labels for the reachability question: for a few hundred nodes
+    // spread over the order, which of them reach each node (up_) and which each
+    // node reaches (down_), a bit each. a reaches b when some landmark lies
+    // between them; while the labels are exact, a landmark that reaches a but
+    // not b (or that b reaches but a does not) rules a path out. Links added
+    // since the labels were made only add paths, so the first test stays sound;
+    // a removed link that leaves its ends connected changes no reachability.
+    using LabelBits = std::array<std::uint64_t, 4>;
+    enum class Labels : std::uint8_t { None, Exact, Sound };
+    Labels labels_ = Labels::None;
+    std::vector<LabelBits> up_, down_;
+    size_t labelEdges_ = 0;   // edges there were when the labels were made
+    int addedSinceLabels_ = 0;  // usable edges added since then
+    int queriesWithoutLabels_ = 0;
+    void makeLabels();
+    void labelsLost() { labels_ = Labels::None; }
 };
 
 }  // namespace nodrava::schedule

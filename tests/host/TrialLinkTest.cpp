@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <vector>
@@ -52,8 +53,8 @@ bool reaches(const std::set<std::pair<int, int>>& links, int from, int to) {
 
 }  // namespace
 
-TEST(TrialLinks, RefusedExactlyWhenTheyCloseALoop) {
-    constexpr int n = 40;
+// Random links within `window` rows of each other, in both directions.
+void refusedExactlyOnLoops(int n, int steps, int window) {
     host::BuiltinApplication app;
     app.openProject(flatTasks(n));
     app.calculateAll();
@@ -62,8 +63,9 @@ TEST(TrialLinks, RefusedExactlyWhenTheyCloseALoop) {
     std::set<std::pair<int, int>> links;
     std::mt19937 rng(3);
     const int types[] = {0, 1, 2, 3};
-    for (int step = 0; step < 4000; ++step) {
-        const int a = 1 + static_cast<int>(rng() % n), b = 1 + static_cast<int>(rng() % n);
+    for (int step = 0; step < steps; ++step) {
+        const int a = 1 + static_cast<int>(rng() % n);
+        const int b = std::clamp(a + static_cast<int>(rng() % (2 * window + 1)) - window, 1, n);
         if (a == b || links.count({a, b})) continue;
         const bool loop = reaches(links, b, a);
         HostTask& succ = *p.taskById(b);
@@ -71,10 +73,10 @@ TEST(TrialLinks, RefusedExactlyWhenTheyCloseALoop) {
         try {
             d = succ.addDependency(*p.taskById(a), types[rng() % 4]);
         } catch (const HostError&) {
-            ASSERT_TRUE(loop) << "refused " << a << "->" << b << " at step " << step;
+            ASSERT_TRUE(loop) << "n " << n << ": refused " << a << "->" << b << " at step " << step;
             continue;
         }
-        ASSERT_FALSE(loop) << "accepted " << a << "->" << b << " at step " << step;
+        ASSERT_FALSE(loop) << "n " << n << ": accepted " << a << "->" << b << " at step " << step;
         switch (rng() % 4) {
         case 0:  // kept
         case 1:
@@ -106,6 +108,13 @@ TEST(TrialLinks, RefusedExactlyWhenTheyCloseALoop) {
     EXPECT_EQ(count, links.size());
 }
 
+TEST(TrialLinks, RefusedExactlyWhenTheyCloseALoop) {
+    refusedExactlyOnLoops(40, 4000, 40);
+    // Large enough for the host to keep reachability labels, which links added,
+    // trial links and deletions must keep right.
+    refusedExactlyOnLoops(1500, 6000, 30);
+}
+
 TEST(TrialLinks, ALinkThatWaitsForItsPlaceInTheOrderStillCountsForTheNextRefusal) {
     host::BuiltinApplication app;
     app.openProject(flatTasks(4));
@@ -121,4 +130,58 @@ TEST(TrialLinks, ALinkThatWaitsForItsPlaceInTheOrderStillCountsForTheNextRefusal
     app.calculateAll();
     EXPECT_GE(p.taskById(1)->start(), p.taskById(4)->finish());
     EXPECT_GE(p.taskById(2)->start(), p.taskById(1)->finish());
+}
+
+// On a network large enough for labels: a chain 1..1000 and a chain 1001..1100.
+class LabelledNetwork : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app.openProject(flatTasks(1100));
+        app.calculateAll();
+        app.setCalculation(0);
+        for (int i = 1; i < 1100; ++i)
+            if (i != 1000) task(i + 1).addDependency(task(i));
+        // Enough questions for the host to label the network.
+        for (int k = 0; k < 40; ++k) EXPECT_FALSE(accepts(1000, 1 + k));
+    }
+    HostTask& task(long id) { return *app.activeProject()->taskById(id); }
+    // Whether the host takes a link from -> to; taken out again at once.
+    bool accepts(long from, long to) {
+        try {
+            task(to).addDependency(task(from))->Delete();
+            return true;
+        } catch (const HostError&) {
+            return false;
+        }
+    }
+    host::DependencyPtr link(long from, long to) {
+        for (auto& d : task(to).dependencies())
+            if (d->From().id() == from) return d;
+        return nullptr;
+    }
+    host::BuiltinApplication app;
+};
+
+TEST_F(LabelledNetwork, ALinkKeptAddsItsPathsToTheNextRefusals) {
+    EXPECT_TRUE(accepts(1100, 10));
+    task(1050).addDependency(task(500));
+    EXPECT_FALSE(accepts(1100, 10));  // 10 ... 500 -> 1050 ... 1100
+    EXPECT_TRUE(accepts(1100, 600));
+}
+
+TEST_F(LabelledNetwork, ADeletedLinkTakesItsPathsWithIt) {
+    link(500, 501)->Delete();
+    EXPECT_TRUE(accepts(1000, 10));
+    EXPECT_FALSE(accepts(400, 10));
+    // A deletion that leaves its ends connected changes nothing.
+    task(102).addDependency(task(100));
+    link(100, 102)->Delete();
+    EXPECT_FALSE(accepts(400, 10));
+    EXPECT_FALSE(accepts(102, 100));
+    // With a way round 150 -> 151, 10 still reaches 400 but 140 no longer reaches 160.
+    task(300).addDependency(task(100));
+    link(150, 151)->Delete();
+    EXPECT_FALSE(accepts(400, 10));
+    EXPECT_TRUE(accepts(160, 140));
+    EXPECT_FALSE(accepts(160, 151));
 }
