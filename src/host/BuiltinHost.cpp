@@ -142,7 +142,7 @@ std::string BuiltinTask::predecessors() {
     sch::Project& p = app_.project();
     std::vector<sch::PredecessorEntry> entries;
     for (const Edge& e : in_) {
-        const sch::Link& l = p.links[e.link];
+        const sch::Link& l = p.links[static_cast<size_t>(app_.linkNumbers_.place(e.link))];
         entries.push_back({e.other->id(), l.type, sch::linkLagValue(l, p)});
     }
     return sch::formatPredecessorList(entries);
@@ -238,7 +238,7 @@ DependencyPtr BuiltinTask::addLink(HostTask& predecessor, int type, std::int64_t
     link.linkLag = linkLag;
     p.links.push_back(link);
     const int added = static_cast<int>(p.links.size()) - 1;
-    app_.indexLink(added);
+    app_.indexLink(added, app_.linkNumbers_.add());
     if (app_.scheduler_) {
         try {
             hostCall([&] { app_.scheduler_->linkAdded(p.links.back()); });
@@ -450,17 +450,18 @@ void BuiltinApplication::buildLinkIndex() {
         t->out_.reserve(static_cast<size_t>(d->second.second));
     }
     const int n = static_cast<int>(links.size());
-    for (int i = 0; i < n; ++i) indexLink(i);
+    linkNumbers_.reset(n);
+    for (int i = 0; i < n; ++i) indexLink(i, i);
 }
 
-void BuiltinApplication::indexLink(int i) {
+void BuiltinApplication::indexLink(int i, int number) {
     const sch::Link& l = project().links[i];
     // Links that cannot take part in the network stay in the file but not here.
     if (l.crossProject || l.predecessorUid == l.successorUid) return;
     auto from = byUid_.find(l.predecessorUid), to = byUid_.find(l.successorUid);
     if (from == byUid_.end() || to == byUid_.end()) return;
-    from->second->out_.push_back({i, static_cast<std::uint32_t>(to->second->row_), to->second});
-    to->second->in_.push_back({i, static_cast<std::uint32_t>(from->second->row_), from->second});
+    from->second->out_.push_back({number, static_cast<std::uint32_t>(to->second->row_), to->second});
+    to->second->in_.push_back({number, static_cast<std::uint32_t>(from->second->row_), from->second});
 }
 
 int BuiltinApplication::findLink(int fromUid, int toUid) {
@@ -469,26 +470,29 @@ int BuiltinApplication::findLink(int fromUid, int toUid) {
     const auto& in = it->second->in_;
     // Newest first: a trial link is the last one added.
     for (auto e = in.rbegin(); e != in.rend(); ++e)
-        if (e->other->uid_ == fromUid) return e->link;
+        if (e->other->uid_ == fromUid) return linkNumbers_.place(e->link);
     return -1;
 }
 
 void BuiltinApplication::removeLink(int i) {
     sch::Project& p = project();
-    const sch::Link removed = p.links[i];
+    const sch::Link removed = p.links[static_cast<size_t>(i)];
+    BuiltinTask& from = task(removed.predecessorUid);
+    int number = -1;
+    for (const auto& e : from.out_)
+        if (linkNumbers_.place(e.link) == i) number = e.link;
     p.links.erase(p.links.begin() + i);
-    auto drop = [i](std::vector<BuiltinTask::Edge>& v) {
-        v.erase(std::remove_if(v.begin(), v.end(), [i](const BuiltinTask::Edge& e) { return e.link == i; }),
-                v.end());
-    };
-    drop(task(removed.predecessorUid).out_);
-    drop(task(removed.successorUid).in_);
-    // Later links moved down by one; the last link (a trial link) moves nothing.
-    if (i != static_cast<int>(p.links.size())) {
-        for (auto& t : tasks_) {
-            for (auto& e : t->in_) e.link -= e.link > i;
-            for (auto& e : t->out_) e.link -= e.link > i;
-        }
+    if (number < 0) {
+        // Not in the network (a link into another project): number everything anew.
+        buildLinkIndex();
+    } else {
+        auto drop = [number](std::vector<BuiltinTask::Edge>& v) {
+            v.erase(std::remove_if(v.begin(), v.end(), [number](const BuiltinTask::Edge& e) { return e.link == number; }),
+                    v.end());
+        };
+        drop(from.out_);
+        drop(task(removed.successorUid).in_);
+        linkNumbers_.remove(number);  // the later links keep their numbers
     }
     if (scheduler_) scheduler_->linkRemoved(removed);
 }

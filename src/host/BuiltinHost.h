@@ -5,6 +5,7 @@
 // pointers; predecessors and successors come from per-task link indexes.
 
 #include "host/Host.h"
+#include "host/LinkNumbers.h"
 #include "schedule/ProjectFile.h"
 #include "schedule/Scheduler.h"
 #include "schedule/View.h"
@@ -67,7 +68,7 @@ private:
     [[noreturn]] static void gone();
     friend class BuiltinApplication;
     friend class BuiltinDependency;
-    // One link of the network: its index in Project::links and the task at its other end.
+    // One link of the network: its number (LinkNumbers) and the task at its other end.
     struct Edge {
         int link;
         std::uint32_t otherRow;  // other's row_ when indexed, to fetch its record ahead
@@ -197,8 +198,8 @@ private:
     BuiltinTask& task(int uid);    // throws for a UID that names no task
     void buildTasks();
     void buildLinkIndex();
-    void indexLink(int linkIndex);
-    int findLink(int fromUid, int toUid);  // -1 when absent
+    void indexLink(int linkIndex, int number);
+    int findLink(int fromUid, int toUid);  // its index in Project::links, -1 when absent
     void removeLink(int linkIndex);
     // Automatic calculation: recalculate after a change that can move dates.
     void datesMayHaveMoved();
@@ -220,6 +221,7 @@ private:
     std::vector<BuiltinTask*> tasks_;                  // the tasks in the rows, in row order
     std::unordered_map<int, BuiltinTask*> byUid_;
     std::vector<BuiltinTask*> byId_;  // index = ID; blank rows and gaps nullptr
+    LinkNumbers linkNumbers_;  // the links' places in Project::links
     std::set<FieldId> formulaFields_;  // fields computed by their formula
     std::vector<std::string> warnings_;
 
