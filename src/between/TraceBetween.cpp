@@ -41,6 +41,18 @@ bool TraceBetween(MainContext& c, long startID, long endID) {
         where.step();
         // The levels grow as needed: a level of a large schedule holds far more
         // than any fixed table would.
+        // Whether a task lies after the start: CheckCR's answer, for every
+        // task at once where the host can give it.
+        std::vector<char> after;
+        if (const auto all = redundant::CheckCRAll(c, start)) {
+            after.assign(static_cast<size_t>(c.project().taskCount()) + 1, 0);
+            for (HostTask* t : *all) after[static_cast<size_t>(t->id())] = 1;
+        }
+        auto liesAfter = [&](HostTask& p) {
+            if (after.empty()) return redundant::CheckCR(c, start, p);
+            const long id = p.id();
+            return id >= 0 && static_cast<size_t>(id) < after.size() && after[static_cast<size_t>(id)] != 0;
+        };
         std::vector<HostTask*> level{&end}, next;
         std::vector<HostTask*> predecessors;
         std::string scratch;
@@ -55,7 +67,7 @@ bool TraceBetween(MainContext& c, long startID, long endID) {
                 for (HostTask* p : predecessors) {
                     // Marked already, or the starting task itself.
                     if (p->getFieldView(s.TraceFieldID, scratch) == mark) continue;
-                    if (!redundant::CheckCR(c, start, *p)) continue;
+                    if (!liesAfter(*p)) continue;
                     p->setField(s.TraceFieldID, mark);
                     next.push_back(p);
                 }

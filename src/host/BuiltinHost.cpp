@@ -218,6 +218,17 @@ DependencyPtr BuiltinTask::addDependencyLagText(HostTask& predecessor, int type,
     return addLink(predecessor, type, shown.linkLag, shown.lagFormat);
 }
 
+std::optional<std::vector<HostTask*>> BuiltinTask::refusedPredecessors() {
+    model();  // throws for a task that is gone
+    if (!app_.scheduler_) return std::nullopt;
+    const std::vector<int> uids = hostCall([&] { return app_.scheduler_->refusedPredecessors(uid_); });
+    std::vector<HostTask*> out;
+    out.reserve(uids.size());
+    for (int uid : uids)
+        if (auto it = app_.byUid_.find(uid); it != app_.byUid_.end()) out.push_back(it->second);
+    return out;
+}
+
 DependencyPtr BuiltinTask::addLink(HostTask& predecessor, int type, std::int64_t linkLag, int lagFormat) {
     auto* from = dynamic_cast<BuiltinTask*>(&predecessor);
     if (!from || &from->app_ != &app_) throw HostError(Code::ArgumentNotValid, "The predecessor is not a task of this project");

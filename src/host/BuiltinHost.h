@@ -58,6 +58,7 @@ public:
     DependencyPtr addDependency(HostTask& predecessor, int type = 1,
                                 std::optional<long> lagMinutes = std::nullopt) override;
     DependencyPtr addDependencyLagText(HostTask& predecessor, int type, std::string_view lag) override;
+    std::optional<std::vector<HostTask*>> refusedPredecessors() override;
 
     int uid() const { return uid_; }
     size_t row() const { return row_; }  // where the task sat when last indexed

@@ -86,6 +86,10 @@ public:
     // would close a loop, link the task to itself or to one of its own summaries.
     virtual DependencyPtr addDependency(HostTask& predecessor, int type = 1,
                                         std::optional<long> lagMinutes = std::nullopt) = 0;
+    // Every task whose dependency into this one would be refused, all at once:
+    // the tasks this one reaches, its summaries and subtasks, itself. nullopt
+    // from a host that cannot say; callers then try the dependency per task.
+    virtual std::optional<std::vector<HostTask*>> refusedPredecessors() { return std::nullopt; }
     // The same with the lag as the user would type it ("2", "0.5", "3d", "4 hrs");
     // a bare number is in the host's default unit, days. Hosts without that reading
     // refuse it.

@@ -5,6 +5,7 @@
 #include "host/HostError.h"
 #include "host/Vb.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string_view>
@@ -22,10 +23,10 @@ std::string pairText(HostTask& from, HostTask& to) {
     return std::to_string(from.id()) + ":" + std::to_string(to.id());
 }
 
-// Whether `id` is one whole item of a predecessor list ("3,13FS+2 days,7SS"):
-// the number that opens an item, before its type and lag. "1" is not found in
-// "12" nor in "21SS".
-bool listsPredecessor(std::string_view list, long id) {
+// The IDs of a predecessor list ("3,13FS+2 days,7SS"): the number that opens
+// each item, before its type and lag, sorted. "1" is no item of "12" nor of "21SS".
+std::vector<long> listedIds(std::string_view list) {
+    std::vector<long> ids;
     size_t start = 0;
     while (start <= list.size()) {
         size_t comma = list.find(',', start);
@@ -34,10 +35,16 @@ bool listsPredecessor(std::string_view list, long id) {
         while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
         long value = 0;
         const auto [end, ec] = std::from_chars(item.data(), item.data() + item.size(), value);
-        if (ec == std::errc() && end != item.data() && value == id) return true;
+        if (ec == std::errc() && end != item.data()) ids.push_back(value);
         start = comma + 1;
     }
-    return false;
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+bool listsPredecessor(std::string_view list, long id) {
+    const std::vector<long> ids = listedIds(list);
+    return std::binary_search(ids.begin(), ids.end(), id);
 }
 
 // A date to the day, the way the short date form shows it: times of day never count.
@@ -100,6 +107,18 @@ bool CheckCR(MainContext& c, HostTask& oFromTask, HostTask& oToTask) {
                          "CheckCR", kModule);
     }
     return false;
+}
+
+std::optional<std::vector<HostTask*>> CheckCRAll(MainContext&, HostTask& oFromTask) {
+    auto refused = oFromTask.refusedPredecessors();
+    if (!refused) return std::nullopt;
+    // A direct predecessor answers False without a trial, as in CheckCR.
+    const std::vector<long> direct = listedIds(oFromTask.predecessors());
+    std::vector<HostTask*> out;
+    out.reserve(refused->size());
+    for (HostTask* t : *refused)
+        if (!std::binary_search(direct.begin(), direct.end(), t->id())) out.push_back(t);
+    return out;
 }
 
 bool RemoveLink(MainContext& c, HostTask& oFromTask, HostTask& oToTask) {

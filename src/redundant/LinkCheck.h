@@ -6,7 +6,9 @@
 #include "host/Host.h"
 #include "command/MainContext.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace nodrava::redundant {
 
@@ -17,6 +19,11 @@ using command::MainContext;
 // again), when oToTask is already a direct predecessor of oFromTask, or when the
 // trial went wrong (then reported). Never recalculates or moves a date.
 bool CheckCR(MainContext& c, host::HostTask& oFromTask, host::HostTask& oToTask);
+
+// Every task T for which CheckCR(oFromTask, T) answers True, found at once
+// where the host can say (nullopt otherwise): for walks that would ask about
+// most of the schedule one task at a time. Changes nothing in the schedule.
+std::optional<std::vector<host::HostTask*>> CheckCRAll(MainContext& c, host::HostTask& oFromTask);
 
 // Deletes the dependency oFromTask -> oToTask and recalculates. True when the
 // start and finish of both tasks (to the day) did not move; otherwise the

@@ -503,6 +503,20 @@ int CpmNetwork::taskIndex(int uid) const {
     return project_->indexOfUid(uid);
 }
 
+std::vector<int> CpmNetwork::reachedFrom(int a) {
+    if (stamp_.size() < kind.size()) stamp_.resize(kind.size(), 0);
+    ++epoch_;
+    std::vector<int> out{a};
+    stamp_[static_cast<size_t>(a)] = epoch_;
+    for (size_t k = 0; k < out.size(); ++k)
+        for (const CpmAdj& e : outAdj[static_cast<size_t>(out[k])])
+            if (e.ok && stamp_[static_cast<size_t>(e.node)] != epoch_) {
+                stamp_[static_cast<size_t>(e.node)] = epoch_;
+                out.push_back(e.node);
+            }
+    return out;
+}
+
 bool CpmNetwork::isAncestor(int ancestorTask, int task) const {
     for (int p = parent[static_cast<size_t>(task)]; p >= 0; p = parent[static_cast<size_t>(p)])
         if (p == ancestorTask) return true;

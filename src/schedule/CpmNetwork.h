@@ -74,6 +74,8 @@ public:
     bool reaches(int a, int b);
     // The same by searching alone, without the landmark labels.
     bool searchReaches(int a, int b);
+    // Every node that node a reaches (a included), in no particular order.
+    std::vector<int> reachedFrom(int a);
 
     bool usable(const CpmEdge& e) const { return e.alive && !e.inLoop; }
 

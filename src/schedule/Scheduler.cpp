@@ -132,6 +132,36 @@ std::optional<std::string> Scheduler::refuseLink(int predecessorUid, int success
     return std::nullopt;
 }
 
+std::vector<int> Scheduler::refusedPredecessors(int successorUid) {
+    Impl& m = *impl_;
+    if (!m.built || m.p.tasks.size() != m.shape.tasks || m.p.links.size() != m.shape.links) {
+        m.rebuild();
+        m.full = true;
+    }
+    const int si = m.net.taskIndex(successorUid);
+    if (si < 0) return {};
+    const auto n = m.p.tasks.size();
+    std::vector<char> refused(n, 0);
+    const int from = m.net.startNode[static_cast<size_t>(si)];
+    if (from >= 0) {
+        // A predecessor is refused when its finish is reached from the successor's start.
+        std::vector<char> reached(static_cast<size_t>(m.net.nodeCount()), 0);
+        for (int v : m.net.reachedFrom(from)) reached[static_cast<size_t>(v)] = 1;
+        for (size_t t = 0; t < n; ++t) {
+            const int f = m.net.finishNode[t];
+            if (f >= 0 && reached[static_cast<size_t>(f)]) refused[t] = 1;
+        }
+    }
+    std::vector<int> out;
+    for (size_t t = 0; t < n; ++t) {
+        const int ti = static_cast<int>(t);
+        if (refused[t] || ti == si || from < 0 || m.net.startNode[t] < 0 || m.net.isAncestor(ti, si) ||
+            m.net.isAncestor(si, ti))
+            out.push_back(m.p.tasks[t].uid);
+    }
+    return out;
+}
+
 void Scheduler::linkAdded(const Link& link) {
     Impl& m = *impl_;
     if (!m.built) return;  // the first recalculation or loop test builds the network

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <unistd.h>
 
 using namespace nodrava;
@@ -203,4 +204,24 @@ TEST_F(LinkCheck, LagTextUsesTheUsersDecimalSeparator) {
     std::setlocale(LC_NUMERIC, old.c_str());
     ASSERT_NE(dependency(1, 2), nullptr);
     EXPECT_EQ(dependency(1, 2)->Lag(), 720);
+}
+
+TEST_F(LinkCheck, CheckCRAllAnswersAsCheckCRDoesForEveryTask) {
+    // 1 summary over 2..4 (3 a summary over 4); links into and out of summaries,
+    // a direct predecessor of the start, an ID inside another (1 and 12).
+    std::vector<NetTask> tasks{{1, true}, {2}, {2, true}, {3}, {1}, {1}, {1}, {1}, {1}, {1}, {1}, {1}};
+    open(linkNetwork(tasks, {{1, 5}, {5, 6}, {6, 2}, {3, 7}, {8, 1}, {12, 9}, {9, 10}, {10, 11, LinkType::SS, 480},
+                             {4, 12}, {7, 8, LinkType::FF}}));
+    for (HostTask* from : app.activeProject()->tasks()) {
+        if (!from) continue;
+        const auto all = redundant::CheckCRAll(c, *from);
+        ASSERT_TRUE(all.has_value());
+        std::set<long> fast;
+        for (HostTask* t : *all) fast.insert(t->id());
+        for (HostTask* to : app.activeProject()->tasks()) {
+            if (!to || to == from) continue;
+            EXPECT_EQ(fast.count(to->id()) == 1, CheckCR(c, *from, *to)) << from->id() << " to " << to->id();
+        }
+    }
+    EXPECT_TRUE(ui.errors.empty());
 }
