@@ -6,6 +6,8 @@
 #include "schedule/DateText.h"
 #include "schedule/FieldTable.h"
 
+#include "SharedData.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -211,7 +213,7 @@ TEST_F(TraceBetween, GeneratedNetworkAgainstDescendantsAndAncestors) {
 
 TEST_F(TraceBetween, RealScheduleAgainstDescendantsAndAncestors) {
     const std::string path = NODRAVA_SHARED_DIR "/data/mspdi/links-14tasks-msp2007.xml";
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << "the shared sample schedules are not there: " << path;
+    SKIP_WITHOUT_SHARED_DATA();
     app.openFile(path);
     app.calculateAll();
     // The links as the file holds them, by ID, summaries left out.

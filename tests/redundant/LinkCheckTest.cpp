@@ -5,6 +5,8 @@
 #include "host/BuiltinHost.h"
 #include "schedule/DateText.h"
 
+#include "SharedData.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -105,7 +107,7 @@ TEST_F(LinkCheck, CheckCRAnswersWhetherTheFirstTaskReachesTheSecond) {
 
 TEST_F(LinkCheck, CheckCRLeavesNoTraceInTheSavedFile) {
     const std::string source = NODRAVA_SHARED_DIR "/data/mspdi/links-4types-lags-msp2019.xml";
-    if (!std::filesystem::exists(source)) GTEST_SKIP() << "the shared sample schedules are not there: " << source;
+    SKIP_WITHOUT_SHARED_DATA();
     const auto path = std::filesystem::temp_directory_path() / ("linkcheck-" + std::to_string(getpid()) + ".xml");
     std::filesystem::copy_file(source, path, std::filesystem::copy_options::overwrite_existing);
     std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
