@@ -92,7 +92,9 @@ TEST_F(TraceBetween, MarksAndShowsExactlyTheTasksBetween) {
         EXPECT_EQ(marked(), k.marked);
         const std::vector<long> view = shown();
         EXPECT_EQ(std::set<long>(view.begin(), view.end()), k.marked);
-        if (!k.marked.count(k.tasks)) EXPECT_EQ(task(k.tasks).getField(kText1), "");
+        if (!k.marked.count(k.tasks)) {
+            EXPECT_EQ(task(k.tasks).getField(kText1), "");
+        }
         EXPECT_EQ(ui.messages, std::vector<std::string>{"Process Complete"});
         EXPECT_TRUE(ui.errors.empty());
         EXPECT_EQ(app.statusBar(), "");
