@@ -1,6 +1,7 @@
 #include "hostapp/HostWindow.h"
 
 #include "schedule/DateText.h"
+#include "hostapp/ColumnLayout.h"
 #include "hostapp/GanttChart.h"
 #include "hostapp/SheetDelegate.h"
 #include "hostapp/TaskSheetModel.h"
@@ -15,10 +16,12 @@
 #include <QMimeData>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QScopedValueRollback>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QSettings>
@@ -176,8 +179,11 @@ HostWindow::HostWindow(host::BuiltinApplication& host, QWidget* parent) : QMainW
     });
     connect(model_, &TaskSheetModel::editRefused, this,
             [this](const QString& reason) { warning()(this, tr("Edit refused"), reason); });
-    connect(sheet_->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
-            [this](const QPoint& pos) { columnsMenu_->popup(sheet_->horizontalHeader()->mapToGlobal(pos)); });
+    connect(sheet_->horizontalHeader(), &QHeaderView::customContextMenuRequested, this, &HostWindow::showHeaderMenu);
+    connect(sheet_->horizontalHeader(), &QHeaderView::sectionMoved, this, &HostWindow::columnMoved);
+    connect(sheet_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (!applyingWidths_) layoutChanged_ = true;
+    });
     sheet->keyHook = [this](QKeyEvent* event) {
         const QModelIndex current = sheet_->currentIndex();
         if (!current.isValid() || current.column() != 1 || isEditing())
@@ -419,6 +425,8 @@ void HostWindow::buildMenus() {
     ganttAction_->setChecked(true);
     view->addSeparator();
     columnsMenu_ = view->addMenu(tr("&Columns"));
+    // Some two hundred fields: the menu is built when it opens, not at every re-read of the rows.
+    connect(columnsMenu_, &QMenu::aboutToShow, this, &HostWindow::rebuildColumnsMenu);
     view->addSeparator();
     QAction* zoomIn = view->addAction(tr("Zoom &In"), this, [this] { chart_->zoomIn(); });
     zoomIn->setShortcut(QKeySequence::ZoomIn);
@@ -427,7 +435,6 @@ void HostWindow::buildMenus() {
     QAction* scroll = view->addAction(tr("&Scroll to Task"), this, [this] { chart_->scrollToCurrentTask(); });
     scroll->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5));
     view->addAction(tr("&Expand All"), this, [this] { expandAll(); });
-    connect(model_, &QAbstractItemModel::modelReset, this, &HostWindow::rebuildColumnsMenu);
 
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
     nodravaAction_ = tools->addAction(tr("&Nodrava"), this, &HostWindow::startNodrava);
@@ -436,25 +443,190 @@ void HostWindow::buildMenus() {
 
 void HostWindow::rebuildColumnsMenu() {
     columnsMenu_->clear();
-    const auto& columns = model_->columns();
-    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-        const QString title = columns[static_cast<size_t>(c)].title;
-        QAction* a = columnsMenu_->addAction(title);
+    const auto* project = host_.model();
+    columnsMenu_->addAction(tr("&Insert Column..."), this, [this] { insertColumnDialog(-1); })->setEnabled(project);
+    columnsMenu_->addAction(tr("&Reset Columns"), this, &HostWindow::resetColumns)->setEnabled(project);
+    columnsMenu_->addSeparator();
+    const QStringList shown = shownColumns();
+    // What shows, in order: unticking hides a column.
+    for (const QString& name : shown) {
+        const int c = model_->columnOf(name);
+        QAction* a = columnsMenu_->addAction(c >= 0 ? model_->columns()[static_cast<size_t>(c)].title : name);
         a->setCheckable(true);
-        const bool hidden = hiddenColumns_.count(title) > 0;
-        a->setChecked(!hidden);
-        sheet_->setColumnHidden(c, hidden);
-        // The name stays: without it the rows cannot be told apart.
-        if (columns[static_cast<size_t>(c)].kind == SheetColumn::Name) a->setEnabled(false);
-        connect(a, &QAction::toggled, this, [this, c, title](bool shown) {
-            if (shown) hiddenColumns_.erase(title);
-            else hiddenColumns_.insert(title);
-            sheet_->setColumnHidden(c, !shown);
+        a->setChecked(true);
+        // ID and the name stay: without them the rows cannot be told apart.
+        a->setEnabled(name != QLatin1String("ID") && name != QLatin1String("Name"));
+        connect(a, &QAction::toggled, this, [this, name](bool on) {
+            if (!on) hideColumn(name);
+        });
+    }
+    columnsMenu_->addSeparator();
+    // Every field the host knows, by group: ticking one shows it after the last column.
+    std::map<QString, QMenu*> groups;
+    for (const QString& name : allColumns()) {
+        const auto* info = schedule::findField(name.toStdString());
+        QString group = tr("Task Fields");
+        if (info && info->custom) {
+            group = name;
+            while (!group.isEmpty() && group.back().isDigit()) group.chop(1);
+        } else if (name.startsWith(QLatin1String("Baseline"))) {
+            group = tr("Baseline");
+        }
+        QMenu*& menu = groups[group];
+        if (!menu) menu = columnsMenu_->addMenu(group);
+        QAction* a = menu->addAction(columnDisplayName(name, project));
+        a->setCheckable(true);
+        a->setChecked(shown.contains(name));
+        a->setEnabled(project && name != QLatin1String("ID") && name != QLatin1String("Name"));
+        connect(a, &QAction::toggled, this, [this, name](bool on) {
+            if (on) insertColumn(name);
+            else hideColumn(name);
         });
     }
 }
 
+void HostWindow::showHeaderMenu(const QPoint& pos) {
+    QHeaderView* header = sheet_->horizontalHeader();
+    const int section = header->logicalIndexAt(pos);
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(tr("&Insert Column..."), this, [this, section] { insertColumnDialog(section); })
+        ->setEnabled(host_.model());
+    const QString name =
+        section >= 0 && section < model_->columnCount() ? model_->columns()[static_cast<size_t>(section)].name : QString();
+    QAction* hide = menu->addAction(tr("&Hide Column"), this, [this, name] { hideColumn(name); });
+    hide->setEnabled(!name.isEmpty() && name != QLatin1String("ID") && name != QLatin1String("Name"));
+    menu->addSeparator();
+    menu->addMenu(columnsMenu_);
+    menu->popup(header->mapToGlobal(pos));
+}
+
+void HostWindow::insertColumnDialog(int before) {
+    if (!host_.model()) return;
+    QStringList items;
+    for (const QString& name : allColumns())
+        if (name != QLatin1String("ID") && name != QLatin1String("Name"))
+            items << columnDisplayName(name, host_.model());
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(this, tr("Insert Column"), tr("Field name:"), items, 0, true, &ok);
+    if (!ok || chosen.isEmpty()) return;
+    if (!insertColumn(chosen, before))
+        warning()(this, tr("Insert Column"), tr("There is no field named \"%1\".").arg(chosen));
+}
+
+QStringList HostWindow::shownColumns() const {
+    QStringList names;
+    for (const auto& c : model_->columns()) names << c.name;
+    return names;
+}
+
+bool HostWindow::insertColumn(const QString& field, int before) {
+    const QString name = columnFromDisplayName(field);
+    if (name.isEmpty()) return false;
+    QStringList names = shownColumns();
+    const int was = static_cast<int>(names.indexOf(name));
+    if (name == QLatin1String("ID") || name == QLatin1String("Name")) return was >= 0;
+    if (was >= 0) {
+        names.removeAt(was);
+        if (before > was) --before;
+    }
+    // Nothing goes before the ID and the name.
+    if (before < 0 || before > names.size()) before = static_cast<int>(names.size());
+    names.insert(std::max(before, 2), name);
+    setColumns(names);
+    return true;
+}
+
+bool HostWindow::hideColumn(const QString& field) {
+    const QString name = columnFromDisplayName(field);
+    QStringList names = shownColumns();
+    if (name == QLatin1String("ID") || name == QLatin1String("Name") || !names.removeOne(name)) return false;
+    setColumns(names);
+    return true;
+}
+
+void HostWindow::resetColumns() {
+    model_->setColumnNames({});
+    layoutChanged_ = true;
+    refreshRows();
+    storeLayout();
+}
+
+void HostWindow::setColumns(const QStringList& names) {
+    model_->setColumnNames(normalisedColumns(names));
+    layoutChanged_ = true;
+    refreshRows();
+    storeLayout();
+}
+
+void HostWindow::columnMoved(int, int, int) {
+    QHeaderView* header = sheet_->horizontalHeader();
+    QStringList names;
+    for (int v = 0; v < header->count(); ++v) {
+        const int logical = header->logicalIndex(v);
+        names << model_->columns()[static_cast<size_t>(logical)].name;
+    }
+    // The header keeps its sections in the model's order; the model takes the new one.
+    const QSignalBlocker block(header);
+    for (int logical = 0; logical < header->count(); ++logical) header->moveSection(header->visualIndex(logical), logical);
+    names.removeAll(QStringLiteral("ID"));
+    names.removeAll(QStringLiteral("Name"));
+    // Re-reading the rows inside the header's own signal would pull the sections from under it.
+    QTimer::singleShot(0, this, [this, names] { setColumns(names); });
+}
+
+void HostWindow::loadLayout() {
+    storedWidths_.clear();
+    layoutChanged_ = false;
+    std::optional<ColumnLayout> layout;
+    try {
+        layout = loadColumnLayout(filePath());
+    } catch (const host::HostError& e) {
+        statusBar()->showMessage(tr("The column layout could not be read: %1").arg(QString::fromStdString(e.text())),
+                                 8000);
+    }
+    model_->setColumnNames(layout ? layout->names : QStringList());
+    if (layout) storedWidths_ = layout->widths;
+}
+
+void HostWindow::storeLayout() {
+    if (!layoutChanged_ || filePath().isEmpty() || !host_.model()) return;
+    ColumnLayout layout;
+    layout.names = shownColumns();
+    for (int c = 0; c < model_->columnCount(); ++c)
+        layout.widths[model_->columns()[static_cast<size_t>(c)].name] = sheet_->columnWidth(c);
+    try {
+        saveColumnLayout(filePath(), layout);
+        layoutChanged_ = false;
+    } catch (const host::HostError& e) {
+        // Said once: the layout is a convenience, the schedule itself is unaffected.
+        if (!layoutStoreWarned_)
+            warning()(this, tr("Columns"),
+                      tr("The column layout could not be kept for the next time.\n\n%1")
+                          .arg(QString::fromStdString(e.text())));
+        layoutStoreWarned_ = true;
+    }
+}
+
+QStringList HostWindow::takeWrittenColumns() {
+    QStringList written;
+    for (const schedule::FieldId id : host_.takeWrittenFields())
+        if (const auto* info = schedule::findField(id); info && info->custom)
+            written << QString::fromStdString(info->name);
+    return written;
+}
+
+void HostWindow::scrollToColumns(const QStringList& names) {
+    int last = -1;
+    for (const QString& n : names) last = std::max(last, model_->columnOf(n));
+    if (last < 0 || model_->rowCount() == 0) return;
+    // The names and the codes beside them, on the rows in sight.
+    sheet_->horizontalScrollBar()->setValue(0);
+    sheet_->scrollTo(model_->index(std::max(0, sheet_->rowAt(0)), last), QAbstractItemView::EnsureVisible);
+}
+
 void HostWindow::applyColumnWidths(const std::map<QString, int>& kept, bool newSchedule) {
+    const QScopedValueRollback<bool> applying(applyingWidths_, true);
     // Bold, because summary rows are.
     QFont bold = font();
     bold.setBold(true);
@@ -462,7 +634,7 @@ void HostWindow::applyColumnWidths(const std::map<QString, int>& kept, bool newS
     const auto& columns = model_->columns();
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
         // A width the planner (or an earlier pass) gave a column stays with it.
-        if (const auto it = kept.find(columns[static_cast<size_t>(c)].title); it != kept.end() && !newSchedule) {
+        if (const auto it = kept.find(columns[static_cast<size_t>(c)].name); it != kept.end()) {
             sheet_->setColumnWidth(c, it->second);
             continue;
         }
@@ -515,10 +687,23 @@ void HostWindow::refreshRows() {
     const int currentColumn = current.column();
     const int scroll = sheet_->verticalScrollBar()->value();
     const bool sameProject = model_->project() == project && project;
-    syncingSelection_ = true;  // a reset clears the sheet's selection, not the host's
     std::map<QString, int> widths;
-    for (int c = 0; c < static_cast<int>(model_->columns().size()); ++c)
-        widths[model_->columns()[static_cast<size_t>(c)].title] = sheet_->columnWidth(c);
+    if (sameProject) {
+        for (int c = 0; c < static_cast<int>(model_->columns().size()); ++c)
+            widths[model_->columns()[static_cast<size_t>(c)].name] = sheet_->columnWidth(c);
+    } else {
+        loadLayout();
+        widths = storedWidths_;
+    }
+    // What a command has just filled in shows beside the task names.
+    const QStringList written = sameProject ? takeWrittenColumns() : QStringList();
+    if (!written.isEmpty()) {
+        QStringList names = shownColumns();
+        showBesideNames(names, written);
+        model_->setColumnNames(names);
+        layoutChanged_ = true;
+    }
+    syncingSelection_ = true;  // a reset clears the sheet's selection, not the host's
     model_->setRows(project, std::move(rows));
     syncingSelection_ = false;
     applyColumnWidths(widths, !sameProject);
@@ -535,6 +720,10 @@ void HostWindow::refreshRows() {
         }
     }
     selectionFromHost();
+    if (!written.isEmpty()) {
+        scrollToColumns(written);
+        storeLayout();
+    }
 }
 
 bool HostWindow::isCollapsed(int taskIndex) const {
@@ -612,6 +801,7 @@ void HostWindow::openProject(std::unique_ptr<schedule::ProjectFile> file) {
 
 bool HostWindow::openFile(const QString& path) {
     const QString shown = QFileInfo(path).fileName();
+    storeLayout();
     const QString error =
         underWaitCursor([&] { host_.openFile(QFileInfo(path).absoluteFilePath().toStdString()); });
     if (!error.isEmpty()) {
@@ -654,6 +844,11 @@ bool HostWindow::saveAs(const QString& path) {
     }
     addRecentFile(filePath());
     setModified(false);
+    // The layout goes with the file under its new name.
+    if (model_->hasColumnNames()) {
+        layoutChanged_ = true;
+        storeLayout();
+    }
     return true;
 }
 
@@ -675,8 +870,12 @@ bool HostWindow::maybeSave() {
 void HostWindow::closeEvent(QCloseEvent* event) {
     // A cell still being edited is committed first, so its change is not lost.
     commitOpenEditor();
-    if (maybeSave()) event->accept();
-    else event->ignore();
+    if (maybeSave()) {
+        storeLayout();
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 QString HostWindow::applyEdit(int taskIndex, const QString& fieldName, schedule::FieldId field,
@@ -691,6 +890,8 @@ QString HostWindow::applyEdit(int taskIndex, const QString& fieldName, schedule:
         if (!task) return tr("No task in this row.");
         // Through the host, so that the schedule is recalculated as any change would be.
         task->setField(field, value.toStdString());
+        // The planner's own typing is no command's output to bring into view.
+        host_.takeWrittenFields();
     } catch (const std::exception& e) {
         return tr("%1: %2").arg(fieldName, QString::fromStdString(e.what()));
     }

@@ -1,8 +1,13 @@
 #include "hostapp/SheetDelegate.h"
 
 #include "hostapp/TaskSheetModel.h"
+#include "schedule/DateText.h"
+#include "schedule/FieldValues.h"
 
 #include <QApplication>
+#include <QDateTimeEdit>
+#include <QDoubleValidator>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -63,11 +68,84 @@ QSize SheetDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIn
     return size;
 }
 
+namespace {
+
+using schedule::FieldKind;
+
+FieldKind kindOf(const QModelIndex& index) {
+    const int kind = index.data(TaskSheetModel::FieldKindRole).toInt();
+    return kind < 0 ? FieldKind::OutlineCode : static_cast<FieldKind>(kind);
+}
+
+bool isField(const QModelIndex& index) { return index.data(TaskSheetModel::FieldKindRole).toInt() >= 0; }
+
+// The date editor's lowest value stands for an unset date.
+const QDateTime& noDate() {
+    static const QDateTime none(QDate(1984, 1, 1), QTime(0, 0));
+    return none;
+}
+
+QDateTime toQDateTime(schedule::DateTime t) {
+    const auto c = schedule::civilFromDays(schedule::dayOf(t));
+    const int m = schedule::minuteOfDay(t);
+    return QDateTime(QDate(c.year, c.month, c.day), QTime(m / 60, m % 60));
+}
+
+schedule::DateTime fromQDateTime(const QDateTime& t) {
+    return schedule::makeDateTime(t.date().year(), t.date().month(), t.date().day(), t.time().hour(),
+                                  t.time().minute());
+}
+
+}  // namespace
+
 QWidget* SheetDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                      const QModelIndex& index) const {
-    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    QWidget* editor = nullptr;
+    if (isField(index) && kindOf(index) == FieldKind::Date) {
+        auto* date = new QDateTimeEdit(parent);
+        date->setCalendarPopup(true);
+        date->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
+        date->setMinimumDateTime(noDate());
+        date->setSpecialValueText(QString::fromLatin1(schedule::kNoDate.data(), schedule::kNoDate.size()));
+        date->setFrame(false);
+        editor = date;
+    } else {
+        editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor); line && isField(index)) {
+            if (kindOf(index) == FieldKind::Number) {
+                auto* numbers = new QDoubleValidator(line);
+                numbers->setLocale(QLocale::c());
+                numbers->setNotation(QDoubleValidator::StandardNotation);
+                line->setValidator(numbers);
+            } else if (kindOf(index) == FieldKind::Text) {
+                line->setMaxLength(static_cast<int>(schedule::kMaxTextFieldLength));
+            } else if (kindOf(index) == FieldKind::Duration) {
+                line->setPlaceholderText(tr("e.g. 3 days, 4h"));
+            }
+        }
+    }
     if (editor && ++openEditors_ == 1) emit const_cast<SheetDelegate*>(this)->editingChanged(true);
     return editor;
+}
+
+void SheetDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    if (auto* date = qobject_cast<QDateTimeEdit*>(editor)) {
+        const auto value = schedule::parseDateText(index.data(Qt::EditRole).toString().toStdString());
+        date->setDateTime(value ? toQDateTime(*value) : noDate());
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void SheetDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    if (auto* date = qobject_cast<QDateTimeEdit*>(editor)) {
+        const QDateTime t = date->dateTime();
+        const std::string text =
+            t <= noDate() ? std::string(schedule::kNoDate) : schedule::formatGeneralDate(fromQDateTime(t));
+        model->setData(index, QString::fromStdString(text), Qt::EditRole);
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
 }
 
 void SheetDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {

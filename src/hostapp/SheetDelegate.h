@@ -1,6 +1,6 @@
 #pragma once
 // Draws the Name cell with its outline indent and the collapse arrow of a
-// summary, and reports when a cell editor opens and closes, because the host is
+// summary, gives each custom field the editor of its kind, and reports when a cell editor opens and closes, because the host is
 // in edit mode exactly while one is open.
 
 #include <QStyledItemDelegate>
@@ -20,6 +20,10 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+    // Custom fields get the editor of their kind: a date with its calendar, a
+    // number that takes only digits; text and durations a line of text.
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
