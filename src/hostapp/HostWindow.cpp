@@ -2,10 +2,12 @@
 
 #include "schedule/DateText.h"
 #include "hostapp/ColumnLayout.h"
+#include "hostapp/FileDialogs.h"
 #include "hostapp/GanttChart.h"
 #include "hostapp/SheetDelegate.h"
 #include "hostapp/TaskSheetModel.h"
 #include "schedule/FieldTable.h"
+#include "shell/DialogFrame.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -14,7 +16,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QHeaderView>
@@ -70,23 +71,29 @@ QString underWaitCursor(const std::function<void()>& operation) {
 
 HostWindow::Question& HostWindow::question() {
     static Question q = [](QWidget* parent, const QString& title, const QString& text) {
-        return QMessageBox::question(parent, title, text,
-                                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                                     QMessageBox::Save);
+        QMessageBox box(QMessageBox::Question, title, text,
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+        box.setDefaultButton(QMessageBox::Save);
+        shell::fitMessageBox(box);
+        return static_cast<QMessageBox::StandardButton>(box.exec());
     };
     return q;
 }
 
 HostWindow::Notice& HostWindow::notice() {
     static Notice n = [](QWidget* parent, const QString& title, const QString& text) {
-        QMessageBox::critical(parent, title, text);
+        QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
+        shell::fitMessageBox(box);
+        box.exec();
     };
     return n;
 }
 
 HostWindow::Notice& HostWindow::warning() {
     static Notice n = [](QWidget* parent, const QString& title, const QString& text) {
-        QMessageBox::warning(parent, title, text);
+        QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+        shell::fitMessageBox(box);
+        box.exec();
     };
     return n;
 }
@@ -394,7 +401,7 @@ void HostWindow::buildMenus() {
     QAction* open = file->addAction(tr("&Open..."), this, [this] {
         if (!maybeSave()) return;
         const QString dir = filePath().isEmpty() ? QString() : QFileInfo(filePath()).absolutePath();
-        const QString path = QFileDialog::getOpenFileName(this, tr("Open Schedule"), dir,
+        const QString path = askOpenPath(this, tr("Open Schedule"), dir,
                                                           tr("Project XML (*.xml);;All files (*)"));
         if (!path.isEmpty()) openFile(path);
     });
@@ -402,7 +409,7 @@ void HostWindow::buildMenus() {
     saveAction_ = file->addAction(tr("&Save"), this, [this] { save(); });
     saveAction_->setShortcut(QKeySequence::Save);
     saveAsAction_ = file->addAction(tr("Save &As..."), this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, tr("Save Schedule As"), filePath(),
+        const QString path = askSavePath(this, tr("Save Schedule As"), filePath(),
                                                           tr("Project XML (*.xml)"));
         if (!path.isEmpty()) saveAs(path);
     });
@@ -825,7 +832,7 @@ bool HostWindow::save() {
     if (!host_.model()) return false;
     commitOpenEditor();
     if (filePath().isEmpty()) {
-        const QString path = QFileDialog::getSaveFileName(this, tr("Save Schedule As"), QString(),
+        const QString path = askSavePath(this, tr("Save Schedule As"), QString(),
                                                           tr("Project XML (*.xml)"));
         return !path.isEmpty() && saveAs(path);
     }
