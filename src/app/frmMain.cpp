@@ -9,6 +9,7 @@
 #include "profilewindows/frmSettings.h"
 #include "shell/DialogKeys.h"
 #include "shell/Global.h"
+#include "shell/HelpWindow.h"
 #include "shell/ImageList.h"
 #include "shell/Pointer.h"
 #include "shell/Twips.h"
