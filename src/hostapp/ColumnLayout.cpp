@@ -1,5 +1,6 @@
 #include "hostapp/ColumnLayout.h"
 
+#include "hostapp/HostSettings.h"
 #include "profiles/Module1.h"
 #include "schedule/FieldTable.h"
 
@@ -9,8 +10,6 @@ namespace nodrava::hostapp {
 
 namespace {
 
-// The settings of the host window live beside the system's own, in a key of their own.
-constexpr std::string_view kHostApp = "Nodrava Host";
 constexpr std::string_view kColumnsSection = "Columns";
 
 const QStringList& fixedColumns() {
@@ -112,12 +111,12 @@ std::optional<ColumnLayout> layoutFromText(const QString& text) {
 std::optional<ColumnLayout> loadColumnLayout(const QString& filePath) {
     if (filePath.isEmpty()) return std::nullopt;
     return layoutFromText(QString::fromStdString(
-        profiles::ReadSetting(kHostApp, kColumnsSection, filePath.toStdString(), {})));
+        profiles::ReadSetting(kHostSettingsApp, kColumnsSection, filePath.toStdString(), {})));
 }
 
 void saveColumnLayout(const QString& filePath, const ColumnLayout& layout) {
     if (filePath.isEmpty()) return;
-    profiles::WriteSetting(kHostApp, kColumnsSection, filePath.toStdString(), layoutText(layout).toStdString());
+    profiles::WriteSetting(kHostSettingsApp, kColumnsSection, filePath.toStdString(), layoutText(layout).toStdString());
 }
 
 }  // namespace nodrava::hostapp

@@ -4,10 +4,13 @@
 #include "hostapp/ColumnLayout.h"
 #include "hostapp/FileDialogs.h"
 #include "hostapp/GanttChart.h"
+#include "hostapp/HostSettings.h"
 #include "hostapp/SheetDelegate.h"
 #include "hostapp/TaskSheetModel.h"
 #include "schedule/FieldTable.h"
 #include "shell/DialogFrame.h"
+#include "shell/HelpWindow.h"
+#include "shell/ImageList.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -25,18 +28,29 @@
 #include <QScopedValueRollback>
 #include <QMenuBar>
 #include <QScrollBar>
-#include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QTableView>
 #include <QTimer>
+
+#include <cstdio>
+
+// Resources of a static library are registered by hand.
+static void initHostIcons() { Q_INIT_RESOURCE(hostapp); }
 
 namespace nodrava::hostapp {
 
 namespace {
 
 constexpr int kMaxRecent = 8;
-const char* const kRecentKey = "host/recentFiles";
+
+// The desktop theme's icon, or the one that comes with the program.
+QIcon themeIcon(const char* name, const QString& bundled) {
+    initHostIcons();
+    shell::productIcon();  // registers the shell's pictures too
+    return QIcon::fromTheme(QLatin1String(name), QIcon(bundled));
+}
 
 // The sheet: Enter and F2 edit, arrows move, and Left/Right on the Name
 // column of a summary collapse and expand it.
@@ -212,6 +226,7 @@ HostWindow::HostWindow(host::BuiltinApplication& host, QWidget* parent) : QMainW
     buildMenus();
     setAcceptDrops(true);
     resize(1280, 760);
+    restoreWindowState();
     setCurrentView(currentViewName());
     refreshRows();
     updateTitle();
@@ -398,7 +413,7 @@ void HostWindow::reportGeometry() {
 
 void HostWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(tr("&File"));
-    QAction* open = file->addAction(tr("&Open..."), this, [this] {
+    QAction* open = file->addAction(themeIcon("document-open", QStringLiteral(":/nodrava/host/open.png")), tr("&Open..."), this, [this] {
         if (!maybeSave()) return;
         const QString dir = filePath().isEmpty() ? QString() : QFileInfo(filePath()).absolutePath();
         const QString path = askOpenPath(this, tr("Open Schedule"), dir,
@@ -406,9 +421,11 @@ void HostWindow::buildMenus() {
         if (!path.isEmpty()) openFile(path);
     });
     open->setShortcut(QKeySequence::Open);
-    saveAction_ = file->addAction(tr("&Save"), this, [this] { save(); });
+    saveAction_ = file->addAction(themeIcon("document-save", QStringLiteral(":/nodrava/icons/save.png")), tr("&Save"),
+                                  this, [this] { save(); });
     saveAction_->setShortcut(QKeySequence::Save);
-    saveAsAction_ = file->addAction(tr("Save &As..."), this, [this] {
+    saveAsAction_ = file->addAction(themeIcon("document-save-as", QStringLiteral(":/nodrava/icons/saveas.png")),
+                                    tr("Save &As..."), this, [this] {
         const QString path = askSavePath(this, tr("Save Schedule As"), filePath(),
                                                           tr("Project XML (*.xml)"));
         if (!path.isEmpty()) saveAs(path);
@@ -417,7 +434,8 @@ void HostWindow::buildMenus() {
     file->addSeparator();
     recentMenu_ = file->addMenu(tr("Recent &Files"));
     file->addSeparator();
-    QAction* exit = file->addAction(tr("E&xit"), this, &QWidget::close);
+    QAction* exit = file->addAction(themeIcon("application-exit", QStringLiteral(":/nodrava/icons/exit.png")),
+                                    tr("E&xit"), this, &QWidget::close);
     exit->setShortcut(QKeySequence::Quit);
     rebuildRecentMenu();
 
@@ -435,17 +453,51 @@ void HostWindow::buildMenus() {
     // Some two hundred fields: the menu is built when it opens, not at every re-read of the rows.
     connect(columnsMenu_, &QMenu::aboutToShow, this, &HostWindow::rebuildColumnsMenu);
     view->addSeparator();
-    QAction* zoomIn = view->addAction(tr("Zoom &In"), this, [this] { chart_->zoomIn(); });
+    QAction* zoomIn = view->addAction(themeIcon("zoom-in", QStringLiteral(":/nodrava/host/zoom-in.png")),
+                                      tr("Zoom &In"), this, [this] { chart_->zoomIn(); });
     zoomIn->setShortcut(QKeySequence::ZoomIn);
-    QAction* zoomOut = view->addAction(tr("Zoom &Out"), this, [this] { chart_->zoomOut(); });
+    QAction* zoomOut = view->addAction(themeIcon("zoom-out", QStringLiteral(":/nodrava/host/zoom-out.png")),
+                                       tr("Zoom &Out"), this, [this] { chart_->zoomOut(); });
     zoomOut->setShortcut(QKeySequence::ZoomOut);
     QAction* scroll = view->addAction(tr("&Scroll to Task"), this, [this] { chart_->scrollToCurrentTask(); });
     scroll->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5));
     view->addAction(tr("&Expand All"), this, [this] { expandAll(); });
 
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
-    nodravaAction_ = tools->addAction(tr("&Nodrava"), this, &HostWindow::startNodrava);
+    recalculateAction_ = tools->addAction(themeIcon("view-refresh", QStringLiteral(":/nodrava/host/recalculate.png")),
+                                          tr("&Recalculate"), this, &HostWindow::recalculate);
+    recalculateAction_->setShortcut(QKeySequence(Qt::Key_F9));
+    recalculateAction_->setEnabled(false);
+    tools->addSeparator();
+    nodravaAction_ = tools->addAction(shell::productIcon(), tr("&Nodrava"), this, &HostWindow::startNodrava);
     nodravaAction_->setEnabled(false);
+
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    help->addAction(themeIcon("help-contents", QStringLiteral(":/nodrava/icons/help.png")), tr("&Documentation"),
+                    this, [] { shell::showHelp(); });
+    QAction* onWindow = help->addAction(tr("Help on this &Window"), this, [] { shell::showHelpOnWindow(); });
+    onWindow->setShortcut(QKeySequence::HelpContents);
+
+    QToolBar* bar = addToolBar(tr("Standard"));
+    bar->setObjectName(QStringLiteral("standardToolBar"));
+    bar->setMovable(false);
+    bar->setIconSize(QSize(22, 22));
+    bar->addAction(open);
+    bar->addAction(saveAction_);
+    bar->addSeparator();
+    bar->addAction(recalculateAction_);
+    bar->addAction(nodravaAction_);
+    bar->addSeparator();
+    bar->addAction(zoomIn);
+    bar->addAction(zoomOut);
+    toolBar_ = bar;
+}
+
+void HostWindow::recalculate() {
+    if (!host_.model()) return;
+    commitOpenEditor();
+    const QString error = underWaitCursor([&] { host_.calculateAll(); });
+    if (!error.isEmpty()) notice()(this, tr("Recalculate"), tr("The schedule could not be recalculated.\n\n%1").arg(error));
 }
 
 void HostWindow::rebuildColumnsMenu() {
@@ -670,12 +722,32 @@ void HostWindow::applyColumnWidths(const std::map<QString, int>& kept, bool newS
         sheet_->setColumnWidth(c, w);
     }
     if (!newSchedule) return;
-    // The sheet shows ID to Finish at first; the chart takes the rest.
+    // Where the planner left the splitter, else the sheet shows ID to Finish and the chart takes the rest.
+    if (!splitterState_.isEmpty() && splitter_->restoreState(splitterState_)) return;
     int sheetWidth = 2;
     for (int c = 0; c < static_cast<int>(columns.size()) && c <= 4; ++c) sheetWidth += sheet_->columnWidth(c);
     const int total = std::max({splitter_->width(), width() - 12, 900});
     sheetWidth = std::min(sheetWidth, total * 3 / 5);
     splitter_->setSizes({sheetWidth, total - sheetWidth});
+}
+
+void HostWindow::restoreWindowState() {
+    try {
+        const QByteArray geometry = storedWindowState("Geometry");
+        if (!geometry.isEmpty()) restoreGeometry(geometry);
+        splitterState_ = storedWindowState("Splitter");
+    } catch (const host::HostError&) {
+        // Without the store the window opens at its usual size.
+    }
+}
+
+void HostWindow::keepWindowState() {
+    try {
+        storeWindowState("Geometry", saveGeometry());
+        storeWindowState("Splitter", splitter_->saveState());
+    } catch (const host::HostError& e) {
+        std::fprintf(stderr, "nodrava: the window's size could not be kept: %s\n", e.text().c_str());
+    }
 }
 
 void HostWindow::refreshRows() {
@@ -797,6 +869,7 @@ void HostWindow::updateTitle() {
     setWindowModified(modified_);
     saveAction_->setEnabled(project != nullptr);
     saveAsAction_->setEnabled(project != nullptr);
+    recalculateAction_->setEnabled(project != nullptr);
 }
 
 void HostWindow::openProject(std::unique_ptr<schedule::ProjectFile> file) {
@@ -879,6 +952,7 @@ void HostWindow::closeEvent(QCloseEvent* event) {
     commitOpenEditor();
     if (maybeSave()) {
         storeLayout();
+        keepWindowState();
         event->accept();
     } else {
         event->ignore();
@@ -907,7 +981,11 @@ QString HostWindow::applyEdit(int taskIndex, const QString& fieldName, schedule:
 }
 
 QStringList HostWindow::recentFiles() const {
-    return QSettings().value(kRecentKey).toStringList();
+    try {
+        return storedRecentFiles();
+    } catch (const host::HostError&) {
+        return {};  // a store that cannot be read has no list to offer
+    }
 }
 
 void HostWindow::addRecentFile(const QString& path) {
@@ -915,7 +993,12 @@ void HostWindow::addRecentFile(const QString& path) {
     list.removeAll(path);
     list.prepend(path);
     while (list.size() > kMaxRecent) list.removeLast();
-    QSettings().setValue(kRecentKey, list);
+    try {
+        storeRecentFiles(list);
+    } catch (const host::HostError& e) {
+        statusBar()->showMessage(tr("The recent files could not be kept: %1").arg(QString::fromStdString(e.text())),
+                                 8000);
+    }
     rebuildRecentMenu();
 }
 

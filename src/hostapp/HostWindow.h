@@ -22,6 +22,7 @@ class QLabel;
 class QMenu;
 class QSplitter;
 class QTableView;
+class QToolBar;
 class QTimer;
 
 namespace nodrava::hostapp {
@@ -91,6 +92,10 @@ public:
     GanttChart* chart() const { return chart_; }
     QAction* nodravaAction() const { return nodravaAction_; }
     QStringList recentFiles() const;
+    QToolBar* toolBar() const { return toolBar_; }
+    QAction* recalculateAction() const { return recalculateAction_; }
+    // Tools > Recalculate (F9): every date from the links, durations and constraints.
+    void recalculate();
 
     // The sheet's columns by the host's field names, in order (ID and Name first).
     QStringList shownColumns() const;
@@ -129,6 +134,9 @@ private:
     // current one (when the planner changed it).
     void loadLayout();
     void storeLayout();
+    // The window's size and the splitter, from the last session and for the next.
+    void restoreWindowState();
+    void keepWindowState();
     // Fields a command has just written move beside the task names.
     QStringList takeWrittenColumns();
     void scrollToColumns(const QStringList& names);
@@ -180,6 +188,9 @@ private:
     QAction* nodravaAction_ = nullptr;
     QAction* saveAction_ = nullptr;
     QAction* saveAsAction_ = nullptr;
+    QAction* recalculateAction_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QByteArray splitterState_;
     // The layout differs from the schedule's default or from what the store holds.
     bool layoutChanged_ = false;
     bool applyingWidths_ = false;
