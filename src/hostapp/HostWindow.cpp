@@ -452,6 +452,8 @@ void HostWindow::buildMenus() {
     columnsMenu_ = view->addMenu(tr("&Columns"));
     // Some two hundred fields: the menu is built when it opens, not at every re-read of the rows.
     connect(columnsMenu_, &QMenu::aboutToShow, this, &HostWindow::rebuildColumnsMenu);
+    colourMenu_ = view->addMenu(tr("Colour &by"));
+    connect(colourMenu_, &QMenu::aboutToShow, this, &HostWindow::rebuildColourMenu);
     view->addSeparator();
     QAction* zoomIn = view->addAction(themeIcon("zoom-in", QStringLiteral(":/nodrava/host/zoom-in.png")),
                                       tr("Zoom &In"), this, [this] { chart_->zoomIn(); });
@@ -542,6 +544,35 @@ void HostWindow::rebuildColumnsMenu() {
             else hideColumn(name);
         });
     }
+}
+
+void HostWindow::rebuildColourMenu() {
+    colourMenu_->clear();
+    const auto* project = host_.model();
+    const BarColouring now = chart_->colouring();
+    auto* group = new QActionGroup(colourMenu_);
+    auto add = [&](QMenu* menu, const QString& text, BarColouring c) {
+        QAction* a = menu->addAction(text, this, [this, c] { chart_->setColouring(c); });
+        a->setCheckable(true);
+        a->setChecked(now.mode == c.mode && (c.mode == BarColouring::Critical || now.field == c.field));
+        group->addAction(a);
+    };
+    add(colourMenu_, tr("&Critical Path"), {});
+    QMenu* codes = colourMenu_->addMenu(tr("&Trace Codes in"));
+    QMenu* slack = colourMenu_->addMenu(tr("Total &Slack in"));
+    // The fields that hold something; a colouring by an empty field would show nothing.
+    for (const QString& name : defaultColumns(project)) {
+        const auto* info = schedule::findField(name.toStdString());
+        if (!info || !info->custom) continue;
+        const QString shown = columnDisplayName(name, project);
+        if (info->kind == schedule::FieldKind::Text) add(codes, shown, {BarColouring::ByCode, info->id});
+        if (info->kind == schedule::FieldKind::Text || info->kind == schedule::FieldKind::Number ||
+            info->kind == schedule::FieldKind::Duration)
+            add(slack, shown, {BarColouring::BySlack, info->id});
+    }
+    slack->addSeparator();
+    add(slack, tr("Total Slack"), {BarColouring::BySlack, schedule::FieldIds::TotalSlack});
+    codes->setEnabled(!codes->isEmpty());
 }
 
 void HostWindow::showHeaderMenu(const QPoint& pos) {

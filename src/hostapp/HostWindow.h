@@ -108,6 +108,7 @@ public:
     // The schedule's default columns again.
     void resetColumns();
     QMenu* columnsMenu() const { return columnsMenu_; }
+    QMenu* colourMenu() const { return colourMenu_; }
 
 signals:
     void editingChanged(bool editing);
@@ -124,6 +125,7 @@ protected:
 private:
     void buildMenus();
     void rebuildColumnsMenu();
+    void rebuildColourMenu();
     void showHeaderMenu(const QPoint& pos);
     // Asks for a field by name and inserts its column before `before`.
     void insertColumnDialog(int before);
@@ -183,6 +185,7 @@ private:
     QLabel* emptyHint_ = nullptr;  // over the empty sheet: how to open a schedule
     QMenu* recentMenu_ = nullptr;
     QMenu* columnsMenu_ = nullptr;
+    QMenu* colourMenu_ = nullptr;
     QAction* ganttAction_ = nullptr;
     QAction* sheetAction_ = nullptr;
     QAction* nodravaAction_ = nullptr;
