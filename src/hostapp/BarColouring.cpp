@@ -30,13 +30,14 @@ std::optional<double> slackDaysOf(const QString& text) {
 }
 
 QColor slackColour(double days) {
-    const QColor red(200, 40, 40), amber(236, 164, 32), blue(40, 100, 200);
+    // Zero is amber; either side the colour stays in its own family (reds below,
+    // blues above) and darkens with the distance, so it never passes through grey.
+    if (days == 0) return QColor(236, 164, 32);
     const double t = std::clamp(std::abs(days) / kSlackScaleDays, 0.0, 1.0);
-    // Zero slack is amber; the colour moves towards red or blue as the slack grows.
-    const QColor& far = days < 0 ? red : blue;
-    const double k = days == 0 ? 0 : 0.55 + 0.45 * t;
-    auto mix = [&](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * k)); };
-    return QColor(mix(amber.red(), far.red()), mix(amber.green(), far.green()), mix(amber.blue(), far.blue()));
+    const QColor near = days < 0 ? QColor(240, 112, 64) : QColor(120, 172, 232);
+    const QColor far = days < 0 ? QColor(160, 20, 24) : QColor(24, 60, 160);
+    auto mix = [&](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
+    return QColor(mix(near.red(), far.red()), mix(near.green(), far.green()), mix(near.blue(), far.blue()));
 }
 
 void CodePalette::setCodes(QStringList codes) {

@@ -264,6 +264,8 @@ void GanttChart::paintLegend(QPainter& p, int width) {
             const double days = (x / double(scale.width() - 1) * 2 - 1) * kSlackScaleDays;
             p.fillRect(QRect(scale.left() + x, scale.top(), 1, scale.height()), slackColour(days));
         }
+        // No column of the strip falls on zero exactly: its amber gets a mark of its own.
+        p.fillRect(QRect(scale.center().x() - 2, scale.top(), 4, scale.height()), slackColour(0));
         p.setPen(QColor(40, 40, 40));
         const int ty = scale.bottom() + 3 + fm.ascent();
         const QString lo = tr("%1 days").arg(-kSlackScaleDays), hi = tr("+%1").arg(kSlackScaleDays);

@@ -35,7 +35,8 @@ TEST(BarColouring, ReadsCodesAndSlackDaysFromFieldTexts) {
     EXPECT_GT(early.blue(), early.red());
     EXPECT_GT(zero.red(), zero.blue());
     EXPECT_GT(zero.green(), late.green());
-    EXPECT_GT(slackColour(-40).red() - slackColour(-40).green(), late.red() - late.green());
+    EXPECT_LT(slackColour(-40).lightness(), late.lightness());
+    EXPECT_LT(slackColour(40).lightness(), early.lightness());
 }
 
 class ChartColouring : public ::testing::Test {
