@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 
 namespace nodrava::shell {
@@ -61,6 +63,32 @@ QStringList pagesOf(const QString& folder) {
     return pages;
 }
 
+// Pictures of windows are wider than the page: they get a width that fits it,
+// as a web browser's stylesheet gives them (the text browser knows no max-width).
+class HelpBrowser : public QTextBrowser {
+public:
+    static constexpr int kPictureWidth = 600;
+
+    QVariant loadResource(int type, const QUrl& name) override {
+        QVariant resource = QTextBrowser::loadResource(type, name);
+        if (type != QTextDocument::HtmlResource || !name.isLocalFile()) return resource;
+        QString html = resource.type() == QVariant::String ? resource.toString() : QString::fromUtf8(resource.toByteArray());
+        static const QRegularExpression img(QStringLiteral("<img src=\"([^\"]+)\""));
+        const QDir folder = QFileInfo(name.toLocalFile()).absoluteDir();
+        QString out;
+        qsizetype from = 0;
+        for (auto it = img.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            out += html.mid(from, m.capturedEnd() - from);
+            from = m.capturedEnd();
+            const QImage picture(folder.filePath(m.captured(1)));
+            if (picture.width() > kPictureWidth) out += QStringLiteral(" width=\"%1\"").arg(kPictureWidth);
+        }
+        out += html.mid(from);
+        return out;
+    }
+};
+
 QPointer<HelpWindow>& current() {
     static QPointer<HelpWindow> window;
     return window;
@@ -69,7 +97,7 @@ QPointer<HelpWindow>& current() {
 }  // namespace
 
 HelpWindow::HelpWindow(const QString& folder, QWidget* parent)
-    : QWidget(parent, Qt::Window), folder_(folder), browser_(new QTextBrowser), tabs_(new QTabWidget),
+    : QWidget(parent, Qt::Window), folder_(folder), browser_(new HelpBrowser), tabs_(new QTabWidget),
       contents_(new QTreeWidget), searchBox_(new QLineEdit), results_(new QListWidget) {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(tr("Nodrava Help"));
