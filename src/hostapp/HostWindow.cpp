@@ -512,7 +512,10 @@ void HostWindow::rebuildColumnsMenu() {
     // What shows, in order: unticking hides a column.
     for (const QString& name : shown) {
         const int c = model_->columnOf(name);
-        QAction* a = columnsMenu_->addAction(c >= 0 ? model_->columns()[static_cast<size_t>(c)].title : name);
+        // Fields by their display name, as in the lists below; the fixed columns by their titles.
+        const bool field = c >= 0 && model_->columns()[static_cast<size_t>(c)].kind == SheetColumn::Custom;
+        QAction* a = columnsMenu_->addAction(field || c < 0 ? columnDisplayName(name, project)
+                                                            : model_->columns()[static_cast<size_t>(c)].title);
         a->setCheckable(true);
         a->setChecked(true);
         // ID and the name stay: without them the rows cannot be told apart.

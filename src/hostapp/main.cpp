@@ -7,7 +7,9 @@
 #include "hostapp/NodravaLauncher.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QDir>
+#include <QMenu>
 #include <QTimer>
 
 #include <cstdio>
@@ -41,6 +43,16 @@ int screenshots(HostWindow& window, const QString& dir) {
     QApplication::processEvents();
     ok = grabTo(window, QDir(dir).filePath("host-task-sheet.png")) && ok;
     window.setCurrentView(HostWindow::kGanttView);
+    // View > Columns, built as when it opens, and its Text fields.
+    QMenu* columns = window.columnsMenu();
+    emit columns->aboutToShow();
+    columns->adjustSize();
+    ok = grabTo(*columns, QDir(dir).filePath("host-columns-menu.png")) && ok;
+    for (QAction* a : columns->actions())
+        if (a->menu() && a->text() == QLatin1String("Text")) {
+            a->menu()->adjustSize();
+            ok = grabTo(*a->menu(), QDir(dir).filePath("host-columns-text.png")) && ok;
+        }
     return ok ? 0 : 1;
 }
 
