@@ -113,6 +113,7 @@ HostWindow::Notice& HostWindow::warning() {
 }
 
 HostWindow::HostWindow(host::BuiltinApplication& host, QWidget* parent) : QMainWindow(parent), host_(host) {
+    setObjectName(QStringLiteral("HostWindow"));  // names its page in the guide
     model_ = new TaskSheetModel(this);
     model_->setCollapsedProbe([this](int i) { return isCollapsed(i); });
     model_->setEditHook([this](int taskIndex, const SheetColumn& column, const QString& text) {

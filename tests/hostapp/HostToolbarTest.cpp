@@ -4,6 +4,8 @@
 #include "SampleSchedule.h"
 #include "schedule/FieldTable.h"
 #include "schedule/ProjectFile.h"
+#include "shell/Global.h"
+#include "shell/HelpWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,6 +51,15 @@ TEST(HostToolbar, OffersTheDailyCommandsWithIconsAndF9Recalculates) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_F9);
     EXPECT_GT(plans->start(), before);
+
+    // F1: the guide's page about this window, in the program's help window.
+    shell::HelpFile = NODRAVA_SOURCE_DIR "/docs/help/index.html";
+    QTest::keyClick(&window, Qt::Key_F1);
+    shell::HelpWindow* help = shell::openHelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->currentPage(), "host.html");
+    shell::closeHelpWindows();
+    shell::HelpFile.clear();
 }
 
 TEST(HostToolbar, TheWindowSizeAndTheSplitterAreKept) {
