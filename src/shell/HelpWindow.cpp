@@ -72,7 +72,7 @@ public:
     QVariant loadResource(int type, const QUrl& name) override {
         QVariant resource = QTextBrowser::loadResource(type, name);
         if (type != QTextDocument::HtmlResource || !name.isLocalFile()) return resource;
-        QString html = resource.type() == QVariant::String ? resource.toString() : QString::fromUtf8(resource.toByteArray());
+        QString html = resource.typeId() == QMetaType::QString ? resource.toString() : QString::fromUtf8(resource.toByteArray());
         static const QRegularExpression img(QStringLiteral("<img src=\"([^\"]+)\""));
         const QDir folder = QFileInfo(name.toLocalFile()).absoluteDir();
         QString out;
