@@ -18,8 +18,9 @@ QStringList codesOf(const QString& text) {
 }
 
 std::optional<double> slackDaysOf(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^\\s*([-+]?\\d+(?:[.,]\\d+)?)\\s*(?:d|days?|ed|edays?)?\\s*$"),
-                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*([-+]?\\d+(?:[.,]\\d+)?)\\s*(?:d|days?|ed|edays?)?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
     const auto m = number.match(text);
     if (!m.hasMatch()) return std::nullopt;
     QString n = m.captured(1);

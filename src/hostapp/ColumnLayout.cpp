@@ -13,8 +13,8 @@ namespace {
 constexpr std::string_view kColumnsSection = "Columns";
 
 const QStringList& fixedColumns() {
-    static const QStringList fixed{QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Duration"),
-                                   QStringLiteral("Start"), QStringLiteral("Finish"), kPredecessorsColumn,
+    static const QStringList fixed{QStringLiteral("ID"),         QStringLiteral("Name"),   QStringLiteral("Duration"),
+                                   QStringLiteral("Start"),      QStringLiteral("Finish"), kPredecessorsColumn,
                                    QStringLiteral("Total Slack")};
     return fixed;
 }
@@ -110,8 +110,8 @@ std::optional<ColumnLayout> layoutFromText(const QString& text) {
 
 std::optional<ColumnLayout> loadColumnLayout(const QString& filePath) {
     if (filePath.isEmpty()) return std::nullopt;
-    return layoutFromText(QString::fromStdString(
-        profiles::ReadSetting(kHostSettingsApp, kColumnsSection, filePath.toStdString(), {})));
+    return layoutFromText(
+        QString::fromStdString(profiles::ReadSetting(kHostSettingsApp, kColumnsSection, filePath.toStdString(), {})));
 }
 
 void saveColumnLayout(const QString& filePath, const ColumnLayout& layout) {

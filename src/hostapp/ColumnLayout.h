@@ -18,7 +18,7 @@ namespace nodrava::hostapp {
 inline const QString kPredecessorsColumn = QStringLiteral("Predecessors");
 
 struct ColumnLayout {
-    QStringList names;            // ID and Name always first
+    QStringList names;              // ID and Name always first
     std::map<QString, int> widths;  // by name; a column without one gets its natural width
 };
 

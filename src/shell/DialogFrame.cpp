@@ -19,8 +19,8 @@ int titleBarWidth(const QString& title) {
 }
 
 void fixDialogFrame(QDialog& dialog) {
-    dialog.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    dialog.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint);
     dialog.setSizeGripEnabled(false);
 }
 

@@ -72,7 +72,8 @@ public:
     QVariant loadResource(int type, const QUrl& name) override {
         QVariant resource = QTextBrowser::loadResource(type, name);
         if (type != QTextDocument::HtmlResource || !name.isLocalFile()) return resource;
-        QString html = resource.typeId() == QMetaType::QString ? resource.toString() : QString::fromUtf8(resource.toByteArray());
+        QString html =
+            resource.typeId() == QMetaType::QString ? resource.toString() : QString::fromUtf8(resource.toByteArray());
         static const QRegularExpression img(QStringLiteral("<img src=\"([^\"]+)\""));
         const QDir folder = QFileInfo(name.toLocalFile()).absoluteDir();
         QString out;
@@ -97,8 +98,13 @@ QPointer<HelpWindow>& current() {
 }  // namespace
 
 HelpWindow::HelpWindow(const QString& folder, QWidget* parent)
-    : QWidget(parent, Qt::Window), folder_(folder), browser_(new HelpBrowser), tabs_(new QTabWidget),
-      contents_(new QTreeWidget), searchBox_(new QLineEdit), results_(new QListWidget) {
+    : QWidget(parent, Qt::Window),
+      folder_(folder),
+      browser_(new HelpBrowser),
+      tabs_(new QTabWidget),
+      contents_(new QTreeWidget),
+      searchBox_(new QLineEdit),
+      results_(new QListWidget) {
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(tr("Nodrava Help"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -248,7 +254,8 @@ QString helpPageFor(const QWidget* window) {
 HelpWindow* showHelpOnWindow() {
     QWidget* front = QApplication::activeModalWidget();
     if (!front) front = QApplication::activeWindow();
-    if (front && front->objectName() == QLatin1String("HelpWindow")) return showHelp(static_cast<HelpWindow*>(front)->currentPage());
+    if (front && front->objectName() == QLatin1String("HelpWindow"))
+        return showHelp(static_cast<HelpWindow*>(front)->currentPage());
     return showHelp(helpPageFor(front));
 }
 

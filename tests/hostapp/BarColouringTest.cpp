@@ -24,8 +24,12 @@ TEST(BarColouring, ReadsCodesAndSlackDaysFromFieldTexts) {
     EXPECT_EQ(codesOf(",A1,B2,"), (QStringList{"A1", "B2"}));
     EXPECT_EQ(codesOf(",A1,,A1,"), QStringList{"A1"});
     EXPECT_TRUE(codesOf("  ").isEmpty());
-    struct Case { const char* text; std::optional<double> days; } cases[] = {
-        {"-3", -3.0}, {"2.5", 2.5}, {"4 days", 4.0}, {"0 days", 0.0}, {"+1", 1.0}, {"A1", std::nullopt}, {"", std::nullopt},
+    struct Case {
+        const char* text;
+        std::optional<double> days;
+    } cases[] = {
+        {"-3", -3.0}, {"2.5", 2.5},         {"4 days", 4.0},    {"0 days", 0.0},
+        {"+1", 1.0},  {"A1", std::nullopt}, {"", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(slackDaysOf(c.text), c.days) << c.text;
 

@@ -25,9 +25,8 @@ namespace {
 class SheetColumnsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        HostWindow::notice() = HostWindow::warning() = [this](QWidget*, const QString&, const QString& text) {
-            notices << text;
-        };
+        HostWindow::notice() =
+            HostWindow::warning() = [this](QWidget*, const QString&, const QString& text) { notices << text; };
         auto file = schedule::ProjectFile::createEmpty();
         file->project() = std::move(*test::sampleSchedule());
         file->project().reindex();
