@@ -8,6 +8,7 @@
 #include <QDateTimeEdit>
 #include <QDoubleValidator>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -77,11 +78,15 @@ FieldKind kindOf(const QModelIndex& index) {
     return kind < 0 ? FieldKind::OutlineCode : static_cast<FieldKind>(kind);
 }
 
+constexpr const char* kOpenedEmpty = "openedEmpty";
+constexpr const char* kOpenedAt = "openedAt";
+
 bool isField(const QModelIndex& index) { return index.data(TaskSheetModel::FieldKindRole).toInt() >= 0; }
 
 // The date editor's lowest value stands for an unset date.
 const QDateTime& noDate() {
-    static const QDateTime none(QDate(1984, 1, 1), QTime(0, 0));
+    // Earlier than any schedule, so that no real date is taken for it.
+    static const QDateTime none(QDate(1900, 1, 1), QTime(0, 0));
     return none;
 }
 
@@ -131,7 +136,12 @@ QWidget* SheetDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
 void SheetDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
     if (auto* date = qobject_cast<QDateTimeEdit*>(editor)) {
         const auto value = schedule::parseDateText(index.data(Qt::EditRole).toString().toStdString());
-        date->setDateTime(value ? toQDateTime(*value) : noDate());
+        // An empty date opens on today, where the calendar is of use; left as it
+        // opened, it stays empty. Delete empties a date.
+        const QDateTime start = value ? toQDateTime(*value) : QDateTime(QDate::currentDate(), QTime(8, 0));
+        date->setDateTime(start);
+        date->setProperty(kOpenedEmpty, !value);
+        date->setProperty(kOpenedAt, start);
         return;
     }
     QStyledItemDelegate::setEditorData(editor, index);
@@ -140,12 +150,25 @@ void SheetDelegate::setEditorData(QWidget* editor, const QModelIndex& index) con
 void SheetDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
     if (auto* date = qobject_cast<QDateTimeEdit*>(editor)) {
         const QDateTime t = date->dateTime();
+        if (date->property(kOpenedEmpty).toBool() && t == date->property(kOpenedAt).toDateTime()) return;
         const std::string text =
             t <= noDate() ? std::string(schedule::kNoDate) : schedule::formatGeneralDate(fromQDateTime(t));
         model->setData(index, QString::fromStdString(text), Qt::EditRole);
         return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+bool SheetDelegate::eventFilter(QObject* watched, QEvent* event) {
+    if (auto* date = qobject_cast<QDateTimeEdit*>(watched); date && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Delete) {
+            date->setDateTime(noDate());  // shown as NA
+            date->setProperty(kOpenedEmpty, false);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
 }
 
 void SheetDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {

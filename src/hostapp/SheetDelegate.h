@@ -36,6 +36,10 @@ signals:
     // The planner clicked the arrow of a summary row.
     void toggleRequested(int row);
 
+protected:
+    // Delete in a date editor empties the date.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     int indentOf(const QModelIndex& index) const;
 

@@ -76,10 +76,23 @@ TEST_F(SheetColumnsTest, CustomFieldsInsertedByNameAreEditedWithTheEditorOfTheir
     auto* date = qobject_cast<QDateTimeEdit*>(editCell(4, "Date3"));
     ASSERT_NE(date, nullptr);
     EXPECT_TRUE(date->calendarPopup());
-    EXPECT_EQ(date->text(), "NA");  // no date yet
+    // No date yet: the calendar opens on today, and a date left as it opened stays empty.
+    EXPECT_EQ(date->date(), QDate::currentDate());
+    window.commitOpenEditor();
+    EXPECT_EQ(hostField(5, "Date3"), "NA");
+    date = qobject_cast<QDateTimeEdit*>(editCell(4, "Date3"));
+    ASSERT_NE(date, nullptr);
     date->setDateTime(QDateTime(QDate(2026, 4, 17), QTime(17, 0)));
     window.commitOpenEditor();
     EXPECT_EQ(schedule::parseDateText(hostField(5, "Date3")), schedule::makeDateTime(2026, 4, 17, 17, 0));
+    // Delete empties it again.
+    date = qobject_cast<QDateTimeEdit*>(editCell(4, "Date3"));
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(date->date(), QDate(2026, 4, 17));
+    QTest::keyClick(date, Qt::Key_Delete);
+    EXPECT_EQ(date->text(), "NA");
+    window.commitOpenEditor();
+    EXPECT_EQ(hostField(5, "Date3"), "NA");
 
     auto* number = qobject_cast<QLineEdit*>(editCell(4, "Number2"));
     ASSERT_NE(number, nullptr);
