@@ -7,24 +7,22 @@
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QDoubleValidator>
-#include <QLineEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace nodrava::hostapp {
 
-SheetDelegate::SheetDelegate(int nameColumn, QObject* parent)
-    : QStyledItemDelegate(parent), nameColumn_(nameColumn) {}
+SheetDelegate::SheetDelegate(int nameColumn, QObject* parent) : QStyledItemDelegate(parent), nameColumn_(nameColumn) {}
 
 int SheetDelegate::indentOf(const QModelIndex& index) const {
     const int level = std::max(1, index.data(TaskSheetModel::OutlineLevelRole).toInt());
     return (level - 1) * kIndent + kIndent;
 }
 
-void SheetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const {
+void SheetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     if (index.column() != nameColumn_ || index.data(TaskSheetModel::BlankRole).toBool()) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
@@ -173,8 +171,7 @@ bool SheetDelegate::eventFilter(QObject* watched, QEvent* event) {
 
 void SheetDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
     QStyledItemDelegate::destroyEditor(editor, index);
-    if (openEditors_ > 0 && --openEditors_ == 0)
-        emit const_cast<SheetDelegate*>(this)->editingChanged(false);
+    if (openEditors_ > 0 && --openEditors_ == 0) emit const_cast<SheetDelegate*>(this)->editingChanged(false);
 }
 
 void SheetDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
@@ -187,8 +184,8 @@ void SheetDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionView
     }
 }
 
-bool SheetDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
-                                const QStyleOptionViewItem& option, const QModelIndex& index) {
+bool SheetDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                const QModelIndex& index) {
     if (index.column() == nameColumn_ && event->type() == QEvent::MouseButtonPress &&
         index.data(TaskSheetModel::SummaryRole).toBool()) {
         const auto* mouse = static_cast<QMouseEvent*>(event);

@@ -154,6 +154,22 @@ TEST_F(SheetColumnsTest, ColumnsMenuListsEveryFieldWithItsCustomNameToShowAndHid
     EXPECT_EQ(window.shownColumns().mid(0, 2), (QStringList{"ID", "Name"}));
     for (int c = 0; c < header->count(); ++c) EXPECT_EQ(header->visualIndex(c), c);
 
+    // A right click on a header offers to hide that column.
+    const int start = model().columnOf("Start");
+    const QPoint onStart(header->sectionViewportPosition(start) + 5, 5);
+    emit header->customContextMenuRequested(onStart);
+    QMenu* popup = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible()) popup = m;
+    ASSERT_NE(popup, nullptr);
+    QAction* hide = nullptr;
+    for (QAction* a : popup->actions())
+        if (a->text() == "&Hide Column") hide = a;
+    ASSERT_NE(hide, nullptr);
+    hide->trigger();
+    popup->close();
+    EXPECT_FALSE(window.shownColumns().contains("Start"));
+
     window.resetColumns();
     EXPECT_TRUE(window.shownColumns().contains("Duration"));
     EXPECT_FALSE(window.shownColumns().contains("Text2"));
