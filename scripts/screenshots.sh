@@ -41,9 +41,9 @@ system_windows() {
 # and with the total slack trace, coloured by the code and by the slack.
 coloured_charts() {
   build_targets nodrava nodrava-cli
-  local cli="$build/src/cli/nodrava-cli" tmp
-  tmp=$(mktemp -d)
-  trap 'rm -rf "$tmp"' RETURN
+  # The traced copies go with the throw-away settings folder.
+  local cli="$build/src/cli/nodrava-cli" tmp="$XDG_CONFIG_HOME/traced"
+  mkdir -p "$tmp"
   local fields=(--ending-field Text1 --trace-field Text2)
   "$cli" trace "$example" "${fields[@]}" --retrieve --append -o "$tmp/append.xml" >/dev/null
   "$cli" trace "$example" "${fields[@]}" --duration-field Text4 --target-date-field Date1 --secondary-field Text3 \
