@@ -26,6 +26,16 @@ void fixDialogFrame(QDialog& dialog) {
 
 void fitMessageBox(QMessageBox& box) {
     fixDialogFrame(box);
+    // A box fitted to a long list would outgrow the screen and hide its buttons:
+    // the first lines show, the whole text is under Show Details.
+    constexpr int kMaxLines = 20;
+    const QStringList lines = box.text().split('\n');
+    if (lines.size() > kMaxLines && box.detailedText().isEmpty()) {
+        box.setDetailedText(box.text());
+        box.setText(lines.mid(0, kMaxLines).join('\n') + QStringLiteral("\n\n") +
+                    QApplication::translate("DialogFrame", "... and %1 more lines (Show Details...).")
+                        .arg(lines.size() - kMaxLines));
+    }
     box.setSizeGripEnabled(false);
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
         // A spanning row as wide as the title: the box cannot be narrower.

@@ -37,6 +37,15 @@ TEST(DialogFrame, MessageBoxesFitTheirTextAndShowTheWholeTitle) {
     QMessageBox narrow(QMessageBox::Warning, "Open", "x", QMessageBox::Ok);
     fitMessageBox(narrow);
     EXPECT_GT(wide.width(), narrow.width());
+
+    // A long list keeps the box on the screen; the whole of it is under Show Details.
+    QStringList many;
+    for (int i = 1; i <= 300; ++i) many << QString("Link %1 left out of the network").arg(i);
+    QMessageBox list(QMessageBox::Warning, "Opened with warnings", many.join('\n'), QMessageBox::Ok);
+    fitMessageBox(list);
+    EXPECT_EQ(list.detailedText(), many.join('\n'));
+    EXPECT_LT(list.text().count('\n'), 25);
+    EXPECT_TRUE(list.text().contains("280 more lines"));
 }
 
 TEST(DialogFrame, TheMessageWindowIsFixedWithItsTitleWhole) {
