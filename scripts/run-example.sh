@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the host window on the bundled example schedule.
+# Sets up, builds both programs and starts the host window on the bundled example schedule.
 # Usage: scripts/run-example.sh [build-dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,7 +8,8 @@ example=examples/office-building.xml
 
 scripts/install-deps.sh
 cmake -S . -B "$build" >/dev/null
-cmake --build "$build" --target nodrava -j"$(nproc)"
+# Both programs: the window, and nodrava-cli for the batch examples of the README.
+cmake --build "$build" --target nodrava nodrava-cli -j"$(nproc)"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
   echo "No display to show the window on. To see it as pictures instead, run:" >&2

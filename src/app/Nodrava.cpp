@@ -5,6 +5,7 @@
 #include "profiles/copyRegistry.h"
 #include "profilewindows/MainWindowProfiles.h"
 #include "shell/Global.h"
+#include "shell/HelpWindow.h"
 #include "shell/MainMenu.h"
 #include "shell/SysInfo.h"
 
@@ -38,6 +39,7 @@ void Nodrava::Show() {
     if (!splash_) splash_ = std::make_unique<frmSplash>(host_);
     try {
         shell::HelpFile = shell::defaultHelpFile().toStdString();
+        shell::installHelpKey();
         shell::CenterForm(*splash_);
     } catch (...) {
         // A splash left loaded would tick later and open the main window unasked.

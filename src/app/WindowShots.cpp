@@ -7,6 +7,7 @@
 #include "profilewindows/frmSettings.h"
 #include "shell/Desktop.h"
 #include "shell/Global.h"
+#include "shell/HelpWindow.h"
 #include "shell/MainMenu.h"
 
 #include <QApplication>
@@ -103,5 +104,12 @@ int main(int argc, char** argv) {
     shell::ReportError("0", "13-Type mismatch", "btnTraceOneWay_Click", "frmMain");
     host.setStatusBar("");
     shell::mnuAbout_Click();
+    // The guide in its own window, at the page of the schedule window.
+    shell::HelpFile = shell::defaultHelpFile().toStdString();
+    if (shell::HelpWindow* help = shell::showHelp(QStringLiteral("host.html"))) {
+        QApplication::processEvents();
+        g_ok = save(*help, QStringLiteral("HelpWindow")) && g_ok;
+        help->close();
+    }
     return g_ok ? 0 : 1;
 }

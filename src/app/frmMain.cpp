@@ -8,7 +8,9 @@
 #include "profiles/ProfileData.h"
 #include "profilewindows/MainWindowProfiles.h"
 #include "profilewindows/frmSettings.h"
+#include "shell/DialogKeys.h"
 #include "shell/Global.h"
+#include "shell/HelpWindow.h"
 #include "shell/ImageList.h"
 #include "shell/Pointer.h"
 #include "shell/Twips.h"
@@ -217,6 +219,10 @@ void frmMain::buildControls() {
 
     profiles_ = std::make_unique<profiles::MainWindowProfiles>(*cbProfile_, *menu_.mnuRendundantLinkReportRemoveLinks,
                                                                [this] { Form_Activate(); });
+    // The trace list would be lost to a stray Escape; Enter means the button of the box it is typed in.
+    keepOpenOnEscape(*this);
+    pressOnEnter(*this, {{fldID_, btnAdd_}, {fldMilestone_, btnAdd_}, {startID_, btnTraceBetween_},
+                         {endID_, btnTraceBetween_}});
     pushState();
     adjustSize();
     resize(std::max(width(), pixelsFromTwips(8400)), height());

@@ -1,6 +1,7 @@
 #include "app/frmSplash.h"
 
 #include "app/frmMain.h"
+#include "shell/DialogKeys.h"
 #include "shell/Global.h"
 #include "shell/ImageList.h"
 #include "shell/Maker.h"
@@ -66,6 +67,8 @@ frmSplash::frmSplash(host::HostApplication& host, QWidget* parent)
     SplashTimer_->setInterval(500);
     connect(SplashTimer_, &QTimer::timeout, this, &frmSplash::SplashTimer_Timer);
     SplashTimer_->start();
+    // Start-up ends through its timer, never silently on a key.
+    keepOpenOnEscape(*this);
     Form_Load();
 }
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace nodrava::host {
 
@@ -170,6 +171,10 @@ void BuiltinTask::setField(FieldId field, std::string_view value) {
     std::optional<sch::Task> before;  // the whole record: a date write may touch more than its field
     if (moves) before = model();
     hostCall([&] { sch::setFieldText(app_.project(), model(), field, value); });
+    if (field != app_.lastWritten_) {
+        app_.writtenFields_.insert(field);
+        app_.lastWritten_ = field;
+    }
     // Told even for fields that move nothing at once, so that "recalculate now"
     // need not search the tasks for what changed. Custom text is no input of the
     // schedule, and trace walks write it millions of times.
@@ -372,6 +377,7 @@ void BuiltinApplication::openProject(std::unique_ptr<sch::ProjectFile> file) {
     view_ = std::move(view);
     scheduler_ = std::move(scheduler);
     formulaFields_.clear();
+    takeWrittenFields();
     buildTasks();
     // A loop that came in through the file is named when the file opens, not
     // only left out silently at the first recalculation.
@@ -408,6 +414,7 @@ void BuiltinApplication::closeProject() {
     project_ = nullptr;
     file_.reset();
     formulaFields_.clear();
+    takeWrittenFields();
     warnings_.clear();
     notify(HostChange::Project);
 }
@@ -700,6 +707,11 @@ FieldId BuiltinApplication::fieldNameToFieldConstant(std::string_view name, int 
     const sch::FieldInfo* f = file_ ? sch::fieldByName(name, file_->project()) : sch::findField(name);
     if (!f) throw HostError(Code::ArgumentNotValid, "The field \"" + std::string(name) + "\" does not exist");
     return f->id;
+}
+
+std::set<FieldId> BuiltinApplication::takeWrittenFields() {
+    lastWritten_ = -1;
+    return std::exchange(writtenFields_, {});
 }
 
 std::string BuiltinApplication::customFieldGetName(FieldId field) {

@@ -137,6 +137,9 @@ public:
     void closeProject();
     // Notes from opening the file (links left out of the network, ...).
     const std::vector<std::string>& openWarnings() const { return warnings_; }
+    // The fields written task by task since the last call, so that the window
+    // can show what a command has just filled in.
+    std::set<FieldId> takeWrittenFields();
 
     // For reading. Whoever changes the schedule here instead of through the host
     // calls rowsChanged() after, as the scheduler only takes in reported changes.
@@ -224,6 +227,8 @@ private:
     std::vector<BuiltinTask*> byId_;  // index = ID; blank rows and gaps nullptr
     LinkNumbers linkNumbers_;  // the links' places in Project::links
     std::set<FieldId> formulaFields_;  // fields computed by their formula
+    std::set<FieldId> writtenFields_;
+    FieldId lastWritten_ = -1;  // a walk writes one field over and over: skip the set then
     std::vector<std::string> warnings_;
 
     std::string status_;

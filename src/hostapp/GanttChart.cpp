@@ -1,6 +1,8 @@
 #include "hostapp/GanttChart.h"
 
+#include "hostapp/ColumnLayout.h"
 #include "hostapp/TaskSheetModel.h"
+#include "schedule/FieldTable.h"
 #include "schedule/DateText.h"
 #include "schedule/DateTime.h"
 #include "schedule/FieldValues.h"
@@ -35,6 +37,8 @@ const QColor kGrid(226, 229, 234);
 const QColor kWeekend(244, 245, 248);
 const QColor kHeaderBg(246, 247, 249);
 const QColor kToday(235, 150, 40);
+// A bar the colouring field says nothing about.
+const QColor kUncoloured(205, 208, 214);
 
 QDate dateOfDay(std::int64_t day) {
     const auto c = schedule::civilFromDays(day);
@@ -89,7 +93,10 @@ GanttChart::GanttChart(QTableView* sheet, TaskSheetModel* model, QWidget* parent
 
     connect(model_, &QAbstractItemModel::modelReset, this, &GanttChart::rebuild);
     // Dates moved: the bars repaint at once; the scale follows with the next reset.
-    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { viewport()->update(); });
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] {
+        if (colouring_.mode == BarColouring::ByCode) collectCodes();
+        viewport()->update();
+    });
     connect(sheet_->selectionModel(), &QItemSelectionModel::selectionChanged, viewport(),
             [this] { viewport()->update(); });
     setViewportMargins(0, headerHeight(), 0, 0);
@@ -166,7 +173,111 @@ void GanttChart::scrollToDay(std::int64_t day) {
     horizontalScrollBar()->setValue(static_cast<int>((day - firstDay_) * pixelsPerDay()));
 }
 
+void GanttChart::setColouring(const BarColouring& colouring) {
+    colouring_ = colouring;
+    collectCodes();
+    viewport()->update();
+}
+
+QString GanttChart::fieldTextOf(const schedule::Task& task) const {
+    const auto* project = model_->project();
+    if (!project || colouring_.mode == BarColouring::Critical) return {};
+    try {
+        return QString::fromStdString(schedule::fieldText(*project, task, colouring_.field));
+    } catch (const std::exception&) {
+        return {};  // a field this schedule cannot show colours nothing
+    }
+}
+
+void GanttChart::collectCodes() {
+    QStringList codes;
+    const auto* project = model_->project();
+    if (project && colouring_.mode == BarColouring::ByCode)
+        for (const auto& task : project->tasks)
+            if (!task.isNull && !task.summary) codes << codesOf(fieldTextOf(task));
+    palette_.setCodes(codes);
+}
+
+std::vector<QColor> GanttChart::barColours(int row) const {
+    const auto* t = model_->taskAt(row);
+    if (!t) return {};
+    switch (colouring_.mode) {
+    case BarColouring::Critical: return {isCritical(*t) ? kCritical : kBar};
+    case BarColouring::ByCode: {
+        std::vector<QColor> out;
+        for (const QString& code : codesOf(fieldTextOf(*t))) out.push_back(palette_.colour(code));
+        if (out.empty()) out.push_back(kUncoloured);
+        return out;
+    }
+    case BarColouring::BySlack: {
+        const auto days = slackDaysOf(fieldTextOf(*t));
+        return {days ? slackColour(*days) : kUncoloured};
+    }
+    }
+    return {};
+}
+
+void GanttChart::paintLegend(QPainter& p, int width) {
+    if (colouring_.mode == BarColouring::Critical) return;
+    const auto* info = schedule::findField(colouring_.field);
+    const QString title = info ? columnDisplayName(QString::fromStdString(info->name), model_->project()) : QString();
+    const QFont regular = p.font();
+    const QFontMetrics fm(regular);
+    const int line = fm.height() + 3;
+    const int swatch = fm.height() - 4;
+    constexpr int kMaxRows = 12;
+    QStringList rows;
+    if (colouring_.mode == BarColouring::ByCode) {
+        rows = palette_.codes().mid(0, kMaxRows);
+        if (palette_.codes().size() > kMaxRows) rows << tr("and %1 more").arg(palette_.codes().size() - kMaxRows);
+        if (rows.isEmpty()) rows << tr("no codes");
+    }
+    int w = fm.horizontalAdvance(title) + 16;
+    for (const QString& r : rows) w = std::max(w, fm.horizontalAdvance(r) + swatch + 24);
+    const int scaleW = 160;
+    if (colouring_.mode == BarColouring::BySlack) w = std::max(w, scaleW + 16);
+    const int h = colouring_.mode == BarColouring::ByCode ? line * (static_cast<int>(rows.size()) + 1) + 10
+                                                           : line * 3 + 12;
+    const QRect box(width - w - 10, 8, w, h);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QColor(180, 185, 195));
+    p.setBrush(QColor(255, 255, 255, 235));
+    p.drawRect(box);
+    p.setPen(QColor(40, 40, 40));
+    QFont bold = p.font();
+    bold.setBold(true);
+    p.setFont(bold);
+    p.drawText(QPoint(box.left() + 8, box.top() + 5 + fm.ascent()), title);
+    p.setFont(regular);
+    if (colouring_.mode == BarColouring::ByCode) {
+        int y = box.top() + 5 + line;
+        for (int i = 0; i < static_cast<int>(rows.size()); ++i, y += line) {
+            const bool code = i < kMaxRows && i < static_cast<int>(palette_.codes().size());
+            if (code) p.fillRect(QRect(box.left() + 8, y + 2, swatch, swatch), palette_.colour(rows[i]));
+            p.setPen(QColor(40, 40, 40));
+            p.drawText(QPoint(box.left() + 8 + swatch + 8, y + fm.ascent()), rows[i]);
+        }
+    } else {
+        const QRect scale(box.left() + 8, box.top() + 5 + line + 2, scaleW, line - 4);
+        for (int x = 0; x < scale.width(); ++x) {
+            const double days = (x / double(scale.width() - 1) * 2 - 1) * kSlackScaleDays;
+            p.fillRect(QRect(scale.left() + x, scale.top(), 1, scale.height()), slackColour(days));
+        }
+        // No column of the strip falls on zero exactly: its amber gets a mark of its own.
+        p.fillRect(QRect(scale.center().x() - 2, scale.top(), 4, scale.height()), slackColour(0));
+        p.setPen(QColor(40, 40, 40));
+        const int ty = scale.bottom() + 3 + fm.ascent();
+        const QString lo = tr("%1 days").arg(-kSlackScaleDays), hi = tr("+%1").arg(kSlackScaleDays);
+        p.drawText(QPoint(scale.left(), ty), lo);
+        p.drawText(QPoint(scale.center().x() - fm.horizontalAdvance("0") / 2, ty), QStringLiteral("0"));
+        p.drawText(QPoint(scale.right() - fm.horizontalAdvance(hi), ty), hi);
+    }
+    p.restore();
+}
+
 void GanttChart::rebuild() {
+    if (colouring_.mode == BarColouring::ByCode) collectCodes();
     rowOfUid_.clear();
     rowOfUidDense_.clear();
     std::int64_t lo = INT64_MAX, hi = INT64_MIN;
@@ -458,15 +569,34 @@ void GanttChart::paintEvent(QPaintEvent*) {
             QPolygonF diamond;
             diamond << QPointF(e->x0, e->y - s) << QPointF(e->x0 + s, e->y) << QPointF(e->x0, e->y + s)
                     << QPointF(e->x0 - s, e->y);
-            p.setPen(QPen(critical ? kCriticalEdge : kSummary, 1));
-            p.setBrush(critical ? kCritical : kSummary);
+            if (colouring_.mode == BarColouring::Critical) {
+                p.setPen(QPen(critical ? kCriticalEdge : kSummary, 1));
+                p.setBrush(critical ? kCritical : kSummary);
+            } else {
+                const QColor fill = barColours(r).front();
+                p.setPen(QPen(fill.darker(150), 1));
+                p.setBrush(fill);
+            }
             p.drawPolygon(diamond);
             labelX = e->x0 + s + 5;
         } else {
             const QRectF bar(e->x0, e->y - barH / 2.0, std::max(2.0, e->x1 - e->x0), barH);
-            p.setPen(QPen(critical ? kCriticalEdge : kBarEdge, 1));
-            p.setBrush(critical ? kCritical : kBar);
-            p.drawRoundedRect(bar, 2, 2);
+            if (colouring_.mode == BarColouring::Critical) {
+                p.setPen(QPen(critical ? kCriticalEdge : kBarEdge, 1));
+                p.setBrush(critical ? kCritical : kBar);
+                p.drawRoundedRect(bar, 2, 2);
+            } else {
+                // One stripe per code, top to bottom, inside one outline.
+                const auto fills = barColours(r);
+                const double stripe = bar.height() / static_cast<double>(fills.size());
+                p.setPen(Qt::NoPen);
+                for (size_t i = 0; i < fills.size(); ++i)
+                    p.fillRect(QRectF(bar.left(), bar.top() + stripe * static_cast<double>(i), bar.width(), stripe),
+                               fills[i]);
+                p.setPen(QPen(fills.front().darker(150), 1));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(bar);
+            }
             if (t->percentComplete > 0) {
                 QRectF done = bar.adjusted(0, barH / 3.0, 0, -barH / 3.0);
                 done.setWidth(bar.width() * std::min(100, t->percentComplete) / 100.0);
@@ -484,6 +614,7 @@ void GanttChart::paintEvent(QPaintEvent*) {
             p.drawText(QPointF(labelX, e->y + fm.ascent() / 2.0 - 1), fm.elidedText(label, Qt::ElideRight, 260));
         }
     }
+    paintLegend(p, width);
 }
 
 }  // namespace nodrava::hostapp

@@ -4,6 +4,8 @@
 // red. It has no rows of its own: every row's place is read from the sheet, so
 // the two can never drift apart while scrolling, collapsing or sorting.
 
+#include "hostapp/BarColouring.h"
+
 #include <QAbstractScrollArea>
 #include <QColor>
 
@@ -42,6 +44,14 @@ public:
     static QColor barColor();
     static QColor criticalColor();
 
+    // Colours the bars by a field instead of by the critical path.
+    void setColouring(const BarColouring& colouring);
+    const BarColouring& colouring() const { return colouring_; }
+    // The fill of a row's bar: one colour, or one per stripe.
+    std::vector<QColor> barColours(int row) const;
+    // The codes the legend lists, when colouring by code.
+    const QStringList& legendCodes() const { return palette_.codes(); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -56,11 +66,17 @@ private:
     void updateScrollRange();
     double xOfMinute(std::int64_t minute) const;
     void paintHeader(QPainter& p, int width);
+    void paintLegend(QPainter& p, int width);
+    QString fieldTextOf(const schedule::Task& task) const;
+    // The codes of the colouring field over every task.
+    void collectCodes();
 
     QTableView* sheet_;
     TaskSheetModel* model_;
     QWidget* header_;
     int zoom_ = 3;
+    BarColouring colouring_;
+    CodePalette palette_;
     std::int64_t firstDay_ = 0;  // the scale's first day, a Monday
     std::int64_t lastDay_ = 0;
     std::unordered_map<int, int> rowOfUid_;  // UIDs far beyond the schedule's size

@@ -1,10 +1,16 @@
 #include "hostapp/HostWindow.h"
 
 #include "schedule/DateText.h"
+#include "hostapp/ColumnLayout.h"
+#include "hostapp/FileDialogs.h"
 #include "hostapp/GanttChart.h"
+#include "hostapp/HostSettings.h"
 #include "hostapp/SheetDelegate.h"
 #include "hostapp/TaskSheetModel.h"
 #include "schedule/FieldTable.h"
+#include "shell/DialogFrame.h"
+#include "shell/HelpWindow.h"
+#include "shell/ImageList.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -13,26 +19,38 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QScopedValueRollback>
 #include <QMenuBar>
 #include <QScrollBar>
-#include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QTableView>
 #include <QTimer>
+
+#include <cstdio>
+
+// Resources of a static library are registered by hand.
+static void initHostIcons() { Q_INIT_RESOURCE(hostapp); }
 
 namespace nodrava::hostapp {
 
 namespace {
 
 constexpr int kMaxRecent = 8;
-const char* const kRecentKey = "host/recentFiles";
+
+// The desktop theme's icon, or the one that comes with the program.
+QIcon themeIcon(const char* name, const QString& bundled) {
+    initHostIcons();
+    shell::productIcon();  // registers the shell's pictures too
+    return QIcon::fromTheme(QLatin1String(name), QIcon(bundled));
+}
 
 // The sheet: Enter and F2 edit, arrows move, and Left/Right on the Name
 // column of a summary collapse and expand it.
@@ -67,28 +85,35 @@ QString underWaitCursor(const std::function<void()>& operation) {
 
 HostWindow::Question& HostWindow::question() {
     static Question q = [](QWidget* parent, const QString& title, const QString& text) {
-        return QMessageBox::question(parent, title, text,
-                                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                                     QMessageBox::Save);
+        QMessageBox box(QMessageBox::Question, title, text,
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+        box.setDefaultButton(QMessageBox::Save);
+        shell::fitMessageBox(box);
+        return static_cast<QMessageBox::StandardButton>(box.exec());
     };
     return q;
 }
 
 HostWindow::Notice& HostWindow::notice() {
     static Notice n = [](QWidget* parent, const QString& title, const QString& text) {
-        QMessageBox::critical(parent, title, text);
+        QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
+        shell::fitMessageBox(box);
+        box.exec();
     };
     return n;
 }
 
 HostWindow::Notice& HostWindow::warning() {
     static Notice n = [](QWidget* parent, const QString& title, const QString& text) {
-        QMessageBox::warning(parent, title, text);
+        QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+        shell::fitMessageBox(box);
+        box.exec();
     };
     return n;
 }
 
 HostWindow::HostWindow(host::BuiltinApplication& host, QWidget* parent) : QMainWindow(parent), host_(host) {
+    setObjectName(QStringLiteral("HostWindow"));  // names its page in the guide
     model_ = new TaskSheetModel(this);
     model_->setCollapsedProbe([this](int i) { return isCollapsed(i); });
     model_->setEditHook([this](int taskIndex, const SheetColumn& column, const QString& text) {
@@ -176,8 +201,11 @@ HostWindow::HostWindow(host::BuiltinApplication& host, QWidget* parent) : QMainW
     });
     connect(model_, &TaskSheetModel::editRefused, this,
             [this](const QString& reason) { warning()(this, tr("Edit refused"), reason); });
-    connect(sheet_->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
-            [this](const QPoint& pos) { columnsMenu_->popup(sheet_->horizontalHeader()->mapToGlobal(pos)); });
+    connect(sheet_->horizontalHeader(), &QHeaderView::customContextMenuRequested, this, &HostWindow::showHeaderMenu);
+    connect(sheet_->horizontalHeader(), &QHeaderView::sectionMoved, this, &HostWindow::columnMoved);
+    connect(sheet_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (!applyingWidths_) layoutChanged_ = true;
+    });
     sheet->keyHook = [this](QKeyEvent* event) {
         const QModelIndex current = sheet_->currentIndex();
         if (!current.isValid() || current.column() != 1 || isEditing())
@@ -199,6 +227,7 @@ HostWindow::HostWindow(host::BuiltinApplication& host, QWidget* parent) : QMainW
     buildMenus();
     setAcceptDrops(true);
     resize(1280, 760);
+    restoreWindowState();
     setCurrentView(currentViewName());
     refreshRows();
     updateTitle();
@@ -385,18 +414,20 @@ void HostWindow::reportGeometry() {
 
 void HostWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(tr("&File"));
-    QAction* open = file->addAction(tr("&Open..."), this, [this] {
+    QAction* open = file->addAction(themeIcon("document-open", QStringLiteral(":/nodrava/host/open.png")), tr("&Open..."), this, [this] {
         if (!maybeSave()) return;
         const QString dir = filePath().isEmpty() ? QString() : QFileInfo(filePath()).absolutePath();
-        const QString path = QFileDialog::getOpenFileName(this, tr("Open Schedule"), dir,
+        const QString path = askOpenPath(this, tr("Open Schedule"), dir,
                                                           tr("Project XML (*.xml);;All files (*)"));
         if (!path.isEmpty()) openFile(path);
     });
     open->setShortcut(QKeySequence::Open);
-    saveAction_ = file->addAction(tr("&Save"), this, [this] { save(); });
+    saveAction_ = file->addAction(themeIcon("document-save", QStringLiteral(":/nodrava/icons/save.png")), tr("&Save"),
+                                  this, [this] { save(); });
     saveAction_->setShortcut(QKeySequence::Save);
-    saveAsAction_ = file->addAction(tr("Save &As..."), this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, tr("Save Schedule As"), filePath(),
+    saveAsAction_ = file->addAction(themeIcon("document-save-as", QStringLiteral(":/nodrava/icons/saveas.png")),
+                                    tr("Save &As..."), this, [this] {
+        const QString path = askSavePath(this, tr("Save Schedule As"), filePath(),
                                                           tr("Project XML (*.xml)"));
         if (!path.isEmpty()) saveAs(path);
     });
@@ -404,7 +435,8 @@ void HostWindow::buildMenus() {
     file->addSeparator();
     recentMenu_ = file->addMenu(tr("Recent &Files"));
     file->addSeparator();
-    QAction* exit = file->addAction(tr("E&xit"), this, &QWidget::close);
+    QAction* exit = file->addAction(themeIcon("application-exit", QStringLiteral(":/nodrava/icons/exit.png")),
+                                    tr("E&xit"), this, &QWidget::close);
     exit->setShortcut(QKeySequence::Quit);
     rebuildRecentMenu();
 
@@ -419,42 +451,276 @@ void HostWindow::buildMenus() {
     ganttAction_->setChecked(true);
     view->addSeparator();
     columnsMenu_ = view->addMenu(tr("&Columns"));
+    // Some two hundred fields: the menu is built when it opens, not at every re-read of the rows.
+    connect(columnsMenu_, &QMenu::aboutToShow, this, &HostWindow::rebuildColumnsMenu);
+    colourMenu_ = view->addMenu(tr("Colour &by"));
+    connect(colourMenu_, &QMenu::aboutToShow, this, &HostWindow::rebuildColourMenu);
     view->addSeparator();
-    QAction* zoomIn = view->addAction(tr("Zoom &In"), this, [this] { chart_->zoomIn(); });
+    QAction* zoomIn = view->addAction(themeIcon("zoom-in", QStringLiteral(":/nodrava/host/zoom-in.png")),
+                                      tr("Zoom &In"), this, [this] { chart_->zoomIn(); });
     zoomIn->setShortcut(QKeySequence::ZoomIn);
-    QAction* zoomOut = view->addAction(tr("Zoom &Out"), this, [this] { chart_->zoomOut(); });
+    QAction* zoomOut = view->addAction(themeIcon("zoom-out", QStringLiteral(":/nodrava/host/zoom-out.png")),
+                                       tr("Zoom &Out"), this, [this] { chart_->zoomOut(); });
     zoomOut->setShortcut(QKeySequence::ZoomOut);
     QAction* scroll = view->addAction(tr("&Scroll to Task"), this, [this] { chart_->scrollToCurrentTask(); });
     scroll->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5));
     view->addAction(tr("&Expand All"), this, [this] { expandAll(); });
-    connect(model_, &QAbstractItemModel::modelReset, this, &HostWindow::rebuildColumnsMenu);
 
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
-    nodravaAction_ = tools->addAction(tr("&Nodrava"), this, &HostWindow::startNodrava);
+    recalculateAction_ = tools->addAction(themeIcon("view-refresh", QStringLiteral(":/nodrava/host/recalculate.png")),
+                                          tr("&Recalculate"), this, &HostWindow::recalculate);
+    recalculateAction_->setShortcut(QKeySequence(Qt::Key_F9));
+    recalculateAction_->setEnabled(false);
+    tools->addSeparator();
+    nodravaAction_ = tools->addAction(shell::productIcon(), tr("&Nodrava"), this, &HostWindow::startNodrava);
     nodravaAction_->setEnabled(false);
+
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    help->addAction(themeIcon("help-contents", QStringLiteral(":/nodrava/icons/help.png")), tr("&Documentation"),
+                    this, [] { shell::showHelp(); });
+    QAction* onWindow = help->addAction(tr("Help on this &Window"), this, [] { shell::showHelpOnWindow(); });
+    onWindow->setShortcut(QKeySequence::HelpContents);
+
+    QToolBar* bar = addToolBar(tr("Standard"));
+    bar->setObjectName(QStringLiteral("standardToolBar"));
+    bar->setMovable(false);
+    bar->setIconSize(QSize(22, 22));
+    bar->addAction(open);
+    bar->addAction(saveAction_);
+    bar->addSeparator();
+    bar->addAction(recalculateAction_);
+    bar->addAction(nodravaAction_);
+    bar->addSeparator();
+    bar->addAction(zoomIn);
+    bar->addAction(zoomOut);
+    toolBar_ = bar;
+}
+
+void HostWindow::recalculate() {
+    if (!host_.model()) return;
+    commitOpenEditor();
+    const QString error = underWaitCursor([&] { host_.calculateAll(); });
+    if (!error.isEmpty()) notice()(this, tr("Recalculate"), tr("The schedule could not be recalculated.\n\n%1").arg(error));
 }
 
 void HostWindow::rebuildColumnsMenu() {
     columnsMenu_->clear();
-    const auto& columns = model_->columns();
-    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-        const QString title = columns[static_cast<size_t>(c)].title;
-        QAction* a = columnsMenu_->addAction(title);
+    const auto* project = host_.model();
+    columnsMenu_->addAction(tr("&Insert Column..."), this, [this] { insertColumnDialog(-1); })->setEnabled(project);
+    columnsMenu_->addAction(tr("&Reset Columns"), this, &HostWindow::resetColumns)->setEnabled(project);
+    columnsMenu_->addSeparator();
+    const QStringList shown = shownColumns();
+    // What shows, in order: unticking hides a column.
+    for (const QString& name : shown) {
+        const int c = model_->columnOf(name);
+        // Fields by their display name, as in the lists below; the fixed columns by their titles.
+        const bool field = c >= 0 && model_->columns()[static_cast<size_t>(c)].kind == SheetColumn::Custom;
+        QAction* a = columnsMenu_->addAction(field || c < 0 ? columnDisplayName(name, project)
+                                                            : model_->columns()[static_cast<size_t>(c)].title);
         a->setCheckable(true);
-        const bool hidden = hiddenColumns_.count(title) > 0;
-        a->setChecked(!hidden);
-        sheet_->setColumnHidden(c, hidden);
-        // The name stays: without it the rows cannot be told apart.
-        if (columns[static_cast<size_t>(c)].kind == SheetColumn::Name) a->setEnabled(false);
-        connect(a, &QAction::toggled, this, [this, c, title](bool shown) {
-            if (shown) hiddenColumns_.erase(title);
-            else hiddenColumns_.insert(title);
-            sheet_->setColumnHidden(c, !shown);
+        a->setChecked(true);
+        // ID and the name stay: without them the rows cannot be told apart.
+        a->setEnabled(name != QLatin1String("ID") && name != QLatin1String("Name"));
+        connect(a, &QAction::toggled, this, [this, name](bool on) {
+            if (!on) hideColumn(name);
+        });
+    }
+    columnsMenu_->addSeparator();
+    // Every field the host knows, by group: ticking one shows it after the last column.
+    std::map<QString, QMenu*> groups;
+    for (const QString& name : allColumns()) {
+        const auto* info = schedule::findField(name.toStdString());
+        QString group = tr("Task Fields");
+        if (info && info->custom) {
+            group = name;
+            while (!group.isEmpty() && group.back().isDigit()) group.chop(1);
+        } else if (name.startsWith(QLatin1String("Baseline"))) {
+            group = tr("Baseline");
+        }
+        QMenu*& menu = groups[group];
+        if (!menu) menu = columnsMenu_->addMenu(group);
+        QAction* a = menu->addAction(columnDisplayName(name, project));
+        a->setCheckable(true);
+        a->setChecked(shown.contains(name));
+        a->setEnabled(project && name != QLatin1String("ID") && name != QLatin1String("Name"));
+        connect(a, &QAction::toggled, this, [this, name](bool on) {
+            if (on) insertColumn(name);
+            else hideColumn(name);
         });
     }
 }
 
+void HostWindow::rebuildColourMenu() {
+    colourMenu_->clear();
+    const auto* project = host_.model();
+    const BarColouring now = chart_->colouring();
+    auto* group = new QActionGroup(colourMenu_);
+    auto add = [&](QMenu* menu, const QString& text, BarColouring c) {
+        QAction* a = menu->addAction(text, this, [this, c] { chart_->setColouring(c); });
+        a->setCheckable(true);
+        a->setChecked(now.mode == c.mode && (c.mode == BarColouring::Critical || now.field == c.field));
+        group->addAction(a);
+    };
+    add(colourMenu_, tr("&Critical Path"), {});
+    QMenu* codes = colourMenu_->addMenu(tr("&Trace Codes in"));
+    QMenu* slack = colourMenu_->addMenu(tr("Total &Slack in"));
+    // The fields that hold something; a colouring by an empty field would show nothing.
+    for (const QString& name : defaultColumns(project)) {
+        const auto* info = schedule::findField(name.toStdString());
+        if (!info || !info->custom) continue;
+        const QString shown = columnDisplayName(name, project);
+        if (info->kind == schedule::FieldKind::Text) add(codes, shown, {BarColouring::ByCode, info->id});
+        if (info->kind == schedule::FieldKind::Text || info->kind == schedule::FieldKind::Number ||
+            info->kind == schedule::FieldKind::Duration)
+            add(slack, shown, {BarColouring::BySlack, info->id});
+    }
+    slack->addSeparator();
+    add(slack, tr("Total Slack"), {BarColouring::BySlack, schedule::FieldIds::TotalSlack});
+    codes->setEnabled(!codes->isEmpty());
+}
+
+void HostWindow::showHeaderMenu(const QPoint& pos) {
+    QHeaderView* header = sheet_->horizontalHeader();
+    const int section = header->logicalIndexAt(pos);
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(tr("&Insert Column..."), this, [this, section] { insertColumnDialog(section); })
+        ->setEnabled(host_.model());
+    const QString name =
+        section >= 0 && section < model_->columnCount() ? model_->columns()[static_cast<size_t>(section)].name : QString();
+    QAction* hide = menu->addAction(tr("&Hide Column"), this, [this, name] { hideColumn(name); });
+    hide->setEnabled(!name.isEmpty() && name != QLatin1String("ID") && name != QLatin1String("Name"));
+    menu->addSeparator();
+    menu->addMenu(columnsMenu_);
+    menu->popup(header->mapToGlobal(pos));
+}
+
+void HostWindow::insertColumnDialog(int before) {
+    if (!host_.model()) return;
+    QStringList items;
+    for (const QString& name : allColumns())
+        if (name != QLatin1String("ID") && name != QLatin1String("Name"))
+            items << columnDisplayName(name, host_.model());
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(this, tr("Insert Column"), tr("Field name:"), items, 0, true, &ok);
+    if (!ok || chosen.isEmpty()) return;
+    if (!insertColumn(chosen, before))
+        warning()(this, tr("Insert Column"), tr("There is no field named \"%1\".").arg(chosen));
+}
+
+QStringList HostWindow::shownColumns() const {
+    QStringList names;
+    for (const auto& c : model_->columns()) names << c.name;
+    return names;
+}
+
+bool HostWindow::insertColumn(const QString& field, int before) {
+    const QString name = columnFromDisplayName(field);
+    if (name.isEmpty()) return false;
+    QStringList names = shownColumns();
+    const int was = static_cast<int>(names.indexOf(name));
+    if (name == QLatin1String("ID") || name == QLatin1String("Name")) return was >= 0;
+    if (was >= 0) {
+        names.removeAt(was);
+        if (before > was) --before;
+    }
+    // Nothing goes before the ID and the name.
+    if (before < 0 || before > names.size()) before = static_cast<int>(names.size());
+    names.insert(std::max(before, 2), name);
+    setColumns(names);
+    return true;
+}
+
+bool HostWindow::hideColumn(const QString& field) {
+    const QString name = columnFromDisplayName(field);
+    QStringList names = shownColumns();
+    if (name == QLatin1String("ID") || name == QLatin1String("Name") || !names.removeOne(name)) return false;
+    setColumns(names);
+    return true;
+}
+
+void HostWindow::resetColumns() {
+    model_->setColumnNames({});
+    layoutChanged_ = true;
+    refreshRows();
+    storeLayout();
+}
+
+void HostWindow::setColumns(const QStringList& names) {
+    model_->setColumnNames(normalisedColumns(names));
+    layoutChanged_ = true;
+    refreshRows();
+    storeLayout();
+}
+
+void HostWindow::columnMoved(int, int, int) {
+    QHeaderView* header = sheet_->horizontalHeader();
+    QStringList names;
+    for (int v = 0; v < header->count(); ++v) {
+        const int logical = header->logicalIndex(v);
+        names << model_->columns()[static_cast<size_t>(logical)].name;
+    }
+    // The header keeps its sections in the model's order; the model takes the new one.
+    const QSignalBlocker block(header);
+    for (int logical = 0; logical < header->count(); ++logical) header->moveSection(header->visualIndex(logical), logical);
+    names.removeAll(QStringLiteral("ID"));
+    names.removeAll(QStringLiteral("Name"));
+    // Re-reading the rows inside the header's own signal would pull the sections from under it.
+    QTimer::singleShot(0, this, [this, names] { setColumns(names); });
+}
+
+void HostWindow::loadLayout() {
+    storedWidths_.clear();
+    layoutChanged_ = false;
+    std::optional<ColumnLayout> layout;
+    try {
+        layout = loadColumnLayout(filePath());
+    } catch (const host::HostError& e) {
+        statusBar()->showMessage(tr("The column layout could not be read: %1").arg(QString::fromStdString(e.text())),
+                                 8000);
+    }
+    model_->setColumnNames(layout ? layout->names : QStringList());
+    if (layout) storedWidths_ = layout->widths;
+}
+
+void HostWindow::storeLayout() {
+    if (!layoutChanged_ || filePath().isEmpty() || !host_.model()) return;
+    ColumnLayout layout;
+    layout.names = shownColumns();
+    for (int c = 0; c < model_->columnCount(); ++c)
+        layout.widths[model_->columns()[static_cast<size_t>(c)].name] = sheet_->columnWidth(c);
+    try {
+        saveColumnLayout(filePath(), layout);
+        layoutChanged_ = false;
+    } catch (const host::HostError& e) {
+        // Said once: the layout is a convenience, the schedule itself is unaffected.
+        if (!layoutStoreWarned_)
+            warning()(this, tr("Columns"),
+                      tr("The column layout could not be kept for the next time.\n\n%1")
+                          .arg(QString::fromStdString(e.text())));
+        layoutStoreWarned_ = true;
+    }
+}
+
+QStringList HostWindow::takeWrittenColumns() {
+    QStringList written;
+    for (const schedule::FieldId id : host_.takeWrittenFields())
+        if (const auto* info = schedule::findField(id); info && info->custom)
+            written << QString::fromStdString(info->name);
+    return written;
+}
+
+void HostWindow::scrollToColumns(const QStringList& names) {
+    int last = -1;
+    for (const QString& n : names) last = std::max(last, model_->columnOf(n));
+    if (last < 0 || model_->rowCount() == 0) return;
+    // The names and the codes beside them, on the rows in sight.
+    sheet_->horizontalScrollBar()->setValue(0);
+    sheet_->scrollTo(model_->index(std::max(0, sheet_->rowAt(0)), last), QAbstractItemView::EnsureVisible);
+}
+
 void HostWindow::applyColumnWidths(const std::map<QString, int>& kept, bool newSchedule) {
+    const QScopedValueRollback<bool> applying(applyingWidths_, true);
     // Bold, because summary rows are.
     QFont bold = font();
     bold.setBold(true);
@@ -462,7 +728,7 @@ void HostWindow::applyColumnWidths(const std::map<QString, int>& kept, bool newS
     const auto& columns = model_->columns();
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
         // A width the planner (or an earlier pass) gave a column stays with it.
-        if (const auto it = kept.find(columns[static_cast<size_t>(c)].title); it != kept.end() && !newSchedule) {
+        if (const auto it = kept.find(columns[static_cast<size_t>(c)].name); it != kept.end()) {
             sheet_->setColumnWidth(c, it->second);
             continue;
         }
@@ -491,12 +757,32 @@ void HostWindow::applyColumnWidths(const std::map<QString, int>& kept, bool newS
         sheet_->setColumnWidth(c, w);
     }
     if (!newSchedule) return;
-    // The sheet shows ID to Finish at first; the chart takes the rest.
+    // Where the planner left the splitter, else the sheet shows ID to Finish and the chart takes the rest.
+    if (!splitterState_.isEmpty() && splitter_->restoreState(splitterState_)) return;
     int sheetWidth = 2;
     for (int c = 0; c < static_cast<int>(columns.size()) && c <= 4; ++c) sheetWidth += sheet_->columnWidth(c);
     const int total = std::max({splitter_->width(), width() - 12, 900});
     sheetWidth = std::min(sheetWidth, total * 3 / 5);
     splitter_->setSizes({sheetWidth, total - sheetWidth});
+}
+
+void HostWindow::restoreWindowState() {
+    try {
+        const QByteArray geometry = storedWindowState("Geometry");
+        if (!geometry.isEmpty()) restoreGeometry(geometry);
+        splitterState_ = storedWindowState("Splitter");
+    } catch (const host::HostError&) {
+        // Without the store the window opens at its usual size.
+    }
+}
+
+void HostWindow::keepWindowState() {
+    try {
+        storeWindowState("Geometry", saveGeometry());
+        storeWindowState("Splitter", splitter_->saveState());
+    } catch (const host::HostError& e) {
+        std::fprintf(stderr, "nodrava: the window's size could not be kept: %s\n", e.text().c_str());
+    }
 }
 
 void HostWindow::refreshRows() {
@@ -515,10 +801,23 @@ void HostWindow::refreshRows() {
     const int currentColumn = current.column();
     const int scroll = sheet_->verticalScrollBar()->value();
     const bool sameProject = model_->project() == project && project;
-    syncingSelection_ = true;  // a reset clears the sheet's selection, not the host's
     std::map<QString, int> widths;
-    for (int c = 0; c < static_cast<int>(model_->columns().size()); ++c)
-        widths[model_->columns()[static_cast<size_t>(c)].title] = sheet_->columnWidth(c);
+    if (sameProject) {
+        for (int c = 0; c < static_cast<int>(model_->columns().size()); ++c)
+            widths[model_->columns()[static_cast<size_t>(c)].name] = sheet_->columnWidth(c);
+    } else {
+        loadLayout();
+        widths = storedWidths_;
+    }
+    // What a command has just filled in shows beside the task names.
+    const QStringList written = sameProject ? takeWrittenColumns() : QStringList();
+    if (!written.isEmpty()) {
+        QStringList names = shownColumns();
+        showBesideNames(names, written);
+        model_->setColumnNames(names);
+        layoutChanged_ = true;
+    }
+    syncingSelection_ = true;  // a reset clears the sheet's selection, not the host's
     model_->setRows(project, std::move(rows));
     syncingSelection_ = false;
     applyColumnWidths(widths, !sameProject);
@@ -535,6 +834,10 @@ void HostWindow::refreshRows() {
         }
     }
     selectionFromHost();
+    if (!written.isEmpty()) {
+        scrollToColumns(written);
+        storeLayout();
+    }
 }
 
 bool HostWindow::isCollapsed(int taskIndex) const {
@@ -601,6 +904,7 @@ void HostWindow::updateTitle() {
     setWindowModified(modified_);
     saveAction_->setEnabled(project != nullptr);
     saveAsAction_->setEnabled(project != nullptr);
+    recalculateAction_->setEnabled(project != nullptr);
 }
 
 void HostWindow::openProject(std::unique_ptr<schedule::ProjectFile> file) {
@@ -612,6 +916,7 @@ void HostWindow::openProject(std::unique_ptr<schedule::ProjectFile> file) {
 
 bool HostWindow::openFile(const QString& path) {
     const QString shown = QFileInfo(path).fileName();
+    storeLayout();
     const QString error =
         underWaitCursor([&] { host_.openFile(QFileInfo(path).absoluteFilePath().toStdString()); });
     if (!error.isEmpty()) {
@@ -635,7 +940,7 @@ bool HostWindow::save() {
     if (!host_.model()) return false;
     commitOpenEditor();
     if (filePath().isEmpty()) {
-        const QString path = QFileDialog::getSaveFileName(this, tr("Save Schedule As"), QString(),
+        const QString path = askSavePath(this, tr("Save Schedule As"), QString(),
                                                           tr("Project XML (*.xml)"));
         return !path.isEmpty() && saveAs(path);
     }
@@ -654,6 +959,11 @@ bool HostWindow::saveAs(const QString& path) {
     }
     addRecentFile(filePath());
     setModified(false);
+    // The layout goes with the file under its new name.
+    if (model_->hasColumnNames()) {
+        layoutChanged_ = true;
+        storeLayout();
+    }
     return true;
 }
 
@@ -675,8 +985,13 @@ bool HostWindow::maybeSave() {
 void HostWindow::closeEvent(QCloseEvent* event) {
     // A cell still being edited is committed first, so its change is not lost.
     commitOpenEditor();
-    if (maybeSave()) event->accept();
-    else event->ignore();
+    if (maybeSave()) {
+        storeLayout();
+        keepWindowState();
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 QString HostWindow::applyEdit(int taskIndex, const QString& fieldName, schedule::FieldId field,
@@ -691,6 +1006,8 @@ QString HostWindow::applyEdit(int taskIndex, const QString& fieldName, schedule:
         if (!task) return tr("No task in this row.");
         // Through the host, so that the schedule is recalculated as any change would be.
         task->setField(field, value.toStdString());
+        // The planner's own typing is no command's output to bring into view.
+        host_.takeWrittenFields();
     } catch (const std::exception& e) {
         return tr("%1: %2").arg(fieldName, QString::fromStdString(e.what()));
     }
@@ -699,7 +1016,11 @@ QString HostWindow::applyEdit(int taskIndex, const QString& fieldName, schedule:
 }
 
 QStringList HostWindow::recentFiles() const {
-    return QSettings().value(kRecentKey).toStringList();
+    try {
+        return storedRecentFiles();
+    } catch (const host::HostError&) {
+        return {};  // a store that cannot be read has no list to offer
+    }
 }
 
 void HostWindow::addRecentFile(const QString& path) {
@@ -707,7 +1028,12 @@ void HostWindow::addRecentFile(const QString& path) {
     list.removeAll(path);
     list.prepend(path);
     while (list.size() > kMaxRecent) list.removeLast();
-    QSettings().setValue(kRecentKey, list);
+    try {
+        storeRecentFiles(list);
+    } catch (const host::HostError& e) {
+        statusBar()->showMessage(tr("The recent files could not be kept: %1").arg(QString::fromStdString(e.text())),
+                                 8000);
+    }
     rebuildRecentMenu();
 }
 

@@ -22,6 +22,7 @@ class QLabel;
 class QMenu;
 class QSplitter;
 class QTableView;
+class QToolBar;
 class QTimer;
 
 namespace nodrava::hostapp {
@@ -91,6 +92,23 @@ public:
     GanttChart* chart() const { return chart_; }
     QAction* nodravaAction() const { return nodravaAction_; }
     QStringList recentFiles() const;
+    QToolBar* toolBar() const { return toolBar_; }
+    QAction* recalculateAction() const { return recalculateAction_; }
+    // Tools > Recalculate (F9): every date from the links, durations and constraints.
+    void recalculate();
+
+    // The sheet's columns by the host's field names, in order (ID and Name first).
+    QStringList shownColumns() const;
+    // Shows a field's column, by its name or its display name ("Text1 - Code"),
+    // before the column at `before` (-1: after the last); a column shown
+    // already moves there. False for a name the host does not know.
+    bool insertColumn(const QString& field, int before = -1);
+    // False for ID and Name, which always show, and for a column not shown.
+    bool hideColumn(const QString& field);
+    // The schedule's default columns again.
+    void resetColumns();
+    QMenu* columnsMenu() const { return columnsMenu_; }
+    QMenu* colourMenu() const { return colourMenu_; }
 
 signals:
     void editingChanged(bool editing);
@@ -107,6 +125,23 @@ protected:
 private:
     void buildMenus();
     void rebuildColumnsMenu();
+    void rebuildColourMenu();
+    void showHeaderMenu(const QPoint& pos);
+    // Asks for a field by name and inserts its column before `before`.
+    void insertColumnDialog(int before);
+    void setColumns(const QStringList& names);
+    // A column dragged to another place: the layout follows.
+    void columnMoved(int logical, int oldVisual, int newVisual);
+    // Reads the stored layout of the open file (on opening it) and keeps the
+    // current one (when the planner changed it).
+    void loadLayout();
+    void storeLayout();
+    // The window's size and the splitter, from the last session and for the next.
+    void restoreWindowState();
+    void keepWindowState();
+    // Fields a command has just written move beside the task names.
+    QStringList takeWrittenColumns();
+    void scrollToColumns(const QStringList& names);
     void rebuildRecentMenu();
     void addRecentFile(const QString& path);
     void updateTitle();
@@ -122,7 +157,7 @@ private:
     // Asks about unsaved changes; false when the planner cancels.
     bool maybeSave();
     QString applyEdit(int taskIndex, const QString& fieldName, schedule::FieldId field, const QString& text);
-    // Widths by column title survive a re-read of the rows; a new schedule starts afresh.
+    // Widths by column name survive a re-read of the rows; the rest get their natural width.
     void applyColumnWidths(const std::map<QString, int>& kept, bool newSchedule);
 
     host::BuiltinApplication& host_;
@@ -150,12 +185,20 @@ private:
     QLabel* emptyHint_ = nullptr;  // over the empty sheet: how to open a schedule
     QMenu* recentMenu_ = nullptr;
     QMenu* columnsMenu_ = nullptr;
+    QMenu* colourMenu_ = nullptr;
     QAction* ganttAction_ = nullptr;
     QAction* sheetAction_ = nullptr;
     QAction* nodravaAction_ = nullptr;
     QAction* saveAction_ = nullptr;
     QAction* saveAsAction_ = nullptr;
-    std::set<QString> hiddenColumns_;  // by column title, kept across files
+    QAction* recalculateAction_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QByteArray splitterState_;
+    // The layout differs from the schedule's default or from what the store holds.
+    bool layoutChanged_ = false;
+    bool applyingWidths_ = false;
+    bool layoutStoreWarned_ = false;
+    std::map<QString, int> storedWidths_;  // from the store, for the first rows of a file
 };
 
 }  // namespace nodrava::hostapp

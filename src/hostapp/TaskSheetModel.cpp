@@ -1,5 +1,7 @@
 #include "hostapp/TaskSheetModel.h"
 
+#include "hostapp/ColumnLayout.h"
+
 #include "schedule/DateText.h"
 #include "schedule/FieldTable.h"
 #include "schedule/FieldValues.h"
@@ -84,32 +86,49 @@ void TaskSheetModel::setRows(const schedule::Project* project, std::vector<int> 
 }
 
 void TaskSheetModel::buildColumns() {
-    columns_ = {
-        {SheetColumn::Id, 0, tr("ID"), false},
-        {SheetColumn::Name, 0, tr("Task Name"), true},
-        {SheetColumn::Duration, 0, tr("Duration"), true},
-        {SheetColumn::Start, 0, tr("Start"), false},
-        {SheetColumn::Finish, 0, tr("Finish"), false},
-        {SheetColumn::Predecessors, 0, tr("Predecessors"), false},
-        {SheetColumn::TotalSlack, 0, tr("Total Slack"), false},
-    };
-    if (!project_) return;
-    // Custom fields with a value somewhere, in the order of their identifiers.
-    std::set<schedule::FieldId> used;
-    for (const auto& task : project_->tasks)
-        for (const auto& [id, value] : task.custom)
-            if (!value.empty()) used.insert(id);
-    for (const schedule::FieldId id : used) {
-        SheetColumn column{SheetColumn::Custom, id, {}, false};
-        const auto* info = schedule::findField(id);
-        if (!info) continue;  // nothing the host can name or show
-        const QString fieldName = QString::fromStdString(info->name);
-        const auto* def = project_->fieldDefinition(id);
-        column.title = def && !def->alias.empty() ? QString::fromStdString(def->alias) + " (" + fieldName + ')'
-                                                  : fieldName;
-        column.editable = info->kind == schedule::FieldKind::Text;
+    namespace F = schedule::FieldIds;
+    columns_.clear();
+    const QStringList names = normalisedColumns(columnNames_.isEmpty() ? defaultColumns(project_) : columnNames_);
+    for (const QString& name : names) {
+        SheetColumn column;
+        column.name = name;
+        if (name == kPredecessorsColumn) {
+            column.kind = SheetColumn::Predecessors;
+            column.title = tr("Predecessors");
+            columns_.push_back(column);
+            continue;
+        }
+        const auto* info = schedule::findField(name.toStdString());
+        if (!info) continue;
+        column.field = info->id;
+        column.fieldKind = info->kind;
+        switch (info->id) {
+        case F::ID: column.kind = SheetColumn::Id; column.title = tr("ID"); break;
+        case F::Name: column.kind = SheetColumn::Name; column.title = tr("Task Name"); column.editable = true; break;
+        case F::Duration: column.kind = SheetColumn::Duration; column.title = tr("Duration"); column.editable = true; break;
+        case F::Start: column.kind = SheetColumn::Start; column.title = tr("Start"); break;
+        case F::Finish: column.kind = SheetColumn::Finish; column.title = tr("Finish"); break;
+        case F::TotalSlack: column.kind = SheetColumn::TotalSlack; column.title = tr("Total Slack"); break;
+        default: {
+            column.kind = SheetColumn::Custom;
+            const auto* def = project_ ? project_->fieldDefinition(info->id) : nullptr;
+            column.title = def && !def->alias.empty() ? QString::fromStdString(def->alias) + " (" + name + ')' : name;
+            // The planner's own fields; the rest the scheduler computes or the file brings.
+            using K = schedule::FieldKind;
+            column.editable = info->custom && (info->kind == K::Text || info->kind == K::Date ||
+                                               info->kind == K::Number || info->kind == K::Flag ||
+                                               info->kind == K::Duration);
+            break;
+        }
+        }
         columns_.push_back(column);
     }
+}
+
+int TaskSheetModel::columnOf(const QString& name) const {
+    for (size_t c = 0; c < columns_.size(); ++c)
+        if (columns_[c].name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(c);
+    return -1;
 }
 
 void TaskSheetModel::refresh() {
@@ -188,9 +207,17 @@ QVariant TaskSheetModel::data(const QModelIndex& index, int role) const {
         if (role == Qt::DisplayRole && column.kind == SheetColumn::Id) return task.id;
         return {};
     }
+    const bool flag = column.kind == SheetColumn::Custom && column.fieldKind == schedule::FieldKind::Flag;
     switch (role) {
     case Qt::DisplayRole:
+        // A flag shows as its check box alone.
+        if (flag) return {};
+        return cellText(task, column);
     case Qt::EditRole: return cellText(task, column);
+    case Qt::CheckStateRole:
+        if (!flag) return {};
+        return cellText(task, column) == QLatin1String("Yes") ? Qt::Checked : Qt::Unchecked;
+    case FieldKindRole: return column.kind == SheetColumn::Custom ? int(column.fieldKind) : -1;
     case Qt::ToolTipRole:
         return column.kind == SheetColumn::Name ? QString::fromStdString(task.name) : QVariant();
     case Qt::FontRole:
@@ -232,15 +259,25 @@ Qt::ItemFlags TaskSheetModel::flags(const QModelIndex& index) const {
     const auto& column = columns_[static_cast<size_t>(index.column())];
     // Summary durations roll up from their subtasks, so only the name of a summary is typed.
     if (task && column.editable && editHook_ &&
-        !(task->summary && column.kind == SheetColumn::Duration))
-        f |= Qt::ItemIsEditable;
+        !(task->summary && column.kind == SheetColumn::Duration)) {
+        // A flag is ticked in place rather than typed.
+        if (column.kind == SheetColumn::Custom && column.fieldKind == schedule::FieldKind::Flag)
+            f |= Qt::ItemIsUserCheckable;
+        else
+            f |= Qt::ItemIsEditable;
+    }
     return f;
 }
 
 bool TaskSheetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
     const auto& column = columns_[static_cast<size_t>(index.column())];
-    const QString text = value.toString();
+    QString text;
+    if (role == Qt::CheckStateRole && (flags(index) & Qt::ItemIsUserCheckable))
+        text = value.toInt() == Qt::Checked ? QStringLiteral("Yes") : QStringLiteral("No");
+    else if (role == Qt::EditRole && (flags(index) & Qt::ItemIsEditable))
+        text = value.toString();
+    else
+        return false;
     if (text == data(index, Qt::EditRole).toString()) return false;
     const QString error = editHook_(taskIndexAt(index.row()), column, text);
     if (!error.isEmpty()) {

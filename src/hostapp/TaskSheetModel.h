@@ -5,10 +5,12 @@
 // how a change reaches the schedule.
 
 #include "schedule/Calendar.h"
+#include "schedule/FieldTable.h"
 #include "schedule/Model.h"
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -19,16 +21,20 @@ namespace nodrava::hostapp {
 struct SheetColumn {
     enum Kind { Id, Name, Duration, Start, Finish, Predecessors, TotalSlack, Custom };
     Kind kind = Id;
-    schedule::FieldId field = 0;  // the custom field, for Kind::Custom
+    schedule::FieldId field = 0;  // the field, for Kind::Custom
     QString title;
     bool editable = false;
+    QString name;  // the host's name of the field, as layouts keep it
+    schedule::FieldKind fieldKind = schedule::FieldKind::Text;
 };
 
 class TaskSheetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     // Extra roles the delegate and the chart read.
-    enum Role { OutlineLevelRole = Qt::UserRole + 1, SummaryRole, CollapsedRole, BlankRole };
+    enum Role { OutlineLevelRole = Qt::UserRole + 1, SummaryRole, CollapsedRole, BlankRole,
+                // The kind of an editable field's value (schedule::FieldKind), -1 for the fixed columns.
+                FieldKindRole };
 
     // Applies an edit; returns an error text for the user, empty on success.
     using EditHook = std::function<QString(int taskIndex, const SheetColumn&, const QString&)>;
@@ -36,9 +42,13 @@ public:
 
     explicit TaskSheetModel(QObject* parent = nullptr);
 
-    // Shows `rows` (indexes into project->tasks); nullptr shows nothing. The custom
-    // columns are those fields that hold a value in some task.
+    // Shows `rows` (indexes into project->tasks); nullptr shows nothing.
     void setRows(const schedule::Project* project, std::vector<int> rows);
+    // The columns by field name (ColumnLayout), taken at the next setRows; an
+    // empty list shows the default columns of the schedule.
+    void setColumnNames(QStringList names) { columnNames_ = std::move(names); }
+    bool hasColumnNames() const { return !columnNames_.isEmpty(); }
+    int columnOf(const QString& name) const;
     void setEditHook(EditHook hook) { editHook_ = std::move(hook); }
     void setCollapsedProbe(CollapsedProbe probe) { collapsed_ = std::move(probe); }
 
@@ -71,6 +81,7 @@ private:
     const schedule::Project* project_ = nullptr;
     std::vector<int> rows_;
     std::vector<SheetColumn> columns_;
+    QStringList columnNames_;
     EditHook editHook_;
     CollapsedProbe collapsed_;
     // The project calendar, for the working time a summary spans.

@@ -2,6 +2,7 @@
 
 #include "profiles/RegistryStore.h"
 #include "profiles/copyRegistry.h"
+#include "shell/DialogFrame.h"
 #include "shell/Global.h"
 #include "shell/QtUi.h"
 
@@ -36,6 +37,7 @@ void installRegistryMessageBoxes() {
     setRegistryErrorBox([](const std::string& title, const std::string& text) {
         QMessageBox box(QMessageBox::Warning, QString::fromStdString(title), QString::fromStdString(text),
                         QMessageBox::Ok);
+        shell::fitMessageBox(box);
         shell::CenterForm(box);
     });
     setStoreNotice([](const std::string& text) { shell::ShowMessage(text, true); });

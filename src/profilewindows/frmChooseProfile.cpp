@@ -4,6 +4,7 @@
 #include "profilewindows/DesignScale.h"
 #include "profilewindows/WindowErrors.h"
 #include "shell/Desktop.h"
+#include "shell/DialogFrame.h"
 #include "shell/Global.h"
 #include "shell/QtUi.h"
 #include "shell/Twips.h"
@@ -68,6 +69,7 @@ void frmChooseProfile::bntOK_Click() {
         QMessageBox box(QMessageBox::Question, "Change Profile",
                         "The settings for the current profile have been modified. Would you like to save the changes?",
                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+        shell::fitMessageBox(box);
         shell::CenterForm(box);
         if (box.standardButton(box.clickedButton()) == QMessageBox::Yes) CurrentProfile().SaveSettings();
     }

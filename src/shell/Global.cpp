@@ -1,6 +1,7 @@
 #include "shell/Global.h"
 
 #include "host/Vb.h"
+#include "shell/DialogFrame.h"
 #include "shell/Pointer.h"
 #include "shell/diaError.h"
 #include "shell/frmMessage.h"
@@ -60,6 +61,13 @@ void ShowMessage(std::string_view text, bool wordWrap) {
     }
     lbl = twipsGeometry(label);
     win.setWidth(lbl.width() + 400);
+    // A window narrower than its title would show it cut; the label then sits in the middle.
+    const double titleWidth = twipsFromPixels(titleBarWidth(qs(kDisplayName)));
+    if (win.width() < titleWidth) {
+        win.setWidth(titleWidth);
+        lbl.moveLeft((win.width() - lbl.width()) / 2);
+        setTwipsGeometry(label, lbl);
+    }
     setTwipsGeometry(window, win);
 
     QPushButton& ok = *window.bntOK();
@@ -69,6 +77,7 @@ void ShowMessage(std::string_view text, bool wordWrap) {
     setTwipsGeometry(ok, btn);
 
     window.setWindowTitle(qs(kDisplayName));
+    window.setFixedSize(window.size());
     CenterForm(window);
     setMousePointer(saved);
 }

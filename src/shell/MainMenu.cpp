@@ -2,12 +2,14 @@
 
 #include "shell/Desktop.h"
 #include "shell/Global.h"
+#include "shell/HelpWindow.h"
 #include "shell/ImageList.h"
 #include "shell/frmAbout.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QVariant>
@@ -85,12 +87,14 @@ void SubClassMenuXP(MainMenu& m) {
 }
 
 QString defaultHelpFile() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("docs/help/index.html"));
+    const QDir programs(QCoreApplication::applicationDirPath());
+    // Beside the program in the build tree; under share/doc once installed.
+    const QString built = programs.filePath(QStringLiteral("docs/help/index.html"));
+    const QString installed = programs.filePath(QStringLiteral("../share/doc/nodrava/index.html"));
+    return QFileInfo::exists(built) || !QFileInfo::exists(installed) ? built : QDir::cleanPath(installed);
 }
 
-void mnuSubHelp_Click() {
-    openDocument(HelpFile.empty() ? defaultHelpFile() : QString::fromStdString(HelpFile));
-}
+void mnuSubHelp_Click() { showHelp(); }
 
 void mnuUpdate_Click() {
     UpdateNoticeActive = true;

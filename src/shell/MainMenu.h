@@ -38,11 +38,12 @@ MainMenu buildMainMenu(QMenuBar& bar);
 void SubClassMenuXP(MainMenu& menu);
 
 // Help menu commands.
-void mnuSubHelp_Click();  // the user guide, at its first page
+void mnuSubHelp_Click();  // the user guide in the help window, at its first page
 void mnuUpdate_Click();   // the update notice; its OK opens the update page
 void mnuAbout_Click();
 
-// The user guide beside the program (docs/help/index.html).
+// The user guide's first page: beside the program (docs/help/index.html), or
+// where it is installed (../share/doc/nodrava/index.html).
 QString defaultHelpFile();
 
 }  // namespace nodrava::shell

@@ -1,6 +1,7 @@
 #include "shell/frmMessage.h"
 
 #include "shell/Desktop.h"
+#include "shell/DialogFrame.h"
 #include "shell/Global.h"
 #include "shell/Maker.h"
 #include "shell/Twips.h"
@@ -10,6 +11,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -28,6 +30,8 @@ frmMessage::frmMessage(QWidget* parent)
     : QDialog(parent), lblInfo_(new QLabel(this)), bntOK_(new QPushButton(tr("OK"), this)) {
     setObjectName(QStringLiteral("frmMessage"));
     setWindowTitle(QStringLiteral("Message Title"));
+    fixDialogFrame(*this);
+    setWindowIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
     lblInfo_->setObjectName(QStringLiteral("lblInfo"));
     lblInfo_->setTextFormat(Qt::PlainText);
     bntOK_->setObjectName(QStringLiteral("bntOK"));

@@ -355,7 +355,7 @@ TEST_F(HostWindowTest, SortAndFilterOfTheHostViewAreShown) {
     EXPECT_EQ(model().rowCount(), 8);
 }
 
-TEST_F(HostWindowTest, FieldsWrittenThroughTheHostShowAndColumnsCanBeHidden) {
+TEST_F(HostWindowTest, FieldsWrittenThroughTheHostShowAndWidthsStay) {
     // A command writes a trace code into a field no task used before: its column appears.
     const schedule::FieldId text2 = host.fieldNameToFieldConstant("Text2");
     host.activeProject()->taskById(5)->setField(text2, "T1");
@@ -368,23 +368,6 @@ TEST_F(HostWindowTest, FieldsWrittenThroughTheHostShowAndColumnsCanBeHidden) {
     }));
     ASSERT_GE(text2Column, 0);
     EXPECT_EQ(model().index(4, text2Column).data().toString(), "T1");
-
-    // View > Columns: every column but the name can be hidden and shown again.
-    QMenu* columns = nullptr;
-    for (QAction* a : window.menuBar()->actions())
-        if (a->text() == "&View")
-            for (QAction* sub : a->menu()->actions())
-                if (sub->menu() && sub->text() == "&Columns") columns = sub->menu();
-    ASSERT_NE(columns, nullptr);
-    ASSERT_EQ(columns->actions().size(), model().columnCount());
-    EXPECT_FALSE(columns->actions()[1]->isEnabled());  // Task Name
-    QAction* duration = columns->actions()[2];
-    duration->trigger();
-    EXPECT_TRUE(window.sheet()->isColumnHidden(2));
-    window.refreshRows();  // stays hidden when the rows are read again
-    EXPECT_TRUE(window.sheet()->isColumnHidden(2));
-    columns->actions()[2]->trigger();
-    EXPECT_FALSE(window.sheet()->isColumnHidden(2));
 
     // A width the planner set survives collapsing and new columns.
     window.sheet()->setColumnWidth(1, 333);

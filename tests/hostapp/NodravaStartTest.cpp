@@ -1,9 +1,15 @@
+#include "app/frmMain.h"
 #include "hostapp/HostWindow.h"
+#include "hostapp/TaskSheetModel.h"
 #include "hostapp/NodravaLauncher.h"
 #include "shell/Presenter.h"
 
 #include <QAction>
 #include <QDialog>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -49,6 +55,40 @@ INSTANTIATE_TEST_SUITE_P(
     HostWindow, NodravaStart,
     ::testing::Values(Case{"", {"frmSplash", "frmMessage"}},
                       Case{NODRAVA_SOURCE_DIR "/examples/office-building.xml", {"frmSplash", "frmMain"}}));
+
+// A trace run from the main window: the field it wrote shows beside the task
+// names in the Gantt view, in sight, while the main window is still open.
+TEST(NodravaRun, TheTraceFieldShowsBesideTheNamesAfterARun) {
+    host::BuiltinApplication host;
+    HostWindow window(host);
+    window.setLauncher(nodravaLauncher());
+    window.show();
+    ASSERT_TRUE(window.openFile(NODRAVA_SOURCE_DIR "/examples/office-building.xml"));
+    ASSERT_FALSE(window.shownColumns().contains("Text2"));
+    window.sheet()->horizontalScrollBar()->setValue(window.sheet()->horizontalScrollBar()->maximum());
+
+    QStringList duringRun;
+    shell::ScopedPresenter presenter([&](QDialog& w) {
+        if (w.objectName() == QLatin1String("frmSplash")) {
+            QTimer::singleShot(10000, &w, &QDialog::reject);
+            w.exec();
+        } else if (auto* main = dynamic_cast<app::frmMain*>(&w)) {
+            main->state().EndingFieldName = "Text1";
+            main->state().TraceFieldName = "Text2";
+            main->btnRetrieve()->click();
+            main->btnTraceOneWay()->click();
+            QTest::qWait(300);
+            duringRun = window.shownColumns();
+        }
+    });
+    window.nodravaAction()->trigger();
+    EXPECT_FALSE(host.activeProject()->taskById(3)->getField(host.fieldNameToFieldConstant("Text2")).empty());
+    EXPECT_EQ(duringRun.value(2), "Text2") << duringRun.join(',').toStdString();
+    EXPECT_EQ(window.currentViewName(), HostWindow::kGanttView);
+    const int column = window.sheetModel()->columnOf("Text2");
+    EXPECT_LE(window.sheet()->columnViewportPosition(column) + window.sheet()->columnWidth(column),
+              window.sheet()->viewport()->width());
+}
 
 }  // namespace
 }  // namespace nodrava::hostapp

@@ -6,6 +6,7 @@
 #include "shell/Global.h"
 #include "shell/Pointer.h"
 #include "shell/frmMessage.h"
+#include "shell/DialogFrame.h"
 
 #include <QApplication>
 #include <QDir>
@@ -64,8 +65,10 @@ TEST(ShowMessage, LaysOutLabelWindowAndButtonInTwips) {
             EXPECT_DOUBLE_EQ(s.label.width(), c.labelWidth);
         else
             EXPECT_GT(s.label.width(), 5160);
-        EXPECT_DOUBLE_EQ(s.window.width(), s.label.width() + 400);
-        EXPECT_EQ(s.label.left(), 120);
+        // As wide as the label needs, or as the whole title needs, the label then in the middle.
+        const double titleWidth = twipsFromPixels(titleBarWidth("Trevask Nodrava"));
+        EXPECT_DOUBLE_EQ(s.window.width(), std::max(s.label.width() + 400, titleWidth));
+        EXPECT_DOUBLE_EQ(s.label.left(), s.label.width() + 400 < titleWidth ? (titleWidth - s.label.width()) / 2 : 120);
         EXPECT_EQ(s.label.top(), 120);
         EXPECT_DOUBLE_EQ(s.window.height(), s.label.height() + 1400);
         EXPECT_EQ(bool(s.alignment & Qt::AlignHCenter), c.centred);

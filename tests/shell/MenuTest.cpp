@@ -74,19 +74,6 @@ TEST(ImageList, NineKeysPlaceholderFirst) {
     EXPECT_TRUE(a.icon().isNull());
 }
 
-TEST(HelpMenu, DocumentationOpensTheUserGuide) {
-    std::vector<QString> opened;
-    DesktopHooks previous = setDesktopHooks({[&](const QString& t) { opened.push_back(t); }, {}, [] {}});
-    HelpFile = "/guide/index.html";
-    mnuSubHelp_Click();
-    HelpFile.clear();
-    mnuSubHelp_Click();
-    setDesktopHooks(previous);
-    ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[0], "/guide/index.html");
-    EXPECT_TRUE(opened[1].endsWith("docs/help/index.html"));
-}
-
 TEST(HelpMenu, UpdateNoticeIsActiveOnlyWhileShown) {
     WindowProbe probe;
     bool activeWhileShown = false;
