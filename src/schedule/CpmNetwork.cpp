@@ -11,6 +11,10 @@ bool takesPart(const Task& t) { return !t.isNull && t.active && t.uid != 0 && t.
 
 void CpmNetwork::build(const Project& project) {
     project_ = &project;
+    // Before any edge goes in: addLink must not patch an order of the old network.
+    orderValid_ = false;
+    order_.clear();
+    pos_.clear();
     const size_t n = project.tasks.size();
     kind.clear();
     taskOf.clear();
@@ -98,6 +102,8 @@ void CpmNetwork::addEdge(int from, int to, bool structural, const Link& link) {
     e.link = EdgeLink{link.type, link.lagFormat, link.linkLag};
     e.elapsedLag = DurationFormat::isElapsed(link.lagFormat);
     const int id = static_cast<int>(edges.size());
+    e.outSlot = static_cast<int>(outAdj[static_cast<size_t>(from)].size());
+    e.inSlot = static_cast<int>(inAdj[static_cast<size_t>(to)].size());
     edges.push_back(e);
     CpmAdj a;
     a.edge = id;
@@ -479,20 +485,16 @@ bool CpmNetwork::searchReaches(int a, int b) {
 
 void CpmNetwork::setUsable(int edge) {
     const CpmEdge& e = edges[static_cast<size_t>(edge)];
-    for (auto& a : outAdj[static_cast<size_t>(e.from)])
-        if (a.edge == edge) a.ok = usable(e);
-    for (auto& a : inAdj[static_cast<size_t>(e.to)])
-        if (a.edge == edge) a.ok = usable(e);
+    outAdj[static_cast<size_t>(e.from)][static_cast<size_t>(e.outSlot)].ok = usable(e);
+    inAdj[static_cast<size_t>(e.to)][static_cast<size_t>(e.inSlot)].ok = usable(e);
 }
 
 void CpmNetwork::setLag(int edge, std::int64_t minutes) {
     CpmEdge& e = edges[static_cast<size_t>(edge)];
     if (e.lag == minutes) return;  // both ends hold it already
     e.lag = minutes;
-    for (auto& a : outAdj[static_cast<size_t>(e.from)])
-        if (a.edge == edge) a.lag = minutes;
-    for (auto& a : inAdj[static_cast<size_t>(e.to)])
-        if (a.edge == edge) a.lag = minutes;
+    outAdj[static_cast<size_t>(e.from)][static_cast<size_t>(e.outSlot)].lag = minutes;
+    inAdj[static_cast<size_t>(e.to)][static_cast<size_t>(e.inSlot)].lag = minutes;
 }
 
 int CpmNetwork::taskIndex(int uid) const {

@@ -30,6 +30,7 @@ struct CpmEdge {
     bool elapsedLag = false;
     std::int64_t lag = 0;     // minutes, worked out by the scheduler
     EdgeLink link;            // link edges only
+    int outSlot = 0, inSlot = 0;  // where outAdj[from] and inAdj[to] hold this edge
 };
 
 // One end of an edge as a node's own list holds it, with what the passes read,

@@ -1,0 +1,90 @@
+// The network under the passes: a rebuild of a grown project after an order
+// was made, and the per-edge updates that must reach both ends of an edge.
+
+#include "schedule/CpmNetwork.h"
+
+#include <gtest/gtest.h>
+
+using namespace nodrava::schedule;
+
+namespace {
+
+Project chain(int tasks, bool backwards) {
+    Project p;
+    Task root;
+    root.uid = 0;
+    root.outlineLevel = 0;
+    root.summary = true;
+    p.tasks.push_back(root);
+    for (int i = 1; i <= tasks; ++i) {
+        Task t;
+        t.uid = t.id = i;
+        t.outlineLevel = 1;
+        p.tasks.push_back(t);
+    }
+    // Links against row order force the order to move nodes on every link.
+    for (int i = 1; i < tasks; ++i) {
+        Link l;
+        l.predecessorUid = backwards ? i + 1 : i;
+        l.successorUid = backwards ? i : i + 1;
+        p.links.push_back(l);
+    }
+    p.reindex();
+    return p;
+}
+
+void expectTopological(CpmNetwork& net) {
+    const auto& order = net.order();
+    const auto& pos = net.positions();
+    ASSERT_EQ(order.size(), static_cast<size_t>(net.nodeCount()));
+    for (const auto& e : net.edges)
+        if (net.usable(e)) EXPECT_LT(pos[static_cast<size_t>(e.from)], pos[static_cast<size_t>(e.to)]);
+}
+
+}  // namespace
+
+// A rebuild of a larger project once an order exists must not patch the old,
+// smaller order while the new links go in.
+TEST(CpmNetworkTest, RebuildOfAGrownProjectAfterAnOrder) {
+    const Project small = chain(2, false);
+    CpmNetwork net;
+    net.build(small);
+    expectTopological(net);
+    const Project grown = chain(300, true);
+    net.build(grown);
+    expectTopological(net);
+}
+
+// Many links on one node: lag and usability reach the right entry at both ends.
+TEST(CpmNetworkTest, EdgeUpdatesReachBothEnds) {
+    Project p = chain(1, false);
+    for (int i = 2; i <= 40; ++i) {
+        Task t;
+        t.uid = t.id = i;
+        t.outlineLevel = 1;
+        p.tasks.push_back(t);
+        Link l;
+        l.predecessorUid = 1;
+        l.successorUid = i;
+        p.links.push_back(l);
+    }
+    p.reindex();
+    CpmNetwork net;
+    net.build(p);
+    for (size_t e = 0; e < net.edges.size(); ++e) net.setLag(static_cast<int>(e), 100 + static_cast<int>(e));
+    Link gone;
+    gone.predecessorUid = 1;
+    gone.successorUid = 17;
+    const int removed = net.removeLink(gone);
+    ASSERT_GE(removed, 0);
+    for (size_t v = 0; v < net.outAdj.size(); ++v) {
+        for (const CpmAdj& a : net.outAdj[v]) {
+            EXPECT_EQ(a.lag, 100 + a.edge);
+            EXPECT_EQ(a.ok, a.edge != removed);
+        }
+        for (const CpmAdj& a : net.inAdj[v]) {
+            EXPECT_EQ(a.lag, 100 + a.edge);
+            EXPECT_EQ(a.ok, a.edge != removed);
+        }
+    }
+}
