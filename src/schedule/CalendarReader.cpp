@@ -132,12 +132,13 @@ void expandException(pugi::xml_node ex, std::vector<CalendarException>& out) {
         }
         case 4:
         case 5: {
-            int y = start.year, m = start.month;
-            for (int guard = 0; guard < kMaxOccurrences && left > 0; ++guard) {
+            // Months counted from year 0 in 64 bits: a huge Period just ends the series.
+            for (std::int64_t k = std::int64_t{start.year} * 12 + (start.month - 1), guard = 0;
+                 guard < kMaxOccurrences && left > 0; k += every, ++guard) {
+                if (k / 12 > 9999) break;
+                const int y = static_cast<int>(k / 12), m = static_cast<int>(k % 12) + 1;
                 if (daysFromCivil(y, m, 1) > to) break;
                 add(type == 4 ? daysFromCivil(y, m, std::min(monthDay, daysInMonth(y, m))) : nthWeekday(y, m, item, position));
-                m += every;
-                while (m > 12) { m -= 12; ++y; }
             }
             break;
         }

@@ -17,6 +17,8 @@ namespace {
 
 using E = TaskElement;
 
+constexpr int kMaxOutlineLevel = 1000000;
+
 [[noreturn]] void fail(pugi::xml_node node, std::string what) { throw ReadError{node, std::move(what)}; }
 
 std::string elementLabel(pugi::xml_node node) {
@@ -107,7 +109,13 @@ void readTask(pugi::xml_node node, Task& t, std::vector<PendingLink>& links) {
             case E::ID: t.id = int32Of(c); break;
             case E::Name: t.name = c.child_value(); break;
             case E::IsNull: t.isNull = flagOf(c); break;
-            case E::OutlineLevel: t.outlineLevel = int32Of(c); break;
+            case E::OutlineLevel:
+                t.outlineLevel = int32Of(c);
+                // Far beyond any real outline; keeps level arithmetic away from overflow.
+                if (t.outlineLevel < 0 || t.outlineLevel > kMaxOutlineLevel)
+                    fail(c, elementLabel(c) + ": " + c.child_value() + " is out of range (0 to " +
+                                std::to_string(kMaxOutlineLevel) + ")");
+                break;
             case E::Summary: t.summary = flagOf(c); break;
             case E::Milestone: t.milestone = flagOf(c); break;
             case E::Manual: t.manual = flagOf(c); break;

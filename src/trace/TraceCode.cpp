@@ -59,8 +59,10 @@ bool AppendCode::reach(HostTask& t, NextLevel& next) {
     if (written(id)) return true;
     const std::string_view v = t.getFieldView(field_, scratch_);
     // Codes sit between commas, so a find by the first character would stop at
-    // every comma: memmem does not.
-    if (memmem(v.data(), v.size(), delimited_.data(), delimited_.size()) != nullptr) return true;
+    // every comma: memmem does not. An empty field may come with no buffer at
+    // all, which memmem must not see.
+    if (v.size() >= delimited_.size() && memmem(v.data(), v.size(), delimited_.data(), delimited_.size()) != nullptr)
+        return true;
     next.add(id);
     markWritten(id);
     if (v.empty()) {

@@ -325,6 +325,8 @@ TEST(ProjectFileRead, BadInputIsRefusedWithTheFileAndWhatIsWrong) {
          "Task UID 1 Start: '2024-13-45T08:00:00' is not a date", true},
         {"bad number", replace("<OutlineLevel>1</OutlineLevel>", "<OutlineLevel>one</OutlineLevel>"),
          "OutlineLevel: 'one' is not a whole number", true},
+        {"outline level out of range", replace("<OutlineLevel>1</OutlineLevel>", "<OutlineLevel>2147483647</OutlineLevel>"),
+         "OutlineLevel: 2147483647 is out of range", true},
         {"bad duration", replace("<Duration>PT16H0M0S</Duration>", "<Duration>16 hours</Duration>"),
          "is not a duration", true},
         {"bad link type", smallSchedule(link(2, 7)), "is not a link type", true},
@@ -357,6 +359,25 @@ TEST(ProjectFileRead, BadInputIsRefusedWithTheFileAndWhatIsWrong) {
     }
     EXPECT_THROW(ProjectFile::load((dir.path / "missing.xml").string()), FileError);
     EXPECT_THROW(ProjectFile::load(dir.path.string()), FileError);  // a folder
+}
+
+// A monthly rule whose step is the largest whole number ends after its first day.
+TEST(ProjectFileRead, AHugeRecurrencePeriodEndsTheSeries) {
+    const std::string calendar =
+        "<Calendar><UID>1</UID><Name>Standard</Name><IsBaseCalendar>1</IsBaseCalendar><Exceptions><Exception>"
+        "<EnteredByOccurrences>0</EnteredByOccurrences><TimePeriod><FromDate>2024-03-04T00:00:00</FromDate>"
+        "<ToDate>2030-03-04T23:59:00</ToDate></TimePeriod><Occurrences>1</Occurrences><Name>Audit</Name>"
+        "<Type>4</Type><Period>2147483647</Period><MonthDay>4</MonthDay><DayWorking>0</DayWorking>"
+        "</Exception></Exceptions></Calendar>";
+    std::string text = smallSchedule(link(2));
+    const std::string plain = "<Calendar><UID>1</UID><Name>Standard</Name><IsBaseCalendar>1</IsBaseCalendar></Calendar>";
+    text.replace(text.find(plain), plain.size(), calendar);
+    TempDir dir;
+    writeText(dir.path / "cal.xml", text);
+    auto f = ProjectFile::load((dir.path / "cal.xml").string());
+    const auto& ex = f->project().calendarByUid(1)->exceptions;
+    ASSERT_EQ(ex.size(), 1u);
+    EXPECT_EQ(ex[0].firstDay, dayOf(makeDateTime(2024, 3, 4, 0)));
 }
 
 TEST(ProjectFileRead, LinksThatCannotBeScheduledAreWarnedAndKept) {
