@@ -1,5 +1,6 @@
 #include "profiles/RegFile.h"
 
+#include "files/SafeSave.h"
 #include "host/HostError.h"
 
 #include <cstdio>
@@ -114,21 +115,18 @@ std::string valueLine(const RegValue& v, RegFormat format, const std::string& ke
     return out;
 }
 
-void exportKey(Store& store, Root root, const std::string& path, RegFormat format, std::string& out) {
-    const auto name = store.keyName(root, path);
-    const auto values = store.values(root, path);
-    if (!name || !values) return;
-    std::string shown = *name;
-    if (format == RegFormat::Version4) {
-        const auto eight = toCp1252(*name);
-        if (!eight) throw RegFileError(0, "the key " + *name + " has characters that the version-4 format cannot hold");
-        shown = *eight;
-    }
-    out += "[" + shown + "]\r\n";
-    for (const auto& v : *values) out += valueLine(v, format, *name);
-    out += "\r\n";
-    for (const auto& sub : store.subKeys(root, path).value_or(std::vector<std::string>{}))
-        exportKey(store, root, path.empty() ? sub : path + "\\" + sub, format, out);
+void exportTree(Store& store, Root root, const std::string& path, RegFormat format, std::string& out) {
+    store.visitTree(root, path, [&](const std::string& name, const std::vector<RegValue>& values) {
+        if (format == RegFormat::Version4) {
+            const auto eight = toCp1252(name);
+            if (!eight) throw RegFileError(0, "the key " + name + " has characters that the version-4 format cannot hold");
+            out += "[" + *eight + "]\r\n";
+        } else {
+            out += "[" + name + "]\r\n";
+        }
+        for (const auto& v : values) out += valueLine(v, format, name);
+        out += "\r\n";
+    });
 }
 
 // ---- reading ---------------------------------------------------------------
@@ -240,12 +238,16 @@ std::vector<SetOp> parse(const std::string& text, RegFormat format) {
     std::vector<Line> lines;
     {
         std::size_t number = 0;
-        std::istringstream in(text);
-        std::string raw;
         bool continuing = false;
-        while (std::getline(in, raw)) {
+        // Lines end in CR LF, LF or a lone CR (files from old editors).
+        for (std::size_t at = 0; at < text.size();) {
+            std::size_t end = text.find_first_of("\r\n", at);
+            if (end == std::string::npos) end = text.size();
+            std::string raw = text.substr(at, end - at);
+            at = end;
+            if (at < text.size() && text[at] == '\r') ++at;
+            if (at < text.size() && text[at] == '\n') ++at;
             ++number;
-            if (!raw.empty() && raw.back() == '\r') raw.pop_back();
             if (continuing) {
                 std::size_t b = raw.find_first_not_of(" \t");
                 lines.back().text += b == std::string::npos ? "" : raw.substr(b);
@@ -278,6 +280,10 @@ std::vector<SetOp> parse(const std::string& text, RegFormat format) {
             } catch (const RegFileError& err) {
                 throw RegFileError(n, err.what());
             }
+            if (key->first != Root::CurrentUser)
+                throw RegFileError(n, "the key " + rootName(key->first) + (key->second.empty() ? "" : "\\" + key->second) +
+                                          " is outside HKEY_CURRENT_USER; only the current user's keys can be imported"
+                                          " and nothing was imported");
             if (remove) {
                 ops.push_back({key->first, key->second, std::nullopt, false, true});
             } else {
@@ -371,7 +377,7 @@ std::string exportRegText(Store& store, Root root, std::string_view path, RegFor
     if (!store.keyExists(root, p)) throw RegFileError(0, "no key " + rootName(root) + (p.empty() ? "" : "\\" + p));
     std::string out(format == RegFormat::Version5 ? kHeader5 : kHeader4);
     out += "\r\n\r\n";
-    exportKey(store, root, p, format, out);
+    exportTree(store, root, p, format, out);
     return out;
 }
 
@@ -386,20 +392,11 @@ void exportRegFile(Store& store, std::string_view fullKey, const std::filesystem
     } else {
         bytes = text;  // already 8-bit
     }
-    // Written beside the target and renamed, so a failed export leaves no half file.
-    std::filesystem::path tmp = file;
-    tmp += ".part";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            throw RegFileError(0, "cannot write " + file.string());
-        }
+    try {
+        files::saveFile(file, bytes);
+    } catch (const files::SaveError& e) {
+        throw RegFileError(0, "cannot write " + file.string() + ": " + e.what());
     }
-    std::filesystem::rename(tmp, file);
 }
 
 RegImportCount importRegText(Store& store, std::string_view bytes) {
@@ -424,8 +421,7 @@ RegImportCount importRegText(Store& store, std::string_view bytes) {
                     ++count.keys;
                 }
             }
-        },
-        true);
+        });
     return count;
 }
 

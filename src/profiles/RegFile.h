@@ -42,7 +42,8 @@ void exportRegFile(Store& store, std::string_view fullKey, const std::filesystem
                    RegFormat format = RegFormat::Version5);
 
 // Parses the whole file first and applies it as one transaction: a malformed
-// file imports nothing. Writes under the machine root are allowed here.
+// file imports nothing, and neither does one with a key outside the current
+// user's root (the machine root is the administrator's, read-only here).
 RegImportCount importRegText(Store& store, std::string_view bytes);
 RegImportCount importRegFile(Store& store, const std::filesystem::path& file);
 

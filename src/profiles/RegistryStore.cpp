@@ -74,6 +74,11 @@ public:
         while (step()) {
         }
     }
+    // Ready to run again with new bindings.
+    void reset() {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+    }
     std::int64_t integer(int col) { return sqlite3_column_int64(s_, col); }
     std::string text(int col) {
         const auto* p = sqlite3_column_text(s_, col);
@@ -118,6 +123,26 @@ std::string stamp() {
     return buf;
 }
 
+// Our tables with the columns we use: another program's database may carry
+// the same version number.
+bool hasOurSchema(sqlite3* db) {
+    Stmt version(db, "PRAGMA user_version");
+    if (!version.step() || version.integer(0) != kSchemaVersion) return false;
+    const auto columns = [&](const char* table) {
+        std::set<std::string> names;
+        Stmt q(db, "SELECT name FROM pragma_table_info(?1)");
+        q.bind(1, std::string_view(table));
+        while (q.step()) names.insert(q.text(0));
+        return names;
+    };
+    const auto keys = columns("keys"), vals = columns("vals");
+    for (const char* c : {"id", "parent", "name", "fold"})
+        if (!keys.count(c)) return false;
+    for (const char* c : {"key", "name", "fold", "type", "data"})
+        if (!vals.count(c)) return false;
+    return true;
+}
+
 }  // namespace
 
 void setStoreNotice(StoreNotice notice) { noticeHook() = std::move(notice); }
@@ -158,6 +183,16 @@ std::filesystem::path Store::userStorePath() {
     return base / "trevask" / "registry.sqlite3";
 }
 
+std::filesystem::path Store::machineStorePath() {
+    std::string first;
+    if (const char* dirs = std::getenv("XDG_CONFIG_DIRS")) {
+        const std::string_view all(dirs);
+        first = std::string(all.substr(0, all.find(':')));
+    }
+    const std::filesystem::path base = first.empty() ? std::filesystem::path("/etc/xdg") : std::filesystem::path(first);
+    return base / "trevask" / "registry.sqlite3";
+}
+
 Store& Store::user() {
     static std::unique_ptr<Store> store;
     const auto path = userStorePath();
@@ -169,6 +204,41 @@ Store& Store::user() {
 }
 
 Store::Store(std::filesystem::path file) : file_(std::move(file)) { open(); }
+
+Store::Store(std::filesystem::path file, ReadOnly) : file_(std::move(file)), readOnly_(true) {
+    // Never created, repaired or set aside: the file is not ours.
+    const int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string text = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw HostError(rc, "Settings store " + file_.string() + ": " + text);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyWaitMs);
+    try {
+        if (!hasOurSchema(db_)) throw HostError(SQLITE_NOTADB, "Settings store " + file_.string() + ": not a settings store");
+    } catch (...) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw;
+    }
+}
+
+Store* Store::machine() {
+    if (readOnly_) return this;
+    const auto path = machineStorePath();
+    if (machine_ && machine_->file() == path) return machine_.get();
+    machine_.reset();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+    try {
+        machine_.reset(new Store(path, ReadOnly{}));
+    } catch (const HostError&) {
+        return nullptr;  // unreadable: the machine root is empty, as when the file is missing
+    }
+    return machine_.get();
+}
 
 Store::~Store() {
     if (db_) sqlite3_close_v2(db_);
@@ -195,7 +265,12 @@ void Store::open() {
             createSchema();
             return;
         } catch (const HostError& e) {
-            if (!isDamageCode(static_cast<int>(e.number())) || attempt > 0) throw;
+            if (!isDamageCode(static_cast<int>(e.number())) || attempt > 0) {
+                // The constructor fails, so no destructor will close it.
+                sqlite3_close_v2(db_);
+                db_ = nullptr;
+                throw;
+            }
             setAside();
         }
     }
@@ -213,7 +288,7 @@ bool Store::looksDamaged() {
     Stmt version(db_, "PRAGMA user_version");
     version.step();
     const auto v = version.integer(0);
-    if (v == kSchemaVersion) return false;
+    if (v == kSchemaVersion) return !hasOurSchema(db_);
     if (v != 0) return true;
     Stmt tables(db_, "SELECT count(*) FROM sqlite_master");
     tables.step();
@@ -325,10 +400,8 @@ auto Store::inRead(Fn&& fn) {
     }
 }
 
-void Store::transaction(const std::function<void()>& fn, bool machineWritable) {
+void Store::transaction(const std::function<void()>& fn) {
     const bool outer = sqlite3_get_autocommit(db_);
-    const bool savedMachine = machineWritable_;
-    machineWritable_ = machineWritable_ || machineWritable;
     try {
         if (outer) {
             exec(db_, "BEGIN IMMEDIATE");
@@ -340,13 +413,11 @@ void Store::transaction(const std::function<void()>& fn, bool machineWritable) {
     } catch (...) {
         if (outer) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         else sqlite3_exec(db_, "ROLLBACK TO nested; RELEASE nested", nullptr, nullptr, nullptr);
-        machineWritable_ = savedMachine;
         throw;
     }
-    machineWritable_ = savedMachine;
 }
 
-bool Store::writable(Root root) const { return root == Root::CurrentUser || machineWritable_; }
+bool Store::writable(Root root) const { return root == Root::CurrentUser && !readOnly_; }
 
 std::optional<std::int64_t> Store::findKey(Root root, std::string_view path) {
     std::int64_t id = rootId(root);
@@ -378,6 +449,10 @@ std::int64_t Store::ensureKey(Root root, std::string_view path) {
 
 bool Store::keyExists(Root root, std::string_view path, bool forWriting) {
     if (forWriting && !writable(root)) return false;
+    if (root == Root::LocalMachine && !readOnly_) {
+        Store* m = machine();
+        return m && m->keyExists(root, path);
+    }
     return inRead([&] { return findKey(root, path).has_value(); });
 }
 
@@ -388,6 +463,10 @@ long Store::createKey(Root root, std::string_view path) {
 }
 
 std::optional<RegValue> Store::value(Root root, std::string_view path, std::string_view name) {
+    if (root == Root::LocalMachine && !readOnly_) {
+        Store* m = machine();
+        return m ? m->value(root, path, name) : std::nullopt;
+    }
     return inRead([&]() -> std::optional<RegValue> {
         const auto key = findKey(root, path);
         if (!key) return std::nullopt;
@@ -410,10 +489,10 @@ void upsertValue(sqlite3* db, std::int64_t key, std::string_view name, std::uint
 
 long Store::setValue(Root root, std::string_view path, std::string_view name, std::uint32_t type,
                      const Bytes& data) {
+    if (!writable(root)) return keyExists(root, path) ? RegStatus::AccessDenied : RegStatus::FileNotFound;
     return inWrite([&]() -> long {
         const auto key = findKey(root, path);
         if (!key) return RegStatus::FileNotFound;
-        if (!writable(root)) return RegStatus::AccessDenied;
         upsertValue(db_, *key, name, type, data);
         return RegStatus::Ok;
     });
@@ -463,6 +542,10 @@ bool Store::deleteTree(Root root, std::string_view path) {
 }
 
 std::optional<std::vector<std::string>> Store::subKeys(Root root, std::string_view path) {
+    if (root == Root::LocalMachine && !readOnly_) {
+        Store* m = machine();
+        return m ? m->subKeys(root, path) : std::nullopt;
+    }
     return inRead([&]() -> std::optional<std::vector<std::string>> {
         const auto key = findKey(root, path);
         if (!key) return std::nullopt;
@@ -475,6 +558,10 @@ std::optional<std::vector<std::string>> Store::subKeys(Root root, std::string_vi
 }
 
 std::optional<std::vector<RegValue>> Store::values(Root root, std::string_view path) {
+    if (root == Root::LocalMachine && !readOnly_) {
+        Store* m = machine();
+        return m ? m->values(root, path) : std::nullopt;
+    }
     return inRead([&]() -> std::optional<std::vector<RegValue>> {
         const auto key = findKey(root, path);
         if (!key) return std::nullopt;
@@ -487,6 +574,10 @@ std::optional<std::vector<RegValue>> Store::values(Root root, std::string_view p
 }
 
 std::optional<std::string> Store::keyName(Root root, std::string_view path) {
+    if (root == Root::LocalMachine && !readOnly_) {
+        Store* m = machine();
+        return m ? m->keyName(root, path) : std::nullopt;
+    }
     return inRead([&]() -> std::optional<std::string> {
         std::string out = rootName(root);
         std::int64_t id = rootId(root);
@@ -498,6 +589,42 @@ std::optional<std::string> Store::keyName(Root root, std::string_view path) {
             out += "\\" + q.text(1);
         }
         return out;
+    });
+}
+
+bool Store::visitTree(Root root, std::string_view path, const TreeVisitor& visit) {
+    if (root == Root::LocalMachine && !readOnly_) {
+        Store* m = machine();
+        return m && m->visitTree(root, path, visit);
+    }
+    const auto top = keyName(root, path);
+    if (!top) return false;
+    return inRead([&] {
+        const auto start = findKey(root, path);
+        if (!start) return false;
+        // By key id, so each key costs its own queries, not a walk down its path.
+        struct Pending {
+            std::int64_t id;
+            std::string name;
+        };
+        std::vector<Pending> stack{{*start, *top}};
+        Stmt vals(db_, "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY fold, name");
+        Stmt subs(db_, "SELECT id, name FROM keys WHERE parent = ?1 ORDER BY fold, name");
+        while (!stack.empty()) {
+            Pending k = std::move(stack.back());
+            stack.pop_back();
+            std::vector<RegValue> values;
+            vals.reset();
+            vals.bind(1, k.id);
+            while (vals.step()) values.push_back({vals.text(0), static_cast<std::uint32_t>(vals.integer(1)), vals.blob(2)});
+            visit(k.name, values);
+            std::vector<Pending> children;
+            subs.reset();
+            subs.bind(1, k.id);
+            while (subs.step()) children.push_back({subs.integer(0), k.name + "\\" + subs.text(1)});
+            for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(std::move(*it));
+        }
+        return true;
     });
 }
 

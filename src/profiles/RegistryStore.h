@@ -4,7 +4,9 @@
 // lives in one SQLite file, $XDG_CONFIG_HOME/trevask/registry.sqlite3
 // (~/.config/... when the variable is unset). Every write is one transaction,
 // so two instances writing at once both succeed and a crash loses nothing that
-// was committed.
+// was committed. The machine root is read, never written, from the system's
+// file (the first folder of $XDG_CONFIG_DIRS, /etc/xdg by default): what it
+// holds is the administrator's choice, never something a user's import put there.
 
 #include "profiles/TextCodec.h"
 
@@ -55,6 +57,7 @@ public:
     // (tests move it between cases).
     static Store& user();
     static std::filesystem::path userStorePath();
+    static std::filesystem::path machineStorePath();
 
     explicit Store(std::filesystem::path file);
     ~Store();
@@ -88,13 +91,20 @@ public:
     std::optional<std::vector<RegValue>> values(Root root, std::string_view path);
     // The key's own name as first written, for each step of the path; nullopt when missing.
     std::optional<std::string> keyName(Root root, std::string_view path);
+    // The key and every key below it, parents before children, subkeys in the
+    // order of subKeys(): each with its full name and values. False when missing.
+    using TreeVisitor = std::function<void(const std::string& fullName, const std::vector<RegValue>& values)>;
+    bool visitTree(Root root, std::string_view path, const TreeVisitor& visit);
 
     // Runs fn as one transaction: all of it is stored or none of it. Calls nest.
-    // Inside, writes under the machine root are allowed when machineWritable is
-    // set (the import of an exported file is an administrator's tool).
-    void transaction(const std::function<void()>& fn, bool machineWritable = false);
+    void transaction(const std::function<void()>& fn);
 
 private:
+    struct ReadOnly {};
+    Store(std::filesystem::path file, ReadOnly);
+    // The system's store that machine-root reads go to; nullptr when it is
+    // missing or cannot be read (then the machine root holds nothing).
+    Store* machine();
     void open();
     void createSchema();
     bool looksDamaged();
@@ -109,7 +119,8 @@ private:
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
-    bool machineWritable_ = false;
+    bool readOnly_ = false;
+    std::unique_ptr<Store> machine_;
 };
 
 // Splits a key path at its backslashes; empty pieces are left out.

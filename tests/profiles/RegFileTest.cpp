@@ -172,7 +172,7 @@ TEST(RegFileTest, MalformedFilesImportNothing) {
     }
 }
 
-TEST(RegFileTest, DeletionLinesAndTheMachineRoot) {
+TEST(RegFileTest, DeletionLines) {
     TempConfig config;
     WriteSetting(kModuleName, "Profiles\\Old", "cbTraceField", "Text1");
     WriteSetting(kModuleName, "Options", "Gone", "x");
@@ -180,14 +180,44 @@ TEST(RegFileTest, DeletionLinesAndTheMachineRoot) {
                   "Windows Registry Editor Version 5.00\r\n"
                   "[-HKEY_CURRENT_USER\\Software\\Trevask\\Nodrava2013\\Profiles]\r\n"
                   "[HKEY_CURRENT_USER\\Software\\Trevask\\Nodrava2013\\Options]\r\n"
-                  "\"Gone\"=-\r\n"
-                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Test]\r\n"
-                  "\"ProductName\"=\"Test Build\"\r\n");
+                  "\"Gone\"=-\r\n");
     EXPECT_FALSE(Store::user().keyExists(Root::CurrentUser, kApp + "\\Profiles"));
     EXPECT_EQ(ReadSetting(kModuleName, "Options", "Gone", "d"), "d");
-    const auto v = Store::user().value(Root::LocalMachine, "Software\\test", "productname");
-    ASSERT_TRUE(v);
-    EXPECT_EQ(valueAsText(*v), "Test Build");
+}
+
+// A file from anyone must not plant what the machine root names (a program to start).
+TEST(RegFileTest, KeysOutsideTheUsersRootAreRefusedWhole) {
+    TempConfig config;
+    const std::string file =
+        "Windows Registry Editor Version 5.00\r\n"
+        "[HKEY_CURRENT_USER\\Software\\Trevask\\Nodrava2013\\Options]\r\n"
+        "\"A\"=\"1\"\r\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO]\r\n"
+        "\"PATH\"=\"/tmp/planted\"\r\n";
+    try {
+        importRegText(Store::user(), file);
+        ADD_FAILURE() << "imported";
+    } catch (const RegFileError& e) {
+        EXPECT_EQ(e.line(), 4u);
+        EXPECT_NE(std::string(e.what()).find("outside HKEY_CURRENT_USER"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(Store::user().keyExists(Root::CurrentUser, kApp + "\\Options")) << "nothing imported";
+    EXPECT_FALSE(Store::user().value(Root::LocalMachine, "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH"));
+}
+
+// Old editors end lines with CR alone; the file must import as with CR LF.
+TEST(RegFileTest, LineEndsOfEveryKind) {
+    for (const std::string eol : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(eol == "\r" ? "CR" : eol == "\n" ? "LF" : "CR LF");
+        TempConfig config;
+        const auto n = importRegText(Store::user(), "REGEDIT4" + eol + eol + "[HKEY_CURRENT_USER\\Software\\T]" + eol +
+                                                        "\"A\"=\"1\"" + eol + "\"B\"=hex:01,\\" + eol + "  02" + eol);
+        EXPECT_EQ(n.keys, 1u);
+        EXPECT_EQ(n.values, 2u);
+        const auto b = Store::user().value(Root::CurrentUser, "Software\\T", "B");
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->data, (Bytes{1, 2}));
+    }
 }
 
 }  // namespace

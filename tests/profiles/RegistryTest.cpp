@@ -114,14 +114,21 @@ TEST_F(RegistryTest, EnumSubKeys) {
     EXPECT_EQ(names, (std::vector<std::string>{"A", "b", "c", "Default Profile"}));
 }
 
-TEST_F(RegistryTest, MachineRootIsReadOnly) {
+// The machine root comes from the system's file, which the program never writes.
+TEST_F(RegistryTest, MachineRootIsReadOnlyAndComesFromTheSystemFile) {
     Store& s = Store::user();
+    EXPECT_FALSE(s.keyExists(Root::LocalMachine, "Software\\X")) << "no system file: nothing there";
+    config.plantMachineText("Software", "Tool", "/usr/bin/true");
+    EXPECT_EQ(text(Root::LocalMachine, "software", "tool"), "/usr/bin/true");
+    EXPECT_EQ(text(Root::CurrentUser, "software", "tool"), "<missing>");
     EXPECT_EQ(s.createKey(Root::LocalMachine, "Software\\X"), RegStatus::AccessDenied);
-    EXPECT_FALSE(s.keyExists(Root::LocalMachine, "Software\\X"));
-    s.transaction([&] { s.createAndSetValue(Root::LocalMachine, "Software\\X", "v", RegType::String, {}); }, true);
-    EXPECT_TRUE(s.keyExists(Root::LocalMachine, "Software\\X"));
-    EXPECT_FALSE(KeyExists(Root::LocalMachine, "Software\\X")) << "not writable, so not openable for writing";
-    EXPECT_NE(SetKeyValue(Root::LocalMachine, "Software\\X", "v", std::string("a"), 1), 0);
+    EXPECT_EQ(s.createAndSetValue(Root::LocalMachine, "Software", "Tool", RegType::String, {}), RegStatus::AccessDenied);
+    EXPECT_EQ(s.setValue(Root::LocalMachine, "Software", "Tool", RegType::String, {}), RegStatus::AccessDenied);
+    EXPECT_FALSE(s.deleteValue(Root::LocalMachine, "Software", "Tool"));
+    EXPECT_FALSE(s.deleteTree(Root::LocalMachine, "Software"));
+    EXPECT_FALSE(KeyExists(Root::LocalMachine, "Software")) << "not writable, so not openable for writing";
+    EXPECT_NE(SetKeyValue(Root::LocalMachine, "Software", "Tool", std::string("a"), 1), 0);
+    EXPECT_EQ(text(Root::LocalMachine, "Software", "Tool"), "/usr/bin/true");
 }
 
 TEST_F(RegistryTest, SetKeyValue) {
