@@ -1,5 +1,7 @@
 #include "schedule/ProjectFile.h"
 
+#include "files/SafeSave.h"
+
 #include "schedule/MspdiDocument.h"
 #include "schedule/MspdiText.h"
 
@@ -194,65 +196,22 @@ const std::vector<std::string>& ProjectFile::warnings() const { return impl_->do
 void ProjectFile::save(const std::string& path) {
     mspdi::writeProject(impl_->doc, impl_->project);
 
-    // Replace what a link points to, not the link itself.
-    fs::path target(path);
-    std::error_code ec;
-    if (fs::is_symlink(target, ec)) {
-        const fs::path resolved = fs::canonical(target, ec);
-        if (!ec) target = resolved;
-    }
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string tmp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    auto failure = [&](const std::string& why) {
-        return FileError("cannot save " + path + ": " + why + "; the file was not changed");
+    struct SinkWriter : pugi::xml_writer {
+        const files::Sink& sink;
+        explicit SinkWriter(const files::Sink& s) : sink(s) {}
+        void write(const void* data, size_t size) override { sink(static_cast<const char*>(data), size); }
     };
-    const int fd = mkstemp(tmp.data());
-    if (fd < 0) throw failure(std::strerror(errno));
-
-    struct stat st{};
-    mode_t mode;
-    if (::stat(target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::fchmod(fd, mode);
-
-    FILE* f = ::fdopen(fd, "wb");
-    if (!f) {
-        const std::string why = std::strerror(errno);
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        throw failure(why);
-    }
-    {
-        pugi::xml_writer_file writer(f);
-        const unsigned flags = (impl_->doc.indented ? pugi::format_indent : pugi::format_raw) |
-                               pugi::format_no_declaration |
-                               (impl_->doc.byteOrderMark ? pugi::format_write_bom : 0u);
-        impl_->doc.xml.save(writer, "\t", flags, pugi::encoding_utf8);
-    }
-    bool ok = std::fflush(f) == 0 && !std::ferror(f) && ::fsync(fd) == 0;
-    std::string why = ok ? "" : std::strerror(errno);
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        why = std::strerror(errno);
-    }
-    if (ok && std::rename(tmp.c_str(), target.c_str()) != 0) {
-        ok = false;
-        why = std::strerror(errno);
-    }
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        throw failure(why);
-    }
-    // Make the rename itself durable, so a crash cannot bring the old file back.
-    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
+    try {
+        files::saveFile(path, [&](const files::Sink& sink) {
+            SinkWriter writer(sink);
+            const unsigned flags = (impl_->doc.indented ? pugi::format_indent : pugi::format_raw) |
+                                   pugi::format_no_declaration |
+                                   (impl_->doc.byteOrderMark ? pugi::format_write_bom : 0u);
+            impl_->doc.xml.save(writer, "\t", flags, pugi::encoding_utf8);
+        });
+    } catch (const files::SaveError& e) {
+        throw FileError("cannot save " + path + ": " + e.what() +
+                        (e.targetTouched() ? "" : "; the file was not changed"));
     }
     impl_->project.filePath = path;
 }
