@@ -12,19 +12,50 @@ constexpr int kMaxBaseDepth = 16;  // a base chain longer than this is a loop in
 const CalendarException* exceptionOn(const Calendar& c, std::int64_t day) {
     const CalendarException* recurring = nullptr;
     for (const auto& e : c.exceptions) {
-        if (day < e.firstDay || day > e.lastDay) continue;
+        if (!e.occursOn(day)) continue;
         if (!e.recurring) return &e;  // a single exception beats a recurring one
         if (!recurring) recurring = &e;
     }
     return recurring;
 }
 
+// The exception that holds each day of a range, for one calendar: worked out
+// once per table build by walking each exception over the range, instead of
+// asking every exception about every day.
+class ExceptionDays {
+public:
+    ExceptionDays(const Calendar& c, std::int64_t first, std::int64_t last)
+        : calendar(&c), first_(first), win_(static_cast<size_t>(last - first + 1), -1) {
+        std::vector<char> single(win_.size(), 0);
+        for (size_t i = 0; i < c.exceptions.size(); ++i) {
+            const CalendarException& e = c.exceptions[i];
+            for (std::int64_t d = std::max(first, e.firstDay), end = std::min(last, e.lastDay); d <= end; ++d) {
+                const auto k = static_cast<size_t>(d - first);
+                if (single[k] || (e.recurring && win_[k] >= 0) || !e.occursOn(d)) continue;
+                win_[k] = static_cast<int>(i);  // the first single one wins, else the first recurring one
+                single[k] = !e.recurring;
+            }
+        }
+    }
+    const CalendarException* on(std::int64_t day) const {
+        const int i = win_[static_cast<size_t>(day - first_)];
+        return i < 0 ? nullptr : &calendar->exceptions[static_cast<size_t>(i)];
+    }
+    const Calendar* calendar;
+
+private:
+    std::int64_t first_;
+    std::vector<int> win_;
+};
+
+
 const Calendar* baseOf(const Project& project, const Calendar& c) {
     if (c.baseUid < 0 || c.baseUid == c.uid) return nullptr;
     return project.calendarByUid(c.baseUid);
 }
 
-const DayHours* weekHours(const Project& project, const Calendar& c, std::int64_t day, int depth) {
+template <typename Lookup>
+const DayHours* weekHours(const Project& project, const Calendar& c, std::int64_t day, int depth, const Lookup& exceptionOf) {
     const int wd = static_cast<int>(((day % 7) + 7 + 4) % 7);
     for (const auto& ww : c.workWeeks)
         if (day >= ww.firstDay && day <= ww.lastDay && ww.week.days[static_cast<size_t>(wd)])
@@ -32,8 +63,8 @@ const DayHours* weekHours(const Project& project, const Calendar& c, std::int64_
     if (c.week.days[static_cast<size_t>(wd)]) return &*c.week.days[static_cast<size_t>(wd)];
     if (depth < kMaxBaseDepth)
         if (const Calendar* base = baseOf(project, c)) {
-            if (const auto* e = exceptionOn(*base, day)) return &e->hours;
-            return weekHours(project, *base, day, depth + 1);
+            if (const auto* e = exceptionOf(*base, day)) return &e->hours;
+            return weekHours(project, *base, day, depth + 1, exceptionOf);
         }
     return &standardDayHours(wd);
 }
@@ -64,17 +95,72 @@ std::string dayText(std::int64_t day) {
 
 }  // namespace
 
+int daysInMonth(int year, int month) {
+    const int next = month == 12 ? 1 : month + 1;
+    return static_cast<int>(daysFromCivil(month == 12 ? year + 1 : year, next, 1) - daysFromCivil(year, month, 1));
+}
+
+std::int64_t nthWeekdayOfMonth(int year, int month, int item, int position) {
+    const int weekday = item - 3;
+    if (position >= 4) {
+        const std::int64_t last = daysFromCivil(year, month, daysInMonth(year, month));
+        const int wd = weekdayOf(last * kMinutesPerCalendarDay);
+        return last - ((wd - weekday + 7) % 7);
+    }
+    const std::int64_t first = daysFromCivil(year, month, 1);
+    const int wd = weekdayOf(first * kMinutesPerCalendarDay);
+    return first + ((weekday - wd + 7) % 7) + 7 * position;
+}
+
+bool CalendarException::occursOn(std::int64_t day) const {
+    if (day < firstDay || day > lastDay) return false;
+    const Recurrence& r = rule;
+    const auto every = static_cast<std::int64_t>(std::max(1, r.every));
+    switch (r.type) {
+        case 1:
+        case 7: return (day - firstDay) % every == 0;
+        case 6: {
+            const int wd = weekdayOf(day * kMinutesPerCalendarDay);
+            const std::int64_t week0 = firstDay - weekdayOf(firstDay * kMinutesPerCalendarDay);
+            return (r.mask >> wd & 1) && ((day - week0) / 7) % every == 0;
+        }
+        case 4:
+        case 5: {
+            const CivilDate c = civilFromDays(day), s = civilFromDays(firstDay);
+            const std::int64_t months = (std::int64_t{c.year} - s.year) * 12 + (c.month - s.month);
+            if (months % every != 0) return false;
+            return day == (r.type == 4 ? daysFromCivil(c.year, c.month, std::min(r.monthDay, daysInMonth(c.year, c.month)))
+                                       : nthWeekdayOfMonth(c.year, c.month, r.item, r.position));
+        }
+        case 2:
+        case 3: {
+            const CivilDate c = civilFromDays(day);
+            if (c.month != r.month) return false;
+            return day == (r.type == 2 ? daysFromCivil(c.year, r.month, std::min(r.monthDay, daysInMonth(c.year, r.month)))
+                                       : nthWeekdayOfMonth(c.year, r.month, r.item, r.position));
+        }
+        default: return true;
+    }
+}
+
 const DayHours& standardDayHours(int weekday) {
     static const DayHours off;
     static const DayHours work{{8 * 60, 12 * 60}, {13 * 60, 17 * 60}};
     return (weekday == 0 || weekday == 6) ? off : work;
 }
 
-DayHours resolveDayHours(const Project& project, const Calendar& calendar, std::int64_t day) {
-    if (const auto* e = exceptionOn(calendar, day)) return normalised(e->hours);
+namespace {
+template <typename Lookup>
+DayHours resolveWith(const Project& project, const Calendar& calendar, std::int64_t day, const Lookup& exceptionOf) {
+    if (const auto* e = exceptionOf(calendar, day)) return normalised(e->hours);
     if (const Calendar* base = baseOf(project, calendar))
-        if (const auto* e = exceptionOn(*base, day)) return normalised(e->hours);
-    return normalised(*weekHours(project, calendar, day, 0));
+        if (const auto* e = exceptionOf(*base, day)) return normalised(e->hours);
+    return normalised(*weekHours(project, calendar, day, 0, exceptionOf));
+}
+}  // namespace
+
+DayHours resolveDayHours(const Project& project, const Calendar& calendar, std::int64_t day) {
+    return resolveWith(project, calendar, day, exceptionOn);
 }
 
 WorkCalendar::WorkCalendar(const Project& project, const Calendar* calendar)
@@ -97,10 +183,22 @@ void WorkCalendar::ensureDay(std::int64_t day) const {
         first = std::min(first_, day < first_ ? day - span : first_);
         last = std::max(last_, day > last_ ? day + span : last_);
     }
-    build(std::max(first, kFirstDay), std::min(last, kLastDay));
+    // A first table without any working time (a long shutdown) widens until it
+    // finds some; only a calendar without work in all the years is refused.
+    for (;;) {
+        first = std::max(first, kFirstDay);
+        last = std::min(last, kLastDay);
+        if (build(first, last)) return;
+        if (first == kFirstDay && last == kLastDay)
+            throw ScheduleError("The calendar \"" + (calendar_ ? calendar_->name : std::string("Standard")) +
+                                "\" has no working time between " + dayText(first) + " and " + dayText(last));
+        const std::int64_t span = last - first + 1;
+        first -= span;
+        last += span;
+    }
 }
 
-void WorkCalendar::build(std::int64_t first, std::int64_t last) const {
+bool WorkCalendar::build(std::int64_t first, std::int64_t last) const {
     std::vector<std::int64_t> cum;
     std::vector<std::uint32_t> starts;
     std::vector<WorkingTime> spans;
@@ -110,10 +208,19 @@ void WorkCalendar::build(std::int64_t first, std::int64_t last) const {
     spans.reserve(n * 2);
     std::int64_t total = 0;
     bool anyWork = false;
+    // The calendar and its bases, each with its exceptions laid over the range.
+    std::vector<ExceptionDays> painted;
+    auto exceptionOf = [&](const Calendar& c, std::int64_t day) -> const CalendarException* {
+        if (c.exceptions.empty()) return nullptr;
+        for (const auto& p : painted)
+            if (p.calendar == &c) return p.on(day);
+        painted.emplace_back(c, first, last);
+        return painted.back().on(day);
+    };
     for (std::int64_t d = first; d <= last; ++d) {
         cum.push_back(total);
         starts.push_back(static_cast<std::uint32_t>(spans.size()));
-        const DayHours hours = calendar_ ? resolveDayHours(*project_, *calendar_, d)
+        const DayHours hours = calendar_ ? resolveWith(*project_, *calendar_, d, exceptionOf)
                                          : standardDayHours(static_cast<int>(((d % 7) + 7 + 4) % 7));
         for (const auto& w : hours) {
             spans.push_back(w);
@@ -123,9 +230,7 @@ void WorkCalendar::build(std::int64_t first, std::int64_t last) const {
     }
     cum.push_back(total);
     starts.push_back(static_cast<std::uint32_t>(spans.size()));
-    if (!anyWork)
-        throw ScheduleError("The calendar \"" + (calendar_ ? calendar_->name : std::string("Standard")) +
-                            "\" has no working time between " + dayText(first) + " and " + dayText(last));
+    if (!anyWork) return false;
     if (!built_) originDay_ = first;
     // Keep zero at the start of the origin day.
     const std::int64_t shift = cum[static_cast<size_t>(originDay_ - first)];
@@ -137,6 +242,7 @@ void WorkCalendar::build(std::int64_t first, std::int64_t last) const {
     first_ = first;
     last_ = last;
     built_ = true;
+    return true;
 }
 
 std::int64_t WorkCalendar::totalAtDayStart(std::int64_t day) const {

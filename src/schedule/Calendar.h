@@ -78,7 +78,7 @@ public:
 private:
     WorkCalendar() = default;
     void ensureDay(std::int64_t day) const;
-    void build(std::int64_t first, std::int64_t last) const;
+    bool build(std::int64_t first, std::int64_t last) const;  // false: no working time in the range
     // Earliest instant whose working total reaches w, and latest one not past w.
     DateTime firstReaching(std::int64_t w) const;
     DateTime lastNotPast(std::int64_t w) const;

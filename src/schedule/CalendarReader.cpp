@@ -1,10 +1,11 @@
-// Reads calendars: the week, alternative work weeks and exceptions, with
-// recurring exceptions expanded into one range per occurrence.
+// Reads calendars: the week, alternative work weeks and exceptions, each
+// recurring exception kept as its rule.
 
 #include "schedule/MspdiDocument.h"
 #include "schedule/MspdiText.h"
 
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace nodrava::schedule::mspdi {
@@ -63,24 +64,6 @@ void readWeekDays(pugi::xml_node weekDays, WeekPattern& week, std::vector<Calend
     }
 }
 
-int daysInMonth(int year, int month) {
-    const int next = month == 12 ? 1 : month + 1;
-    return static_cast<int>(daysFromCivil(month == 12 ? year + 1 : year, next, 1) - daysFromCivil(year, month, 1));
-}
-
-// The day of the `position`-th (0..3, 4 = last) weekday `item` (3 = Sunday .. 9 = Saturday) of a month.
-std::int64_t nthWeekday(int year, int month, int item, int position) {
-    const int weekday = item - 3;
-    if (position >= 4) {
-        const std::int64_t last = daysFromCivil(year, month, daysInMonth(year, month));
-        const int wd = weekdayOf(last * kMinutesPerCalendarDay);
-        return last - ((wd - weekday + 7) % 7);
-    }
-    const std::int64_t first = daysFromCivil(year, month, 1);
-    const int wd = weekdayOf(first * kMinutesPerCalendarDay);
-    return first + ((weekday - wd + 7) % 7) + 7 * position;
-}
-
 void expandException(pugi::xml_node ex, std::vector<CalendarException>& out) {
     const pugi::xml_node period = ex.child("TimePeriod");
     if (!period) return;
@@ -109,25 +92,32 @@ void expandException(pugi::xml_node ex, std::vector<CalendarException>& out) {
         return;
     }
     proto.recurring = true;
+    proto.firstDay = from;
+    proto.rule = Recurrence{type, every, month, monthDay, item, position, mask};
+    // The series is kept as its rule; only the day of its last occurrence
+    // (the count may end it before ToDate) is found here, without a record per day.
+    std::optional<std::int64_t> last;
     auto add = [&](std::int64_t day) {
         if (day < from || day > to || left <= 0) return;
-        CalendarException e = proto;
-        e.firstDay = e.lastDay = day;
-        out.push_back(std::move(e));
+        last = day;
         --left;
     };
     const CivilDate start = civilFromDays(from);
     switch (type) {
         case 1:
-        case 7:
-            for (std::int64_t d = from; d <= to && left > 0; d += every) add(d);
+        case 7: {
+            if (to < from) break;
+            const std::int64_t n = std::min<std::int64_t>(left, (to - from) / every + 1);
+            last = from + (n - 1) * every;
             break;
+        }
         case 6: {
+            if ((mask & 0x7F) == 0 || to < from) break;
+            // Week by week: every `every`-th week from the one holding FromDate.
             const std::int64_t week0 = from - weekdayOf(from * kMinutesPerCalendarDay);
-            for (std::int64_t d = from; d <= to && left > 0; ++d) {
-                const int wd = weekdayOf(d * kMinutesPerCalendarDay);
-                if ((mask >> wd & 1) && ((d - week0) / 7) % every == 0) add(d);
-            }
+            for (std::int64_t w = week0; w <= to && left > 0; w += 7 * std::int64_t{every})
+                for (int wd = 0; wd < 7 && left > 0; ++wd)
+                    if (mask >> wd & 1) add(w + wd);
             break;
         }
         case 4:
@@ -138,25 +128,30 @@ void expandException(pugi::xml_node ex, std::vector<CalendarException>& out) {
                 if (k / 12 > 9999) break;
                 const int y = static_cast<int>(k / 12), m = static_cast<int>(k % 12) + 1;
                 if (daysFromCivil(y, m, 1) > to) break;
-                add(type == 4 ? daysFromCivil(y, m, std::min(monthDay, daysInMonth(y, m))) : nthWeekday(y, m, item, position));
+                add(type == 4 ? daysFromCivil(y, m, std::min(monthDay, daysInMonth(y, m)))
+                              : nthWeekdayOfMonth(y, m, item, position));
             }
             break;
         }
         case 2:
         case 3: {
             if (month < 1 || month > 12) fail(ex.child("Month"), "Calendar Exception Month is out of range");
-            for (int y = start.year; left > 0 && daysFromCivil(y, 1, 1) <= to; ++y)
+            for (int y = start.year; left > 0 && y <= 9999 && daysFromCivil(y, 1, 1) <= to; ++y)
                 add(type == 2 ? daysFromCivil(y, month, std::min(monthDay, daysInMonth(y, month)))
-                              : nthWeekday(y, month, item, position));
+                              : nthWeekdayOfMonth(y, month, item, position));
             break;
         }
         default:
             proto.recurring = false;
+            proto.rule = Recurrence{};
             proto.firstDay = from;
             proto.lastDay = to;
             if (to >= from) out.push_back(std::move(proto));
-            break;
+            return;
     }
+    if (!last) return;
+    proto.lastDay = *last;
+    out.push_back(std::move(proto));
 }
 
 }  // namespace

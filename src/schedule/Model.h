@@ -75,15 +75,38 @@ struct WeekPattern {
     std::array<std::optional<DayHours>, 7> days;
 };
 
+// How a recurring exception repeats, as the file numbers it: 1/7 every
+// `every` days, 6 on the weekdays of `mask` every `every` weeks, 4 on day
+// `monthDay` and 5 on the `position`-th weekday `item` every `every` months,
+// 2 and 3 the same once a year in `month`. Type 0: every day of the range.
+struct Recurrence {
+    int type = 0;
+    int every = 1;
+    int month = 1;  // 1..12
+    int monthDay = 1;
+    int item = 3;      // 3 = Sunday .. 9 = Saturday
+    int position = 0;  // 0..3, 4 = last
+    int mask = 0;      // bit 0 = Sunday
+};
+
 // A range of whole days with other hours than the week gives (non-working when
-// `hours` is empty). Recurring exceptions are expanded into one range per occurrence.
+// `hours` is empty). A recurring exception is one record with its rule, not a
+// record per occurrence: a long series costs no more memory than a short one.
 struct CalendarException {
     std::int64_t firstDay = 0;  // days since 1970-01-01, inclusive
-    std::int64_t lastDay = 0;   // inclusive
+    std::int64_t lastDay = 0;   // inclusive; for a series, its last occurrence
     DayHours hours;
     bool recurring = false;     // a single exception beats a recurring one on the same day
     std::string name;
+    Recurrence rule;
+
+    bool occursOn(std::int64_t day) const;
 };
+
+// The day of the `position`-th (0..3, 4 = last) weekday `item` (3 = Sunday ..
+// 9 = Saturday) of a month, and the month's length.
+std::int64_t nthWeekdayOfMonth(int year, int month, int item, int position);
+int daysInMonth(int year, int month);
 
 // An alternative week for a range of days.
 struct WorkWeek {

@@ -132,4 +132,40 @@ TEST(CalendarTest, BadCalendarsAndDatesAreClearErrors) {
     EXPECT_THROW(std.workAt(at(1850, 1, 1, 8)), ScheduleError);
 }
 
+// Work that resumes only years after the first date asked about is found.
+TEST(CalendarTest, ALongShutdownAroundTheStart) {
+    Project p;
+    Calendar c;
+    c.uid = 1;
+    c.name = "Shutdown";
+    c.exceptions.push_back({daysFromCivil(2016, 1, 1), daysFromCivil(2021, 12, 31), DayHours{}, false, "Closed"});
+    p.calendars.push_back(c);
+    const WorkCalendar cal(p, &p.calendars[0]);
+    EXPECT_EQ(cal.addWork(at(2018, 10, 22, 8), 60), at(2022, 1, 3, 9));
+    EXPECT_EQ(cal.subWork(at(2018, 10, 22, 8), 60), at(2015, 12, 31, 16));
+}
+
+// Many series over many years: each is one record and each day finds its own.
+TEST(CalendarTest, RecurringSeriesAreRulesNotDays) {
+    Project p;
+    Calendar c;
+    c.uid = 1;
+    c.name = "Series";
+    CalendarException fridays{daysFromCivil(2018, 1, 1), daysFromCivil(2030, 12, 31), DayHours{}, true, "Fridays"};
+    fridays.rule.type = 6;
+    fridays.rule.mask = 1 << 5;
+    c.exceptions.push_back(fridays);
+    CalendarException audit{daysFromCivil(2018, 1, 1), daysFromCivil(2030, 12, 31), DayHours{{600, 660}}, true, "Audit"};
+    audit.rule.type = 4;
+    audit.rule.monthDay = 22;
+    c.exceptions.push_back(audit);
+    p.calendars.push_back(c);
+    const WorkCalendar cal(p, &p.calendars[0]);
+    // Mon 22 Oct 2018 is an audit day (10:00-11:00); Friday 26 is off.
+    EXPECT_EQ(cal.addWork(at(2018, 10, 22, 0), 60), at(2018, 10, 22, 11));
+    EXPECT_EQ(cal.workBetween(at(2018, 10, 23, 0), at(2018, 10, 29, 0)), 3 * 480);
+    EXPECT_TRUE(resolveDayHours(p, p.calendars[0], daysFromCivil(2030, 11, 22)).empty()) << "a Friday audit: the first series wins";
+    EXPECT_EQ(resolveDayHours(p, p.calendars[0], daysFromCivil(2030, 10, 22)), (DayHours{{600, 660}}));
+}
+
 }  // namespace

@@ -256,7 +256,8 @@ TEST(ProjectFileRead, RecurringExceptionsExpandToTheDaysTheFileLists) {
         ASSERT_NE(c, nullptr);
         std::set<std::int64_t> expanded;
         for (const auto& e : c->exceptions)
-            for (auto day = e.firstDay; day <= e.lastDay; ++day) expanded.insert(day);
+            for (auto day = e.firstDay; day <= e.lastDay; ++day)
+                if (e.occursOn(day)) expanded.insert(day);
         EXPECT_EQ(expanded, listed) << c->name;
     }
 }
