@@ -168,6 +168,8 @@ private:
     std::array<pugi::xml_node, static_cast<size_t>(E::Count)> slots_;
     std::vector<pugi::xml_node> links_, values_, baselines_;
     std::vector<char> used_;
+    std::vector<std::pair<int, std::uint32_t>> byPred_;
+    std::unordered_map<int, size_t> cursor_;
 
     void writeProperties() {
         Writer w{root_, &projectElementRank};
@@ -293,19 +295,29 @@ private:
         const std::uint32_t begin = range == linkRange_.end() ? 0 : range->second.first;
         const std::uint32_t end = range == linkRange_.end() ? 0 : range->second.second;
         used_.assign(end - begin, 0);
+        // The task's model links by predecessor, in model order, each group
+        // with a cursor: every element of the file finds its match at once,
+        // however many links the task has.
+        byPred_.clear();
+        for (std::uint32_t i = begin; i < end; ++i) byPred_.emplace_back(project_.links[linkOrder_[i]].predecessorUid, i);
+        std::sort(byPred_.begin(), byPred_.end());
+        cursor_.clear();
         for (pugi::xml_node l : links_) {
             const auto pred = parseInt(l.child_value("PredecessorUID"));
             const bool cross = parseFlag(l.child_value("CrossProject")).value_or(false);
             // Links the network never held stay exactly as the file has them.
             if (!pred || !linkInNetwork(project_, t.uid, static_cast<int>(*pred), cross)) continue;
             const Link* match = nullptr;
-            for (std::uint32_t i = begin; i < end; ++i) {
-                const Link& m = project_.links[linkOrder_[i]];
-                if (!used_[i - begin] && m.predecessorUid == *pred) {
-                    used_[i - begin] = 1;
-                    match = &m;
-                    break;
-                }
+            const int predUid = static_cast<int>(*pred);
+            auto [at, fresh] = cursor_.try_emplace(predUid, 0);
+            if (fresh)
+                at->second = static_cast<size_t>(
+                    std::lower_bound(byPred_.begin(), byPred_.end(), std::make_pair(predUid, std::uint32_t{0})) -
+                    byPred_.begin());
+            if (at->second < byPred_.size() && byPred_[at->second].first == predUid) {
+                const std::uint32_t i = byPred_[at->second++].second;
+                used_[i - begin] = 1;
+                match = &project_.links[linkOrder_[i]];
             }
             if (!match) {
                 node.remove_child(l);
@@ -319,10 +331,20 @@ private:
                 put(l, lag, "LinkLag", std::to_string(match->linkLag), w.rank);
             w.integer(format, "LagFormat", match->lagFormat, DurationFormat::Days);
         }
+        // New links go together where the schema puts them: the place is found once.
+        pugi::xml_node before;
+        bool placed = false;
         for (std::uint32_t i = begin; i < end; ++i) {
             if (used_[i - begin]) continue;
             const Link& m = project_.links[linkOrder_[i]];
-            pugi::xml_node l = insertOrdered(node, "PredecessorLink", &taskElementRank);
+            pugi::xml_node l;
+            if (!placed) {
+                l = insertOrdered(node, "PredecessorLink", &taskElementRank);
+                before = l.next_sibling();
+                placed = true;
+            } else {
+                l = before ? node.insert_child_before("PredecessorLink", before) : node.append_child("PredecessorLink");
+            }
             setText(l.append_child("PredecessorUID"), std::to_string(m.predecessorUid));
             setText(l.append_child("Type"), std::to_string(static_cast<int>(m.type)));
             setText(l.append_child("CrossProject"), "0");
