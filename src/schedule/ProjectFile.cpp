@@ -88,12 +88,35 @@ bool looksIndented(const std::string& text) {
     return text.find('\n', close) < child;
 }
 
+// The tabs and line breaks a save with one element a line would write for
+// the document as read: one per level of each element's depth and one break.
+std::size_t indentationOf(const pugi::xml_document& xml) {
+    std::size_t total = 0, depth = 0;
+    pugi::xml_node n = xml.first_child();
+    while (n) {
+        if (n.type() == pugi::node_element) total += depth + 1;
+        if (n.first_child()) {
+            n = n.first_child();
+            ++depth;
+            continue;
+        }
+        while (n && !n.next_sibling()) {
+            n = n.parent();
+            if (depth) --depth;
+        }
+        if (n) n = n.next_sibling();
+    }
+    return total;
+}
+
 std::unique_ptr<ProjectFile::Impl> parse(std::string text, const std::string& path, const std::string& label) {
     auto impl = std::make_unique<ProjectFile::Impl>();
     auto& doc = impl->doc;
     doc.buffer = std::move(text);
     doc.byteOrderMark = doc.buffer.rfind("\xEF\xBB\xBF", 0) == 0;
     doc.indented = looksIndented(doc.buffer);
+    const auto whitespace = static_cast<std::size_t>(
+        std::count_if(doc.buffer.begin(), doc.buffer.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }));
     const std::string copy = path.empty() ? doc.buffer : std::string();  // for line numbers without a file
     const pugi::xml_parse_result result =
         doc.xml.load_buffer_inplace(doc.buffer.data(), doc.buffer.size(), kParseOptions, pugi::encoding_auto);
@@ -115,6 +138,10 @@ std::unique_ptr<ProjectFile::Impl> parse(std::string text, const std::string& pa
             throw FileError(label + ": " + lineOf(path, copy, n.offset_debug()) +
                             "the file has a document type declaration (DOCTYPE); Project XML files have none, "
                             "and it is not processed");
+    // Content nested deeper than the file indents it (one long line of foreign
+    // elements) would grow by a tab per level on every line: such a file is
+    // written without added indentation, so a save never multiplies what it keeps.
+    if (doc.indented && indentationOf(doc.xml) > whitespace + whitespace / 2 + 4096) doc.indented = false;
     const pugi::xml_node root = doc.xml.document_element();
     const pugi::xml_attribute ns = root.attribute("xmlns");
     if (std::strcmp(root.name(), "Project") != 0 || (ns && std::strcmp(ns.value(), mspdi::kNamespace) != 0))

@@ -508,6 +508,23 @@ TEST(ProjectFileSave, AnUnchangedValueKeepsItsOriginalText) {
     EXPECT_NE(saved.find("\n\t<Tasks>"), std::string::npos);  // still one element a line, tab-indented
 }
 
+// Foreign content nested deeply on one line must not be re-indented a tab per level.
+TEST(ProjectFileSave, DeeplyNestedForeignContentDoesNotGrow) {
+    std::string nested;
+    for (int i = 0; i < 3000; ++i) nested += "<x>";
+    for (int i = 0; i < 3000; ++i) nested += "</x>";
+    const std::string text = smallSchedule(link(2), "\t<Foreign>" + nested + "</Foreign>\n");
+    TempDir dir;
+    writeText(dir.path / "deep.xml", text);
+    auto f = ProjectFile::load((dir.path / "deep.xml").string());
+    f->project().taskByUid(1)->name = "Changed";
+    f->save((dir.path / "out.xml").string());
+    const std::string saved = readText(dir.path / "out.xml");
+    EXPECT_LT(saved.size(), text.size() * 2);
+    auto back = ProjectFile::load((dir.path / "out.xml").string());
+    EXPECT_EQ(back->project().taskByUid(1)->name, "Changed");
+}
+
 TEST(ProjectFileSave, AFailedSaveLeavesTheTargetAsItWas) {
     TempDir dir;
     const fs::path in = dir.path / "in.xml";
