@@ -13,6 +13,7 @@
 #include "shell/HelpWindow.h"
 #include "shell/ImageList.h"
 #include "shell/Pointer.h"
+#include "shell/SlotGuard.h"
 #include "shell/Twips.h"
 #include "trace/TraceList.h"
 #include "tracerun/TraceRun.h"
@@ -167,45 +168,34 @@ void frmMain::buildControls() {
     profile->setColumnStretch(2, 1);
     outer->addLayout(profile);
 
-    connect(menu_.mnuExit, &QAction::triggered, this, &frmMain::mnuExit_Click);
-    connect(menu_.mnuToolsSettings, &QAction::triggered, this, &frmMain::mnuToolsSettings_Click);
-    connect(menu_.mnuSubHelp, &QAction::triggered, this, [] { mnuSubHelp_Click(); });
-    connect(menu_.mnuUpdate, &QAction::triggered, this, [] { mnuUpdate_Click(); });
-    connect(menu_.mnuAbout, &QAction::triggered, this, [] { mnuAbout_Click(); });
+    connect(menu_.mnuExit, &QAction::triggered, this, guarded("mnuExit_Click", "frmMain", [this] { mnuExit_Click(); }));
+    connect(menu_.mnuToolsSettings, &QAction::triggered, this,
+            guarded("mnuToolsSettings_Click", "frmMain", [this] { mnuToolsSettings_Click(); }));
+    connect(menu_.mnuSubHelp, &QAction::triggered, this, guarded("mnuSubHelp_Click", "frmMain", [] { mnuSubHelp_Click(); }));
+    connect(menu_.mnuUpdate, &QAction::triggered, this, guarded("mnuUpdate_Click", "frmMain", [] { mnuUpdate_Click(); }));
+    connect(menu_.mnuAbout, &QAction::triggered, this, guarded("mnuAbout_Click", "frmMain", [] { mnuAbout_Click(); }));
     // A click in the list offers the deletion of what is selected.
     connect(lstView_, &QTreeWidget::itemClicked, this, [this] { btnDelete_->setEnabled(true); });
-    connect(optTraceBackward_, &QRadioButton::clicked, this, [this] {
-        pullState();
-        auto c = context();
-        trace::optTraceBackward_Click(c);
-        pushState();
-    });
-    connect(optTraceForward_, &QRadioButton::clicked, this, [this] {
-        pullState();
-        auto c = context();
-        trace::optTraceForward_Click(c);
-        pushState();
-    });
-    connect(chkAppend_, &QCheckBox::clicked, this, [this] {
-        pullState();
-        auto c = context();
-        trace::chkAppend_Click(c);
-        pushState();
-    });
     // The trace frame's commands: controls into the state, the command, the state back.
-    auto handle = [this](void (*run)(command::MainContext&)) {
-        pullState();
-        auto c = context();
-        run(c);
-        pushState();
+    auto handler = [this](const char* name, void (*run)(command::MainContext&)) {
+        return guarded(name, "frmMain", [this, run] {
+            pullState();
+            auto c = context();
+            run(c);
+            pushState();
+        });
     };
-    connect(chkTotalSlackTrace_, &QCheckBox::clicked, this, [=] { handle(events::chkTotalSlackTrace_Click); });
-    connect(btnAdd_, &QPushButton::clicked, this, [=] { handle(trace::btnAdd_Click); });
-    connect(btnDelete_, &QPushButton::clicked, this, [=] { handle(trace::btnDelete_Click); });
-    connect(btnTraceOneWay_, &QPushButton::clicked, this, [=] { handle(tracerun::btnTraceOneWay_Click); });
-    connect(btnTraceBetween_, &QPushButton::clicked, this, [=] { handle(between::btnTraceBetween_Click); });
-    connect(btnRetrieve_, &QPushButton::clicked, this, [=] {
-        handle([](command::MainContext& c) {
+    connect(optTraceBackward_, &QRadioButton::clicked, this, handler("optTraceBackward_Click", trace::optTraceBackward_Click));
+    connect(optTraceForward_, &QRadioButton::clicked, this, handler("optTraceForward_Click", trace::optTraceForward_Click));
+    connect(chkAppend_, &QCheckBox::clicked, this, handler("chkAppend_Click", trace::chkAppend_Click));
+    connect(chkTotalSlackTrace_, &QCheckBox::clicked, this,
+            handler("chkTotalSlackTrace_Click", events::chkTotalSlackTrace_Click));
+    connect(btnAdd_, &QPushButton::clicked, this, handler("btnAdd_Click", trace::btnAdd_Click));
+    connect(btnDelete_, &QPushButton::clicked, this, handler("btnDelete_Click", trace::btnDelete_Click));
+    connect(btnTraceOneWay_, &QPushButton::clicked, this, handler("btnTraceOneWay_Click", tracerun::btnTraceOneWay_Click));
+    connect(btnTraceBetween_, &QPushButton::clicked, this, handler("btnTraceBetween_Click", between::btnTraceBetween_Click));
+    connect(btnRetrieve_, &QPushButton::clicked, this,
+        handler("btnRetrieve_Click", [](command::MainContext& c) {
             // The field lookup is not trapped by the command itself; an unknown
             // field name is reported instead of ending the program.
             command::ErrorPlace where;
@@ -214,8 +204,7 @@ void frmMain::buildControls() {
             } catch (...) {
                 command::reportCurrentError(c, where, "btnRetrieve_Click");
             }
-        });
-    });
+        }));
 
     profiles_ = std::make_unique<profiles::MainWindowProfiles>(*cbProfile_, *menu_.mnuRendundantLinkReportRemoveLinks,
                                                                [this] { Form_Activate(); });

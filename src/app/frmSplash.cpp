@@ -5,6 +5,7 @@
 #include "shell/Global.h"
 #include "shell/ImageList.h"
 #include "shell/Maker.h"
+#include "shell/SlotGuard.h"
 #include "shell/SupportService.h"
 #include "shell/Twips.h"
 
@@ -65,7 +66,8 @@ frmSplash::frmSplash(host::HostApplication& host, QWidget* parent)
     SplashTimer_ = new QTimer(this);
     SplashTimer_->setObjectName(QStringLiteral("SplashTimer"));
     SplashTimer_->setInterval(500);
-    connect(SplashTimer_, &QTimer::timeout, this, &frmSplash::SplashTimer_Timer);
+    connect(SplashTimer_, &QTimer::timeout, this,
+            shell::guarded("SplashTimer_Timer", "frmSplash", [this] { SplashTimer_Timer(); }));
     SplashTimer_->start();
     // Start-up ends through its timer, never silently on a key.
     keepOpenOnEscape(*this);

@@ -1,5 +1,7 @@
 #include "hostapp/HostWindow.h"
 
+#include "shell/SlotGuard.h"
+
 #include "schedule/DateText.h"
 #include "hostapp/ColumnLayout.h"
 #include "hostapp/FileDialogs.h"
@@ -175,30 +177,31 @@ HostWindow::HostWindow(host::BuiltinApplication& host, QWidget* parent) : QMainW
     statusTimer_ = new QTimer(this);
     statusTimer_->setSingleShot(true);
     statusTimer_->setInterval(static_cast<int>(kStatusIntervalMs));
-    connect(statusTimer_, &QTimer::timeout, this, &HostWindow::showStatusText);
+    connect(statusTimer_, &QTimer::timeout, this, shell::guarded("showStatusText", "HostWindow", [this] { showStatusText(); }));
     infoLabel_ = new QLabel;
     infoLabel_->setContentsMargins(8, 0, 8, 0);
     statusBar()->addPermanentWidget(infoLabel_);
     statusBar()->setSizeGripEnabled(true);
 
-    connect(delegate_, &SheetDelegate::editingChanged, this, [this](bool editing) {
+    connect(delegate_, &SheetDelegate::editingChanged, this, shell::guarded("editingChanged", "HostWindow", [this](bool editing) {
         host_.setEditMode(editing);
         emit editingChanged(editing);
-    });
-    connect(sheet_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &HostWindow::selectionToHost);
+    }));
+    connect(sheet_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            shell::guarded("selectionToHost", "HostWindow", [this] { selectionToHost(); }));
     rebuildTimer_ = new QTimer(this);
     rebuildTimer_->setSingleShot(true);
     rebuildTimer_->setInterval(100);
-    connect(rebuildTimer_, &QTimer::timeout, this, [this] {
+    connect(rebuildTimer_, &QTimer::timeout, this, shell::guarded("refreshRows", "HostWindow", [this] {
         // A reset would close the cell editor the planner has just opened.
         if (isEditing()) rebuildTimer_->start();
         else refreshRows();
-    });
+    }));
     listener_ = host_.addListener([this](host::HostChange change) { hostChanged(change); });
-    connect(delegate_, &SheetDelegate::toggleRequested, this, [this](int row) {
+    connect(delegate_, &SheetDelegate::toggleRequested, this, shell::guarded("toggleRequested", "HostWindow", [this](int row) {
         const int i = model_->taskIndexAt(row);
         if (i >= 0) setCollapsed(i, !isCollapsed(i));
-    });
+    }));
     connect(model_, &TaskSheetModel::editRefused, this,
             [this](const QString& reason) { warning()(this, tr("Edit refused"), reason); });
     connect(sheet_->horizontalHeader(), &QHeaderView::customContextMenuRequested, this, &HostWindow::showHeaderMenu);
@@ -1045,9 +1048,9 @@ void HostWindow::rebuildRecentMenu() {
         QAction* a = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(QFileInfo(path).fileName()));
         a->setToolTip(path);
         a->setStatusTip(path);
-        connect(a, &QAction::triggered, this, [this, path] {
+        connect(a, &QAction::triggered, this, shell::guarded("openRecent", "HostWindow", [this, path] {
             if (maybeSave()) openFile(path);
-        });
+        }));
     }
     recentMenu_->setEnabled(!list.isEmpty());
 }

@@ -2,6 +2,8 @@
 
 #include "files/SafeSave.h"
 #include "host/HostError.h"
+#include "profiles/Module1.h"
+#include "profiles/ProfileData.h"
 
 #include <cstdio>
 #include <fstream>
@@ -229,6 +231,20 @@ bool isHexValueLine(const std::string& l) {
     return i != std::string::npos && l.compare(i, 3, "hex") == 0;
 }
 
+// A profile's key must carry a name the profile store accepts: one of blanks
+// only would be listed and then refused when chosen.
+void checkProfileName(const std::string& path, std::size_t line) {
+    const auto parts = splitKeyPath(path);
+    const auto profiles = splitKeyPath(appKeyPath() + "\\Profiles");
+    if (parts.size() <= profiles.size()) return;
+    for (std::size_t i = 0; i < profiles.size(); ++i)
+        if (foldName(parts[i]) != foldName(profiles[i])) return;
+    const std::string& name = parts[profiles.size()];
+    if (!ProfileData::isValidName(name))
+        throw RegFileError(line, "A profile name cannot be empty or contain a backslash (\\): \"" + name +
+                                     "\"; nothing was imported");
+}
+
 std::vector<SetOp> parse(const std::string& text, RegFormat format) {
     // Logical lines: physical lines joined where one ends in a backslash (hex data).
     struct Line {
@@ -280,6 +296,7 @@ std::vector<SetOp> parse(const std::string& text, RegFormat format) {
             } catch (const RegFileError& err) {
                 throw RegFileError(n, err.what());
             }
+            checkProfileName(key->second, n);
             if (key->first != Root::CurrentUser)
                 throw RegFileError(n, "the key " + rootName(key->first) + (key->second.empty() ? "" : "\\" + key->second) +
                                           " is outside HKEY_CURRENT_USER; only the current user's keys can be imported"

@@ -5,6 +5,7 @@
 #include "shell/DialogFrame.h"
 #include "shell/Global.h"
 #include "shell/QtUi.h"
+#include "shell/SlotGuard.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -19,9 +20,9 @@ MainWindowProfiles::MainWindowProfiles(QComboBox& cbProfile, QAction& mnuRendund
       formActivate_(std::move(formActivate)),
       list_(cbProfile, [this](const std::string& text) { select(text); }) {
     removeLinks_.setCheckable(true);
-    choice_ = QObject::connect(&cbProfile_, &QComboBox::activated, [this](int) {
+    choice_ = QObject::connect(&cbProfile_, &QComboBox::activated, shell::guarded("cbProfile_Click", "frmMain", [this] {
         select(cbProfile_.currentText().toStdString());
-    });
+    }));
 }
 
 MainWindowProfiles::~MainWindowProfiles() { QObject::disconnect(choice_); }

@@ -48,7 +48,8 @@ frmChooseProfile::frmChooseProfile(QWidget* parent) : QDialog(parent) {
     list_ = std::make_unique<ComboBoxProfileList>(*cbProfile);
     connect(bntOK, &QPushButton::clicked, this,
             [this] { runReported("bntOK_Click", "frmChooseProfile", [this] { bntOK_Click(); }); });
-    connect(bntCancel, &QPushButton::clicked, this, [this] { bntCancel_Click(); });
+    connect(bntCancel, &QPushButton::clicked, this,
+            [this] { runReported("bntCancel_Click", "frmChooseProfile", [this] { bntCancel_Click(); }); });
 }
 
 void frmChooseProfile::Form_Activate() {

@@ -49,7 +49,8 @@ frmSaveProfileAs::frmSaveProfileAs(QWidget* parent) : QDialog(parent) {
 
     connect(bntOK, &QPushButton::clicked, this,
             [this] { runReported("bntOK_Click", "frmSaveProfileAs", [this] { bntOK_Click(); }); });
-    connect(bntCancel, &QPushButton::clicked, this, [this] { bntCancel_Click(); });
+    connect(bntCancel, &QPushButton::clicked, this,
+            [this] { runReported("bntCancel_Click", "frmSaveProfileAs", [this] { bntCancel_Click(); }); });
 }
 
 void frmSaveProfileAs::Form_Activate() { shell::beep(); }

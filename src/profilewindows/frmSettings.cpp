@@ -147,7 +147,8 @@ frmSettings::frmSettings(QWidget* parent) : QDialog(parent) {
             [this] { runReported("mnuSaveProfile_Click", "frmSettings", [this] { mnuSaveProfile_Click(); }); });
     connect(mnuDelete, &QAction::triggered, this,
             [this] { runReported("mnuDelete_Click", "frmSettings", [this] { mnuDelete_Click(); }); });
-    connect(mnuExit, &QAction::triggered, this, [this] { mnuExit_Click(); });
+    connect(mnuExit, &QAction::triggered, this,
+            [this] { runReported("mnuExit_Click", "frmSettings", [this] { mnuExit_Click(); }); });
     connect(txtProfile, &QLineEdit::textChanged, this,
             [this] { runReported("txtProfile_Change", "frmSettings", [this] { loadFromProfile(); }); });
 

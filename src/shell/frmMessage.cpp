@@ -1,4 +1,5 @@
 #include "shell/frmMessage.h"
+#include "shell/SlotGuard.h"
 
 #include "shell/Desktop.h"
 #include "shell/DialogFrame.h"
@@ -41,7 +42,7 @@ frmMessage::frmMessage(QWidget* parent)
     setTwipsGeometry(*bntOK_, 2172, 1200, 1215, 375);
     // The design caption; the label keeps its design width until a message is set.
     lblInfo_->setText(QStringLiteral("An update for your product is available for download."));
-    connect(bntOK_, &QPushButton::clicked, this, &frmMessage::bntOK_Click);
+    connect(bntOK_, &QPushButton::clicked, this, guarded("bntOK_Click", "frmMessage", [this] { bntOK_Click(); }));
 }
 
 void frmMessage::setMessage(const QString& text, bool wordWrap) {

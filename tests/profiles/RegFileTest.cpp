@@ -205,6 +205,21 @@ TEST(RegFileTest, KeysOutsideTheUsersRootAreRefusedWhole) {
     EXPECT_FALSE(Store::user().value(Root::LocalMachine, "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH"));
 }
 
+// A profile key named with blanks only would be listed and then refused when chosen.
+TEST(RegFileTest, ABlankProfileNameIsRefusedAsTheStoreRefusesIt) {
+    TempConfig config;
+    try {
+        importRegText(Store::user(), "Windows Registry Editor Version 5.00\r\n\r\n"
+                                     "[HKEY_CURRENT_USER\\Software\\Trevask\\Nodrava2013\\Profiles\\   ]\r\n"
+                                     "\"cbTraceField\"=\"Text1\"\r\n");
+        ADD_FAILURE() << "imported";
+    } catch (const RegFileError& e) {
+        EXPECT_EQ(e.line(), 3u);
+        EXPECT_NE(std::string(e.what()).find("A profile name cannot be empty"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(Store::user().keyExists(Root::CurrentUser, kApp + "\\Profiles"));
+}
+
 // Old editors end lines with CR alone; the file must import as with CR LF.
 TEST(RegFileTest, LineEndsOfEveryKind) {
     for (const std::string eol : {"\r\n", "\n", "\r"}) {

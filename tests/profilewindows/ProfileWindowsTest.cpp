@@ -425,6 +425,25 @@ TEST_F(ProfileWindowsTest, MainWindowListAndRemoveLinksCheck) {
     EXPECT_EQ(activations, 2);
 }
 
+// A name the store refuses, already in the store: choosing it is reported and the window goes on.
+TEST_F(ProfileWindowsTest, AChoiceThatThrowsIsReportedNotFatal) {
+    storeProfile("A", "Text1", "Text2");
+    Store::user().createKey(Root::CurrentUser, appKeyPath() + "\\Profiles\\   ");
+    WriteSetting(kModuleName, "Options", "DefaultProfile", "A");
+    start();
+    QComboBox cbProfile;
+    QAction removeLinks("&Remove Links");
+    MainWindowProfiles profiles(cbProfile, removeLinks, [] {});
+    profiles.LoadFormValues();
+    const int blank = indexOf(&cbProfile, "   ");
+    ASSERT_GE(blank, 0);
+    cbProfile.setCurrentIndex(blank);
+    emit cbProfile.activated(blank);
+    ASSERT_EQ(screen.errors.size(), 1u);
+    EXPECT_EQ(screen.errors[0].rfind("cbProfile_Click|frmMain|5-A profile name cannot be empty", 0), 0u) << screen.errors[0];
+    EXPECT_EQ(CurrentProfile().ProfileName(), "A");
+}
+
 TEST_F(ProfileWindowsTest, MenuSaveSettings) {
     // With a profile current it does what the button does.
     storeProfile("Default Profile", "Text1", "Text2");
