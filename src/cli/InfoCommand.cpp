@@ -1,6 +1,7 @@
 // nodrava-cli info FILE: what a schedule holds, at a glance.
 
 #include "cli/Command.h"
+#include "schedule/ShownText.h"
 #include "schedule/FieldTable.h"
 #include "schedule/ProjectFile.h"
 
@@ -58,8 +59,9 @@ int info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     int byType[4] = {};
     for (const Link& l : p.links) ++byType[static_cast<int>(l.type)];
 
-    out << "Project: " << (p.name.empty() ? "(no name)" : p.name);
-    if (!p.title.empty() && p.title != p.name) out << " - " << p.title;
+    // Names come from the file: escaped, so a planted escape sequence never reaches the terminal.
+    out << "Project: " << (p.name.empty() ? "(no name)" : escapedText(p.name));
+    if (!p.title.empty() && p.title != p.name) out << " - " << escapedText(p.title);
     out << "\nFile: " << path << "\n";
     if (p.startDate) out << "Start: " << formatIsoDateTime(*p.startDate) << "\n";
     if (p.finishDate) out << "Finish: " << formatIsoDateTime(*p.finishDate) << "\n";

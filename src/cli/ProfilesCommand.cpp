@@ -5,6 +5,7 @@
 #include "profiles/Module1.h"
 #include "profiles/ProfileData.h"
 #include "profiles/TextCodec.h"
+#include "schedule/ShownText.h"
 
 #include <ostream>
 
@@ -20,7 +21,14 @@ int listProfiles(std::ostream& out, std::ostream& err) {
         return kExitOk;
     }
     const std::string def = foldName(ReadSetting(kModuleName, "Options", "DefaultProfile", kDefaultProfileName));
-    for (const auto& n : names) out << (foldName(n) == def ? "* " : "  ") << n << "\n";
+    // Names came from the store, perhaps through an import: escaped for the
+    // terminal, and one the store cannot use says so rather than being
+    // listed as if `show` could open it.
+    for (const auto& n : names) {
+        out << (foldName(n) == def ? "* " : "  ") << schedule::escapedText(n);
+        if (!ProfileData::isValidName(n)) out << "   (cannot be used: a profile name cannot be empty)";
+        out << "\n";
+    }
     return kExitOk;
 }
 
@@ -31,7 +39,12 @@ int showProfile(const std::string& name, std::ostream& out, std::ostream& err) {
     for (const auto& n : names)
         if (foldName(n) == foldName(name)) stored = n;
     if (stored.empty()) {
-        err << "nodrava-cli profiles: no profile \"" << name << "\" is stored\n";
+        err << "nodrava-cli profiles: no profile \"" << schedule::shownValue(name) << "\" is stored\n";
+        return kExitFailed;
+    }
+    if (!ProfileData::isValidName(stored)) {
+        err << "nodrava-cli profiles: the profile \"" << schedule::escapedText(stored)
+            << "\" cannot be used: a profile name cannot be empty; rename or delete its key\n";
         return kExitFailed;
     }
     ProfileData p;

@@ -1,10 +1,12 @@
 // nodrava-cli: the batch front end.
 
 #include "cli/Command.h"
+#include "schedule/ShownText.h"
 
 #include <algorithm>
 #include <exception>
 #include <iostream>
+#include <new>
 
 namespace nodrava::cli {
 
@@ -84,8 +86,11 @@ int main(int argc, char** argv) {
         std::cerr << "nodrava-cli " << it->name << ": " << e.message << "\n"
                   << "Usage: nodrava-cli " << it->synopsis << "\n";
         return kExitUsage;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "nodrava-cli " << it->name << ": not enough memory to finish; nothing was saved\n";
+        return kExitFailed;
     } catch (const std::exception& e) {
-        std::cerr << "nodrava-cli " << it->name << ": " << e.what() << "\n";
+        std::cerr << "nodrava-cli " << it->name << ": " << nodrava::schedule::escapedText(e.what()) << "\n";
         return kExitFailed;
     }
 }

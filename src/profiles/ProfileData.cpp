@@ -1,5 +1,7 @@
 #include "profiles/ProfileData.h"
 
+#include "schedule/ShownText.h"
+
 #include "host/HostError.h"
 #include "host/Vb.h"
 #include "profiles/Module1.h"
@@ -47,7 +49,7 @@ void ProfileData::GetDefault() {
 void ProfileData::ProfileName(const std::string& name) {
     if (!isValidName(name))
         throw host::HostError(host::HostErrorCode::InvalidArgument,
-                              "A profile name cannot be empty or contain a backslash (\\): \"" + name + "\"");
+                              "A profile name cannot be empty or contain a backslash (\\): \"" + schedule::shownValue(name) + "\"");
     profileName_ = name;
     Retrieve();
 }

@@ -3,6 +3,7 @@
 #include "schedule/DateText.h"
 #include "schedule/MspdiText.h"
 #include "schedule/PredecessorText.h"
+#include "schedule/ShownText.h"
 
 #include <cctype>
 #include <charconv>
@@ -103,7 +104,7 @@ FieldValue date(const OptDate& d) { return d ? number(double(*d)) : FieldValue{}
 FieldValue text(std::string s) { return {FieldValue::Kind::Text, 0, std::move(s)}; }
 
 [[noreturn]] void fail(const FieldInfo& f, std::string_view what, std::string_view value) {
-    throw FieldValueError(std::string(what) + " for field " + f.name + ": \"" + std::string(value) + "\"");
+    throw FieldValueError(std::string(what) + " for field " + f.name + ": \"" + shownValue(value) + "\"");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "schedule/FieldTable.h"
 #include "schedule/FieldValues.h"
+#include "schedule/ShownText.h"
 
 #include <cctype>
 
@@ -16,7 +17,7 @@ Formula Formula::parse(std::string_view text, const Project& project) {
     };
     auto error = [&](const std::string& what) {
         return FormulaError(what + " at position " + std::to_string(pos + 1) + " of the formula \"" +
-                            std::string(text) + "\"");
+                            shownValue(text) + "\"");
     };
     skip();
     if (pos == text.size()) throw error("an empty formula");

@@ -3,6 +3,7 @@
 #include "schedule/FieldTable.h"
 #include "schedule/MspdiDocument.h"
 #include "schedule/MspdiText.h"
+#include "schedule/ShownText.h"
 
 #include <charconv>
 #include <cmath>
@@ -32,19 +33,19 @@ std::string elementLabel(pugi::xml_node node) {
 
 std::int64_t intOf(pugi::xml_node node) {
     const auto v = parseInt(node.child_value());
-    if (!v) fail(node, elementLabel(node) + ": '" + node.child_value() + "' is not a whole number");
+    if (!v) fail(node, elementLabel(node) + ": '" + shownValue(node.child_value()) + "' is not a whole number");
     return *v;
 }
 
 int int32Of(pugi::xml_node node) {
     const auto v = intOf(node);
-    if (v < INT32_MIN || v > INT32_MAX) fail(node, elementLabel(node) + ": " + node.child_value() + " is out of range");
+    if (v < INT32_MIN || v > INT32_MAX) fail(node, elementLabel(node) + ": " + shownValue(node.child_value()) + " is out of range");
     return static_cast<int>(v);
 }
 
 bool flagOf(pugi::xml_node node) {
     const auto v = parseFlag(node.child_value());
-    if (!v) fail(node, elementLabel(node) + ": '" + node.child_value() + "' is not 0 or 1");
+    if (!v) fail(node, elementLabel(node) + ": '" + shownValue(node.child_value()) + "' is not 0 or 1");
     return *v;
 }
 
@@ -52,26 +53,26 @@ OptDate dateOf(pugi::xml_node node) {
     const std::string_view text = trim(node.child_value());
     if (text.empty()) return std::nullopt;
     const auto v = parseIsoDateTime(text);
-    if (!v) fail(node, elementLabel(node) + ": '" + std::string(text) + "' is not a date");
+    if (!v) fail(node, elementLabel(node) + ": '" + shownValue(text) + "' is not a date");
     return v;
 }
 
 std::int64_t durationOf(pugi::xml_node node) {
     const auto v = parseDurationMinutes(node.child_value());
-    if (!v) fail(node, elementLabel(node) + ": '" + node.child_value() + "' is not a duration");
+    if (!v) fail(node, elementLabel(node) + ": '" + shownValue(node.child_value()) + "' is not a duration");
     return *v;
 }
 
 int timeOf(pugi::xml_node node) {
     const auto v = parseTimeOfDay(node.child_value());
-    if (!v) fail(node, elementLabel(node) + ": '" + node.child_value() + "' is not a time of day");
+    if (!v) fail(node, elementLabel(node) + ": '" + shownValue(node.child_value()) + "' is not a time of day");
     return *v;
 }
 
 // Slack is stored in tenths of a minute; the model keeps whole minutes.
 std::int64_t slackOf(pugi::xml_node node) {
     const auto v = parseNumber(node.child_value());
-    if (!v || std::fabs(*v) > 1e15) fail(node, elementLabel(node) + ": '" + node.child_value() + "' is not a number");
+    if (!v || std::fabs(*v) > 1e15) fail(node, elementLabel(node) + ": '" + shownValue(node.child_value()) + "' is not a number");
     return static_cast<std::int64_t>(*v / 10.0);
 }
 
@@ -94,7 +95,7 @@ void checkCustomValue(pugi::xml_node node, FieldId id, std::string_view value) {
         default: break;
     }
     if (!ok)
-        fail(node, elementLabel(node.parent()) + " " + info->name + ": '" + std::string(value) +
+        fail(node, elementLabel(node.parent()) + " " + info->name + ": '" + shownValue(value) +
                        "' is not a valid " + (info->kind == FieldKind::Date ? "date" : "value"));
 }
 
@@ -113,7 +114,7 @@ void readTask(pugi::xml_node node, Task& t, std::vector<PendingLink>& links) {
                 t.outlineLevel = int32Of(c);
                 // Far beyond any real outline; keeps level arithmetic away from overflow.
                 if (t.outlineLevel < 0 || t.outlineLevel > kMaxOutlineLevel)
-                    fail(c, elementLabel(c) + ": " + c.child_value() + " is out of range (0 to " +
+                    fail(c, elementLabel(c) + ": " + shownValue(c.child_value()) + " is out of range (0 to " +
                                 std::to_string(kMaxOutlineLevel) + ")");
                 break;
             case E::Summary: t.summary = flagOf(c); break;
@@ -319,7 +320,7 @@ void readProject(Document& doc, Project& p) {
             double u = 0;
             const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), u);
             if (ec != std::errc() || end != text.data() + text.size() || !(u >= 0) || u > 1e6)
-                fail(c, elementLabel(c) + ": '" + std::string(text) + "' is not a number of units");
+                fail(c, elementLabel(c) + ": '" + shownValue(text) + "' is not a number of units");
             as.units = u;
         }
         p.assignments.push_back(as);

@@ -1,4 +1,5 @@
 #include "schedule/PredecessorText.h"
+#include "schedule/ShownText.h"
 
 #include <cctype>
 #include <charconv>
@@ -126,9 +127,9 @@ DurationValue parseDurationValue(std::string_view text, int defaultFormat) {
     double amount = 0;
     const auto [end, ec] = std::from_chars(t.data() + pos, t.data() + t.size(), amount);
     if (ec != std::errc() || !std::isfinite(amount))
-        throw PredecessorTextError("not a duration: \"" + std::string(text) + "\"");
+        throw PredecessorTextError("not a duration: \"" + shownValue(text) + "\"");
     const int unit = unitFromWord(trimmed(std::string_view(end, t.data() + t.size() - end)), defaultFormat);
-    if (unit < 0) throw PredecessorTextError("unknown duration unit in \"" + std::string(text) + "\"");
+    if (unit < 0) throw PredecessorTextError("unknown duration unit in \"" + shownValue(text) + "\"");
     return {amount, unit};
 }
 
@@ -173,7 +174,7 @@ std::vector<PredecessorEntry> parsePredecessorList(std::string_view text) {
         const size_t comma = text.find(',', start);
         const std::string_view raw = text.substr(start, comma == std::string_view::npos ? text.npos : comma - start);
         const std::string_view part = trimmed(raw);
-        auto bad = [&] { return PredecessorTextError("cannot read predecessor \"" + std::string(part) + "\""); };
+        auto bad = [&] { return PredecessorTextError("cannot read predecessor \"" + shownValue(part) + "\""); };
         PredecessorEntry e;
         size_t pos = 0;
         const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), e.id);
