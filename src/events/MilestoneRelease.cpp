@@ -3,6 +3,7 @@
 #include "events/Retrieval.h"
 #include "host/Vb.h"
 
+#include <type_traits>
 #include <vector>
 
 namespace nodrava::events {
@@ -80,34 +81,39 @@ void Restore_Milestones(MainContext& c) {
     command::ErrorPlace where;
     bool reported = false;
     // Every saved row is put back even when one of them fails: a constraint or
-    // deadline left released would be lost to the planner. The first failure is reported.
+    // deadline left released would be lost to the planner, since the next
+    // release starts its tables afresh. A row that failed is tried once more
+    // after the others (a passing failure then loses nothing); the first
+    // failure is reported.
     auto each = [&](auto&& body) {
         try {
             body();
+            return true;
         } catch (...) {
             if (!reported) command::reportCurrentError(c, where, "Restore_Milestones");
             reported = true;
+            return false;
         }
+    };
+    auto rows = [&](const auto& table, auto&& putBack) {
+        std::vector<const std::decay_t<decltype(table.front())>*> failed;
+        for (const auto& row : table)
+            if (row.id && !each([&] { putBack(row); })) failed.push_back(&row);
+        for (const auto* row : failed) each([&] { putBack(*row); });
     };
     if (s.SavedConstraints) {
         each([&] { c.app.setStatusBar("Restoring Major Events"); });
         where.step();
-        for (const command::SavedConstraint& row : *s.SavedConstraints) {
-            if (!row.id) continue;
-            each([&] {
-                c.task(*row.id).setConstraintType(row.type);
-                c.task(*row.id).setConstraintDate(row.date);
-            });
-        }
+        rows(*s.SavedConstraints, [&](const command::SavedConstraint& row) {
+            c.task(*row.id).setConstraintType(row.type);
+            c.task(*row.id).setConstraintDate(row.date);
+        });
     }
     where.step();
     if (s.SavedDeadlines) {
         each([&] { c.app.setStatusBar("Restoring Deadlines"); });
         where.step();
-        for (const command::SavedDeadline& row : *s.SavedDeadlines) {
-            if (!row.id) continue;
-            each([&] { c.task(*row.id).setDeadline(row.deadline); });
-        }
+        rows(*s.SavedDeadlines, [&](const command::SavedDeadline& row) { c.task(*row.id).setDeadline(row.deadline); });
     }
     where.step();
     // Recalculated also after a failed row: what was put back must show in the dates.

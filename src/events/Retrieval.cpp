@@ -35,6 +35,7 @@ void GetFieldValues(MainContext& c, const std::string& fieldName, host::FieldId 
     command::MainState& s = c.state;
     command::ErrorPlace where;
     bool prepared = false;
+    bool filterSaved = false;  // only a filter read in this call is put back
     try {
         if (s.TraceFieldName.empty() || s.EndingFieldName.empty()) {
             c.ui.showMessage("Please enter the trace field and the ending point field.", false);
@@ -45,6 +46,7 @@ void GetFieldValues(MainContext& c, const std::string& fieldName, host::FieldId 
         prepared = true;
         where.step();
         s.SavedFilterName = c.project().currentFilter();
+        filterSaved = true;
         where.step();
         c.app.filterApply("All Tasks");
         where.step();
@@ -89,18 +91,21 @@ void GetFieldValues(MainContext& c, const std::string& fieldName, host::FieldId 
     } catch (...) {
         command::reportCurrentError(c, where, "GetFieldValues");
         if (!prepared) return;
-        // The view is put back also after an error; each step on its own.
-        try {
-            where.step();
-            c.app.filterApply(s.SavedFilterName);
-        } catch (...) {
-            command::reportCurrentError(c, where, "GetFieldValues");
-        }
-        try {
-            where.step();
-            c.app.sort("ID", true, {}, true, false);
-        } catch (...) {
-            command::reportCurrentError(c, where, "GetFieldValues");
+        // The view is put back also after an error; each step on its own. Before
+        // the filter was read, the view has not been touched.
+        if (filterSaved) {
+            try {
+                where.step();
+                c.app.filterApply(s.SavedFilterName);
+            } catch (...) {
+                command::reportCurrentError(c, where, "GetFieldValues");
+            }
+            try {
+                where.step();
+                c.app.sort("ID", true, {}, true, false);
+            } catch (...) {
+                command::reportCurrentError(c, where, "GetFieldValues");
+            }
         }
         command::end_prepare(c);
     }
