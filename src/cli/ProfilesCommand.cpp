@@ -5,7 +5,7 @@
 #include "profiles/Module1.h"
 #include "profiles/ProfileData.h"
 #include "profiles/TextCodec.h"
-#include "schedule/ShownText.h"
+#include "host/ShownText.h"
 
 #include <ostream>
 
@@ -25,7 +25,7 @@ int listProfiles(std::ostream& out, std::ostream& err) {
     // terminal, and one the store cannot use says so rather than being
     // listed as if `show` could open it.
     for (const auto& n : names) {
-        out << (foldName(n) == def ? "* " : "  ") << schedule::escapedText(n);
+        out << (foldName(n) == def ? "* " : "  ") << host::escapedText(n);
         if (!ProfileData::isValidName(n)) out << "   (cannot be used: a profile name cannot be empty)";
         out << "\n";
     }
@@ -39,11 +39,11 @@ int showProfile(const std::string& name, std::ostream& out, std::ostream& err) {
     for (const auto& n : names)
         if (foldName(n) == foldName(name)) stored = n;
     if (stored.empty()) {
-        err << "nodrava-cli profiles: no profile \"" << schedule::shownValue(name) << "\" is stored\n";
+        err << "nodrava-cli profiles: no profile \"" << host::shownValue(name) << "\" is stored\n";
         return kExitFailed;
     }
     if (!ProfileData::isValidName(stored)) {
-        err << "nodrava-cli profiles: the profile \"" << schedule::escapedText(stored)
+        err << "nodrava-cli profiles: the profile \"" << host::escapedText(stored)
             << "\" cannot be used: a profile name cannot be empty; rename or delete its key\n";
         return kExitFailed;
     }

@@ -1,6 +1,6 @@
 #include "profiles/ProfileData.h"
 
-#include "schedule/ShownText.h"
+#include "host/ShownText.h"
 
 #include "host/HostError.h"
 #include "host/Vb.h"
@@ -49,7 +49,7 @@ void ProfileData::GetDefault() {
 void ProfileData::ProfileName(const std::string& name) {
     if (!isValidName(name))
         throw host::HostError(host::HostErrorCode::InvalidArgument,
-                              "A profile name cannot be empty or contain a backslash (\\): \"" + schedule::shownValue(name) + "\"");
+                              "A profile name cannot be empty or contain a backslash (\\): \"" + host::shownValue(name) + "\"");
     profileName_ = name;
     Retrieve();
 }

@@ -4,7 +4,7 @@
 #include "host/HostError.h"
 #include "profiles/Module1.h"
 #include "profiles/ProfileData.h"
-#include "schedule/ShownText.h"
+#include "host/ShownText.h"
 
 #include <cstdio>
 #include <fstream>
@@ -242,7 +242,7 @@ void checkProfileName(const std::string& path, std::size_t line) {
         if (foldName(parts[i]) != foldName(profiles[i])) return;
     const std::string& name = parts[profiles.size()];
     if (!ProfileData::isValidName(name))
-        throw RegFileError(line, "A profile name cannot be empty or contain a backslash (\\): \"" + schedule::shownValue(name) +
+        throw RegFileError(line, "A profile name cannot be empty or contain a backslash (\\): \"" + host::shownValue(name) +
                                      "\"; nothing was imported");
 }
 
@@ -299,7 +299,7 @@ std::vector<SetOp> parse(const std::string& text, RegFormat format) {
             }
             checkProfileName(key->second, n);
             if (key->first != Root::CurrentUser)
-                throw RegFileError(n, "the key " + schedule::shownValue(rootName(key->first) + (key->second.empty() ? "" : "\\" + key->second), 200) +
+                throw RegFileError(n, "the key " + host::shownValue(rootName(key->first) + (key->second.empty() ? "" : "\\" + key->second), 200) +
                                           " is outside HKEY_CURRENT_USER; only the current user's keys can be imported"
                                           " and nothing was imported");
             if (remove) {
@@ -384,7 +384,7 @@ std::pair<Root, std::string> parseFullKey(std::string_view fullKey) {
     const std::string_view rootText = fullKey.substr(0, slash);
     const auto root = rootFromName(rootText);
     if (!root)
-        throw RegFileError(0, "unknown root \"" + schedule::shownValue(rootText) +
+        throw RegFileError(0, "unknown root \"" + host::shownValue(rootText) +
                                   "\" (HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE)");
     std::string path = slash == std::string_view::npos ? std::string() : std::string(fullKey.substr(slash + 1));
     return {*root, path};
@@ -393,7 +393,7 @@ std::pair<Root, std::string> parseFullKey(std::string_view fullKey) {
 std::string exportRegText(Store& store, Root root, std::string_view path, RegFormat format) {
     const std::string p(path);
     if (!store.keyExists(root, p))
-        throw RegFileError(0, "no key " + schedule::shownValue(rootName(root) + (p.empty() ? "" : "\\" + p), 200));
+        throw RegFileError(0, "no key " + host::shownValue(rootName(root) + (p.empty() ? "" : "\\" + p), 200));
     std::string out(format == RegFormat::Version5 ? kHeader5 : kHeader4);
     out += "\r\n\r\n";
     exportTree(store, root, p, format, out);

@@ -168,8 +168,8 @@ TEST_P(FaultInjection, EveryHostCallFailsOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachCommand, FaultInjection, ::testing::Range<size_t>(0, commands().size()),
-                         [](const ::testing::TestParamInfo<size_t>& info) {
-                             std::string name = commands()[info.param].name;
+                         [](const ::testing::TestParamInfo<size_t>& p) {
+                             std::string name = commands()[p.param].name;
                              for (char& ch : name)
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return name;
