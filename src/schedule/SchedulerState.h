@@ -78,12 +78,14 @@ struct Shape {
     OptDate projectStart;
     int projectCalendar = -1, criticalSlackLimit = 0, minutesPerDay = 0;
     bool multipleCriticalPaths = false;
-    std::vector<std::pair<int, int>> outline;  // uid, level (and null/active folded in)
+    std::vector<std::pair<int, std::int64_t>> outline;  // uid, level (and null/active/summary folded in)
     friend bool operator==(const Shape&, const Shape&) = default;
 };
 
-inline int outlineKey(const Task& t) {
-    return (t.isNull ? 1000 : 0) + (t.active ? 0 : 2000) + (t.summary ? 4000 : 0) + t.outlineLevel;
+// The level in 64 bits beside the three flags: any level of a file fits, and no
+// level can pass for a flag.
+inline std::int64_t outlineKey(const Task& t) {
+    return static_cast<std::int64_t>(t.outlineLevel) * 8 + (t.isNull ? 1 : 0) + (t.active ? 0 : 2) + (t.summary ? 4 : 0);
 }
 
 inline Shape shapeOf(const Project& p) {

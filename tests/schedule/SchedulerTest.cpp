@@ -371,6 +371,20 @@ TEST(SchedulerTest, OutOfRangeInputIsAClearError) {
     EXPECT_THROW(sched.recalculate(), ScheduleError);
 }
 
+// The outline's change check must hold any level a model can carry (the
+// sanitizer build flags an overflow here).
+TEST(SchedulerTest, TheLargestOutlineLevelIsNoOverflow) {
+    Builder b(at(2018, 10, 22, 8));
+    const int a = b.task("A", kDay);
+    const int c = b.task("Deep", kDay, INT32_MAX);
+    b.link(a, c);
+    Scheduler sched(b.p);
+    sched.recalculate();
+    b[c].outlineLevel = 1;
+    sched.recalculate();
+    EXPECT_TRUE(sameMoment(b[c].start, at(2018, 10, 23, 8)));
+}
+
 TEST(SchedulerTest, RefusesSelfLoopsAndSummaryLinks) {
     Builder b(at(2018, 10, 22, 8));
     const int a = b.task("A", kDay), c = b.task("B", kDay), d = b.task("C", kDay);
