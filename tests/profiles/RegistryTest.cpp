@@ -7,6 +7,7 @@
 #include "profiles/copyRegistry.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <fstream>
@@ -322,6 +323,21 @@ TEST_F(RegistryTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     std::string content((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(content, junk) << "the damaged file is kept as it was";
     EXPECT_NE(notices[0].find(kept[0].string()), std::string::npos) << "the notice names where it went";
+}
+
+// Another program's database that happens to carry our version number.
+TEST_F(RegistryTest, ADatabaseOfOurVersionWithOtherTablesIsSetAside) {
+    std::vector<std::string> notices;
+    setStoreNotice([&](const std::string& t) { notices.push_back(t); });
+    std::filesystem::create_directories(config.storeFile().parent_path());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(config.storeFile().c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE keys(x); PRAGMA user_version = 1;", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    WriteSetting(kModuleName, "Options", "DefaultProfile", "after");
+    EXPECT_EQ(ReadSetting(kModuleName, "Options", "DefaultProfile", "d"), "after");
+    setStoreNotice(nullptr);
+    EXPECT_EQ(notices.size(), 1u);
 }
 
 TEST_F(RegistryTest, CommittedWritesSurviveAKilledWriter) {
