@@ -204,8 +204,10 @@ HostWindow::HostWindow(host::BuiltinApplication& host, QWidget* parent) : QMainW
     }));
     connect(model_, &TaskSheetModel::editRefused, this,
             [this](const QString& reason) { warning()(this, tr("Edit refused"), reason); });
-    connect(sheet_->horizontalHeader(), &QHeaderView::customContextMenuRequested, this, &HostWindow::showHeaderMenu);
-    connect(sheet_->horizontalHeader(), &QHeaderView::sectionMoved, this, &HostWindow::columnMoved);
+    connect(sheet_->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
+            shell::guarded("showHeaderMenu", "HostWindow", [this](const QPoint& pos) { showHeaderMenu(pos); }));
+    connect(sheet_->horizontalHeader(), &QHeaderView::sectionMoved, this,
+            shell::guarded("columnMoved", "HostWindow", [this](int logical, int from, int to) { columnMoved(logical, from, to); }));
     connect(sheet_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
         if (!applyingWidths_) layoutChanged_ = true;
     });

@@ -9,7 +9,9 @@
 
 
 #include <exception>
+#include <cstddef>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -19,13 +21,30 @@ namespace nodrava::shell {
 // called other than through a connection.
 void reportEscaped(std::exception_ptr error, std::string_view procedureName, std::string_view moduleName);
 
+namespace detail {
+// Calls fn with as many of the signal's leading arguments as it takes, as Qt
+// does for a plain slot.
+template <typename Fn, typename Tuple, std::size_t... I>
+constexpr bool takesFirst(std::index_sequence<I...>) {
+    return std::is_invocable_v<Fn&, std::tuple_element_t<I, Tuple>...>;
+}
+template <std::size_t N, typename Fn, typename Tuple>
+void callFirst(Fn& fn, Tuple& args) {
+    if constexpr (takesFirst<Fn, Tuple>(std::make_index_sequence<N>{}))
+        [&]<std::size_t... I>(std::index_sequence<I...>) { fn(std::get<I>(args)...); }(std::make_index_sequence<N>{});
+    else if constexpr (N > 0)
+        callFirst<N - 1>(fn, args);
+    else
+        static_assert(N > 0, "the handler takes none of the signal's arguments");
+}
+}  // namespace detail
+
 template <typename Fn>
 auto guarded(std::string procedureName, std::string moduleName, Fn fn) {
-    return [procedure = std::move(procedureName), module = std::move(moduleName), fn = std::move(fn)](auto&&... args) {
+    return [procedure = std::move(procedureName), module = std::move(moduleName), fn = std::move(fn)](auto&&... args) mutable {
         try {
-            // Handlers take the signal's arguments or none.
-            if constexpr (std::is_invocable_v<Fn&, decltype(args)...>) fn(std::forward<decltype(args)>(args)...);
-            else fn();
+            auto all = std::forward_as_tuple(std::forward<decltype(args)>(args)...);
+            detail::callFirst<sizeof...(args)>(fn, all);
         } catch (...) {
             reportEscaped(std::current_exception(), procedure, module);
         }
