@@ -113,8 +113,8 @@ void btnTraceBetween_Click(MainContext& c) {
         where.step();
         TraceBetween(c, host::vb::cLng(s.startID), host::vb::cLng(s.endID));
         where.step();
-        prepared = false;
         command::end_prepare(c);
+        prepared = false;  // only now: an end_prepare that failed is taken again below
         c.app.setStatusBar("");
         c.ui.showMessage("Process Complete", false);
     } catch (...) {

@@ -4,6 +4,8 @@
 #include "host/HostError.h"
 #include "host/Vb.h"
 
+#include <exception>
+
 namespace nodrava::command {
 
 using host::HostError;
@@ -38,9 +40,21 @@ void prepare(MainContext& c) {
 }
 
 void end_prepare(MainContext& c) {
-    c.app.setCalculation(c.state.SavedCalculation);
-    c.app.setScreenUpdating(true);
+    // Every step is taken even when one fails, so the window never stays
+    // disabled behind a host that refused one call; the first failure is passed on.
+    std::exception_ptr first;
+    try {
+        c.app.setCalculation(c.state.SavedCalculation);
+    } catch (...) {
+        first = std::current_exception();
+    }
+    try {
+        c.app.setScreenUpdating(true);
+    } catch (...) {
+        if (!first) first = std::current_exception();
+    }
     if (c.setWindowBusy) c.setWindowBusy(false);
+    if (first) std::rethrow_exception(first);
 }
 
 bool InGanttMode(MainContext& c) {

@@ -4,6 +4,7 @@
 // error was reported.
 
 #include "EventsFixture.h"
+#include "between/TraceBetween.h"
 #include "events/MilestoneRelease.h"
 #include "events/Retrieval.h"
 #include "host/FaultyHost.h"
@@ -93,6 +94,13 @@ std::vector<Command> commands() {
              f.state.chkTotalSlackTrace = true;
          },
          tracerun::btnTraceOneWay_Click},
+        {"trace between",
+         [](EventsFixture& f) {
+             withList(f);
+             f.state.startID = "2";
+             f.state.endID = f.state.lstView.back().id;
+         },
+         between::btnTraceBetween_Click},
         {"release", prepareWindow, events::Release_Milestone, true},
         {"restore",
          [](EventsFixture& f) {
@@ -140,11 +148,14 @@ TEST_P(FaultInjection, EveryHostCallFailsOnce) {
             EXPECT_EQ(f.app.calculation(), calculationBefore);
             EXPECT_EQ(f.app.screenUpdating(), screenBefore);
             EXPECT_FALSE(busy) << "window enabled, pointer back";
-            // Probes turn every error into their answer, and expanding the
-            // outline is a courtesy: a fault there is no error to report.
+            // Probes turn every error into their answer (then the command says
+            // what that answer means, or goes on), and expanding the outline is
+            // a courtesy: a fault there is no error to report. Anything else is
+            // reported exactly once.
             static const std::set<std::string> quiet = {"selectAll", "selectSheet", "activeSelectionTasks",
                                                         "outlineShowAllTasks", "editModeProbe"};
-            EXPECT_EQ(f.ui.errors.size(), quiet.count(plan.where) && f.ui.errors.empty() ? 0u : 1u);
+            const bool answered = f.ui.errors.empty() && (quiet.count(plan.where) || !f.ui.messages.empty());
+            EXPECT_EQ(f.ui.errors.size(), answered ? 0u : 1u);
             std::string reports;
             for (const auto& e : f.ui.errors) reports += e.procedure + " line " + e.line + ": " + e.description + "; ";
             SCOPED_TRACE("reported: " + reports);
