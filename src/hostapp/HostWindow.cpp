@@ -802,10 +802,12 @@ void HostWindow::refreshRows() {
     std::vector<int> rows;
     if (project && host_.view()) rows = host_.view()->rows();
     const QModelIndex current = sheet_->currentIndex();
-    const int currentTask = model_->taskIndexAt(current.row());
+    const bool sameProject = model_->project() == project && project;
+    // After another file was opened the model still points at the schedule
+    // that was closed: nothing of it may be read any more.
+    const int currentTask = sameProject ? model_->taskIndexAt(current.row()) : -1;
     const int currentColumn = current.column();
     const int scroll = sheet_->verticalScrollBar()->value();
-    const bool sameProject = model_->project() == project && project;
     std::map<QString, int> widths;
     if (sameProject) {
         for (int c = 0; c < static_cast<int>(model_->columns().size()); ++c)
