@@ -127,6 +127,7 @@ public:
     int columnCount() const;                                            // last used column + 1
     const std::optional<CellFormat>& columnFormat(int column) const;
     int columnWidth(int column) const;   // 0 = default width
+    bool columnBestFit(int column) const;   // width set by autoFitColumns
     int frozenRows() const { return frozenRows_; }
     int frozenColumns() const { return frozenColumns_; }
     int selectedRow() const { return selRow_; }
@@ -144,6 +145,7 @@ private:
     std::vector<std::vector<Slot>> rows_;
     std::vector<std::optional<CellFormat>> columnFormats_;
     std::vector<int> widths_;
+    std::vector<bool> bestFit_;
     int frozenRows_ = 0, frozenColumns_ = 0;
     int selRow_ = 0, selColumn_ = 0;
 };
