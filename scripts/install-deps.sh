@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick fonts-dejavu-core
   python3 python3-networkx
+  python3-xlrd libreoffice-calc-nogui
   xdg-utils
 )
 
