@@ -58,7 +58,10 @@ void replaceFile(const std::string& path, const Bytes& data) {
     }
 
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string tmp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".XXXXXX";
+    std::string tmp = (dir / name).string();
     const int fd = ::mkstemp(tmp.data());   // created exclusively, never an existing file
     if (fd < 0) throw failure(std::strerror(errno));
     mode_t mode;
