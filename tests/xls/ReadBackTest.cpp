@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
+
 using namespace nodrava::xls;
 using namespace xlstest;
 
@@ -197,4 +200,20 @@ TEST(XlsReadBack, LibreOfficeShowsTheSameValuesTheFrozenRowAndTheSelection) {
     EXPECT_NE(sheetXml.find("ySplit=\"1\""), std::string::npos) << sheetXml.substr(0, 2000);
     EXPECT_NE(sheetXml.find("state=\"frozen\""), std::string::npos);
     EXPECT_NE(sheetXml.find("activeCell=\"A2\""), std::string::npos);
+
+    // Columns A:H carry a bordered style of their own, so rows never written show the grid too.
+    const std::string styles = readZipMember(*xlsx, "xl/styles.xml");
+    std::vector<std::string> xfs;
+    const std::string cellXfs = styles.substr(styles.find("<cellXfs"));
+    for (std::size_t p = cellXfs.find("<xf "); p != std::string::npos && p < cellXfs.find("</cellXfs>");
+         p = cellXfs.find("<xf ", p + 1))
+        xfs.push_back(cellXfs.substr(p, cellXfs.find('>', p) - p));
+    const std::regex col("<col [^>]*min=\"([0-9]+)\"[^>]*style=\"([0-9]+)\"|<col [^>]*style=\"([0-9]+)\"[^>]*min=\"([0-9]+)\"");
+    std::set<int> bordered;
+    for (std::sregex_iterator it(sheetXml.begin(), sheetXml.end(), col), end; it != end; ++it) {
+        const int min = std::stoi((*it)[1].matched ? (*it)[1].str() : (*it)[4].str());
+        const std::size_t style = std::stoul((*it)[2].matched ? (*it)[2].str() : (*it)[3].str());
+        if (style < xfs.size() && xfs[style].find("borderId=\"0\"") == std::string::npos) bordered.insert(min);
+    }
+    EXPECT_EQ(bordered, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
