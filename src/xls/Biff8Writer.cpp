@@ -212,10 +212,12 @@ void addView(RecordStream& out, const Sheet& sheet, bool active) {
     w.u16(grbit).u16(0).u16(0).u16(0x40).u16(0).u16(0).u16(0).u32(0);
     out.add(kWindow2, w);
 
-    // Pane numbers: 0 bottom-right, 1 top-right, 2 bottom-left, 3 top-left.
-    unsigned activePane = 3;
+    // Pane numbers: 0 bottom-right, 1 top-right, 2 bottom-left, 3 top-left. The
+    // active pane is the one that holds the selected cell.
+    const bool below = fr > 0 && sheet.selectedRow() >= fr;
+    const bool right = fc > 0 && sheet.selectedColumn() >= fc;
+    const unsigned activePane = below ? (right ? 0 : 2) : (right ? 1 : 3);
     if (frozen) {
-        activePane = fr > 0 && fc > 0 ? 0 : (fr > 0 ? 2 : 1);
         RecordData p;
         p.u16(fc).u16(fr).u16(fr).u16(fc).u8(activePane).u8(0);
         out.add(kPane, p);

@@ -34,12 +34,14 @@ void replaceFile(const std::string& path, const Bytes& data) {
     };
     if (path.empty()) throw XlsError("cannot save the workbook: no file name was given");
 
+    // A link is followed to the file it names, even one not there yet.
     fs::path target(path);
     std::error_code ec;
-    if (fs::is_symlink(target, ec)) {
-        const fs::path resolved = fs::weakly_canonical(target, ec);
+    for (int hops = 0; fs::is_symlink(target, ec); ++hops) {
+        if (hops == 40) throw failure("too many levels of links");
+        const fs::path next = fs::read_symlink(target, ec);
         if (ec) throw failure(ec.message());
-        target = resolved;
+        target = next.is_absolute() ? next : target.parent_path() / next;
     }
     struct stat st{};
     const bool exists = ::stat(target.c_str(), &st) == 0;

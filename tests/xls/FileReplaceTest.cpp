@@ -47,6 +47,13 @@ TEST(XlsSave, ReplacesAnEarlierReportKeepingItsModeAndLink) {
     ASSERT_EQ(::stat(real.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(entries(dir.path), 2u) << "no temporary file left behind";
+
+    // A link to a file not yet there makes that file.
+    const std::string dangling = dir.file("next.xls");
+    fs::create_symlink("made.xls", dangling);
+    smallBook().save(dangling);
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(readContainer(dir.file("made.xls")).streams, std::vector<std::string>{"Workbook"});
 }
 
 TEST(XlsSave, AFailedSaveNamesTheFileAndChangesNothing) {

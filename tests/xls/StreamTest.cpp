@@ -156,3 +156,42 @@ TEST(XlsStream, RecordsSheetOffsetsAndStringIndexAgree) {
         EXPECT_EQ(at - holder->offset, back) << "bucket " << b;
     }
 }
+
+TEST(XlsStream, FrozenPanesAndSelectionAsTheViewRecordsHoldThem) {
+    struct Case {
+        int frozenRows, frozenColumns, row, column;
+        std::vector<Bytes> expected;   // PANE (if any), then each SELECTION
+        unsigned window2;
+    } cases[] = {
+        // The report: row 1 frozen, A2 selected in the lower pane.
+        {1, 0, 1, 0,
+         {{0, 0, 1, 0, 1, 0, 0, 0, 2, 0},
+          {3, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0},
+          {2, 1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0, 0, 0}},
+         0x07BE},
+        {0, 0, 4, 2, {{3, 4, 0, 2, 0, 0, 0, 1, 0, 4, 0, 4, 0, 2, 2}}, 0x06B6},
+        {1, 0, 0, 1,
+         {{0, 0, 1, 0, 1, 0, 0, 0, 3, 0}, {3, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 1}},
+         0x07BE},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        Workbook book;
+        Sheet& s = book.addSheet("View");
+        s.setNumber(0, 0, 1);
+        s.freezePanes(c.frozenRows, c.frozenColumns);
+        s.select(c.row, c.column);
+        book.save(dir.file("view.xls"));
+        std::vector<Bytes> got;
+        unsigned window2 = 0;
+        bool inSheet = false;
+        for (const Record& r : readRecords(readContainer(dir.file("view.xls")).workbook)) {
+            if (r.id == 0x0809) inSheet = u16At(r.data, 2) == 0x0010;
+            if (!inSheet) continue;
+            if (r.id == 0x023E) window2 = u16At(r.data, 0);
+            if (r.id == 0x0041 || r.id == 0x001D) got.push_back(r.data);
+        }
+        EXPECT_EQ(got, c.expected) << c.frozenRows << "," << c.row << "," << c.column;
+        EXPECT_EQ(window2, c.window2);
+    }
+}
