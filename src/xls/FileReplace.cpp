@@ -46,6 +46,8 @@ void replaceFile(const std::string& path, const Bytes& data) {
     struct stat st{};
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) throw failure("it is a folder");
+    // Read-only by its permission bits is refused even for root, who could write it.
+    if (exists && (st.st_mode & 0222) == 0) throw failure("the file is read-only");
     if (exists && ::access(target.c_str(), W_OK) != 0) throw failure(std::strerror(errno));
 
     if (exists && !S_ISREG(st.st_mode)) {

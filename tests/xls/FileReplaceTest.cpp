@@ -84,12 +84,16 @@ TEST(XlsSave, AFailedSaveNamesTheFileAndChangesNothing) {
 }
 
 TEST(XlsSave, AFileTheUserMayNotWriteIsRefused) {
-    if (::geteuid() == 0) GTEST_SKIP() << "running as root, every file is writable";
     TempDir dir;
     const std::string path = dir.file("locked.xls");
     writeText(path, "keep me");
     ::chmod(path.c_str(), 0444);
-    EXPECT_THROW(smallBook().save(path), XlsError);
+    try {
+        smallBook().save(path);
+        ADD_FAILURE() << "a read-only file was replaced";
+    } catch (const XlsError& e) {
+        EXPECT_NE(std::string(e.what()).find("read-only"), std::string::npos) << e.what();
+    }
     EXPECT_EQ(readText(path), "keep me");
 }
 
