@@ -153,13 +153,15 @@ private:
 class Workbook {
 public:
     // Sheet names: 1 to 31 characters, none of : \ / ? * [ ], unique without
-    // regard to case. The first sheet is the one shown.
+    // regard to case, not starting or ending with an apostrophe. The first
+    // sheet is the one shown.
     Sheet& addSheet(std::string name);
     const std::vector<std::unique_ptr<Sheet>>& sheets() const { return sheets_; }
 
     // Writes an Excel 97-2003 workbook (BIFF8 in an OLE2 compound file). The
     // file is written beside the target under a new name and renamed over it, so
-    // a failure leaves the target as it was. Throws XlsError saying why.
+    // a failure leaves the target as it was; a link is followed, a read-only
+    // file refused. Throws XlsError naming the file and saying why.
     void save(const std::string& path) const;
 
 private:
