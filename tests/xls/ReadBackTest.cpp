@@ -134,11 +134,12 @@ TEST(XlsReadBack, ReportWithoutRemovalColumnStopsAtG) {
 }
 
 // Enough distinct text to need many CONTINUE records, with strings that are
-// split one byte and two bytes a character, and pairs of UTF-16 halves.
-TEST(XlsReadBack, LargeStringTableReadsBackWhole) {
+// split one byte and two bytes a character, and pairs of UTF-16 halves; the
+// second sheet shares the string table and is found through its offset.
+TEST(XlsReadBack, LargeStringTableReadsBackWholeOnTwoSheets) {
     TempDir dir;
     Workbook book;
-    Sheet& s = book.addSheet("Many names");
+    Sheet* sheets[] = {&book.addSheet("Many names"), &book.addSheet("Many names (2)")};
     std::vector<std::string> texts;
     for (int i = 0; i < 3000; ++i) {
         std::string t = "Task " + std::to_string(i) + " ";
@@ -149,8 +150,8 @@ TEST(XlsReadBack, LargeStringTableReadsBackWhole) {
         default: t += "😀 emoji 😀 " + std::string(i % 211, 'z'); break;
         }
         texts.push_back(t);
-        s.setText(i, 0, t);
-        s.setNumber(i, 1, i + 0.5);
+        sheets[i / 1500]->setText(i % 1500, 0, t);
+        sheets[i / 1500]->setNumber(i % 1500, 1, i + 0.5);
     }
     const std::string path = dir.file("many.xls");
     book.save(path);
@@ -158,11 +159,15 @@ TEST(XlsReadBack, LargeStringTableReadsBackWhole) {
     std::string whyNot;
     const auto read = readWithXlrd(path, whyNot);
     if (!read) GTEST_SKIP() << whyNot;
-    const XlrdSheet& r = read->sheets.at(0);
-    ASSERT_EQ(r.nrows, 3000);
+    ASSERT_EQ(read->sheets.size(), 2u);
+    EXPECT_EQ(read->sheets[1].name, "Many names (2)");
+    EXPECT_EQ(read->sheets[0].selected, 1);
+    EXPECT_EQ(read->sheets[1].selected, 0) << "only the first sheet is shown";
     for (int i = 0; i < 3000; ++i) {
-        ASSERT_EQ(r.cells.at({i, 0}).value, texts[i]) << "row " << i;
-        ASSERT_EQ(r.cells.at({i, 1}).value, std::to_string(i) + ".5") << "row " << i;
+        const XlrdSheet& r = read->sheets[i / 1500];
+        ASSERT_EQ(r.nrows, 1500);
+        ASSERT_EQ(r.cells.at({i % 1500, 0}).value, texts[i]) << "text " << i;
+        ASSERT_EQ(r.cells.at({i % 1500, 1}).value, std::to_string(i) + ".5") << "number " << i;
     }
 }
 
