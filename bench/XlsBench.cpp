@@ -1,7 +1,8 @@
 // A workbook laid out as the redundant-link report writes it, 10,000 link rows
 // of 8 columns in the order the analysis finds them (not sorted): the whole
 // report (cells, formats, sort, fitted widths, file on disk), and its two halves,
-// building the sheet and saving a built one.
+// building the sheet and saving a built one. The whole report also on a full
+// sheet of 65,535 rows, to show how it grows.
 
 #include "xls/Workbook.h"
 
@@ -17,7 +18,7 @@ using namespace nodrava::xls;
 
 namespace {
 
-constexpr int kRows = 10000;
+constexpr int kMostRows = 65535;
 
 struct Link {
     int fromId, toId;
@@ -32,12 +33,16 @@ const std::vector<Link>& links() {
         std::mt19937 rng(11);
         std::vector<Link> out;
         auto name = [&](int id) {
-            std::string n = "T" + std::to_string(id);
+            std::string n = "T";
+            n += std::to_string(id);
             const int count = 2 + static_cast<int>(rng() % 6);
-            for (int k = 0; k < count; ++k) n += std::string(" ") + words[rng() % std::size(words)];
+            for (int k = 0; k < count; ++k) {
+                n += ' ';
+                n += words[rng() % std::size(words)];
+            }
             return n;
         };
-        for (int i = 0; i < kRows; ++i) {
+        for (int i = 0; i < kMostRows; ++i) {
             const int to = 2 + static_cast<int>(rng() % 100000);
             const int from = 1 + static_cast<int>(rng() % (to - 1));
             out.push_back({from, to, name(from), name(to), rng() % 2 == 0});
@@ -47,7 +52,7 @@ const std::vector<Link>& links() {
     return rows;
 }
 
-void buildReport(Workbook& book) {
+void buildReport(Workbook& book, int rows = 10000) {
     Sheet& s = book.addSheet("Redundant Links");
     const char* headers[] = {"From ID", "From UID", "From Name", nullptr, "To ID", "To UID", "To Name", "Link Removed"};
     for (int c = 0; c < 8; ++c)
@@ -58,8 +63,8 @@ void buildReport(Workbook& book) {
     s.setFill(Range(0, 4, 0, 7), 6);
     s.setBold(Range(0, 4, 0, 7), true);
     s.freezePanes(1, 0);
-    int r = 1;
-    for (const Link& l : links()) {
+    for (int r = 1; r <= rows; ++r) {
+        const Link& l = links()[r - 1];
         s.setNumber(r, 0, l.fromId);
         s.setNumber(r, 1, l.fromId + 1000);
         s.setText(r, 2, l.fromName);
@@ -68,7 +73,6 @@ void buildReport(Workbook& book) {
         s.setNumber(r, 5, l.toId + 1000);
         s.setText(r, 6, l.toName);
         s.setBoolean(r, 7, l.removed);
-        ++r;
     }
     s.sort(Range::all(), 0, 4, true);
     s.autoFitColumns();
@@ -84,12 +88,12 @@ std::string target() {
 void BM_ReportWorkbook_BuildAndSave(benchmark::State& state) {
     for (auto _ : state) {
         Workbook book;
-        buildReport(book);
+        buildReport(book, static_cast<int>(state.range(0)));
         book.save(target());
     }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(target()));
 }
-BENCHMARK(BM_ReportWorkbook_BuildAndSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportWorkbook_BuildAndSave)->Arg(10000)->Arg(kMostRows)->Unit(benchmark::kMillisecond);
 
 void BM_ReportWorkbook_BuildOnly(benchmark::State& state) {
     for (auto _ : state) {
