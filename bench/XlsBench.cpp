@@ -8,11 +8,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
-#include <unistd.h>
 
 using namespace nodrava::xls;
 
@@ -28,8 +28,8 @@ struct Link {
 
 const std::vector<Link>& links() {
     static const std::vector<Link> rows = [] {
-        const char* words[] = {"Pour", "slab", "level", "Install", "façade", "panels", "Cure", "Inspect",
-                               "Übergabe", "north", "wing", "formwork", "MEP", "rough-in", "Commission"};
+        const char* words[] = {"Pour",     "slab",  "level", "Install",  "façade", "panels",   "Cure",      "Inspect",
+                               "Übergabe", "north", "wing",  "formwork", "MEP",    "rough-in", "Commission"};
         std::mt19937 rng(11);
         std::vector<Link> out;
         auto name = [&](int id) {

@@ -10,25 +10,72 @@ namespace nodrava::xls {
 namespace {
 
 enum : unsigned {
-    kBof = 0x0809, kEof = 0x000A, kInterfaceHdr = 0x00E1, kMms = 0x00C1, kInterfaceEnd = 0x00E2,
-    kWriteAccess = 0x005C, kCodePage = 0x0042, kDsf = 0x0161, kRrTabId = 0x013D, kWinProtect = 0x0019,
-    kProtect = 0x0012, kPassword = 0x0013, kProt4Rev = 0x01AF, kProt4RevPass = 0x01BC, kWindow1 = 0x003D,
-    kBackup = 0x0040, kHideObj = 0x008D, kDate1904 = 0x0022, kCalcPrecision = 0x000E, kRefreshAll = 0x01B7,
-    kBookBool = 0x00DA, kFont = 0x0031, kXf = 0x00E0, kStyle = 0x0293, kUsesElfs = 0x0160,
-    kBoundSheet = 0x0085, kCountry = 0x008C, kSst = 0x00FC, kContinue = 0x003C, kExtSst = 0x00FF,
-    kCalcMode = 0x000D, kCalcCount = 0x000C, kCalcRefMode = 0x000F, kCalcIter = 0x0011, kCalcDelta = 0x0010,
-    kCalcSaveRecalc = 0x005F, kPrintRowCol = 0x002A, kPrintGrid = 0x002B, kGridSet = 0x0082, kGuts = 0x0080,
-    kDefaultRowHeight = 0x0225, kWsBool = 0x0081, kHeader = 0x0014, kFooter = 0x0015, kHCenter = 0x0083,
-    kVCenter = 0x0084, kSetup = 0x00A1, kDefColWidth = 0x0055, kColInfo = 0x007D, kDimensions = 0x0200,
-    kRow = 0x0208, kBlank = 0x0201, kNumber = 0x0203, kRk = 0x027E, kLabelSst = 0x00FD, kBoolErr = 0x0205,
-    kWindow2 = 0x023E, kPane = 0x0041, kSelection = 0x001D,
+    kBof = 0x0809,
+    kEof = 0x000A,
+    kInterfaceHdr = 0x00E1,
+    kMms = 0x00C1,
+    kInterfaceEnd = 0x00E2,
+    kWriteAccess = 0x005C,
+    kCodePage = 0x0042,
+    kDsf = 0x0161,
+    kRrTabId = 0x013D,
+    kWinProtect = 0x0019,
+    kProtect = 0x0012,
+    kPassword = 0x0013,
+    kProt4Rev = 0x01AF,
+    kProt4RevPass = 0x01BC,
+    kWindow1 = 0x003D,
+    kBackup = 0x0040,
+    kHideObj = 0x008D,
+    kDate1904 = 0x0022,
+    kCalcPrecision = 0x000E,
+    kRefreshAll = 0x01B7,
+    kBookBool = 0x00DA,
+    kFont = 0x0031,
+    kXf = 0x00E0,
+    kStyle = 0x0293,
+    kUsesElfs = 0x0160,
+    kBoundSheet = 0x0085,
+    kCountry = 0x008C,
+    kSst = 0x00FC,
+    kContinue = 0x003C,
+    kExtSst = 0x00FF,
+    kCalcMode = 0x000D,
+    kCalcCount = 0x000C,
+    kCalcRefMode = 0x000F,
+    kCalcIter = 0x0011,
+    kCalcDelta = 0x0010,
+    kCalcSaveRecalc = 0x005F,
+    kPrintRowCol = 0x002A,
+    kPrintGrid = 0x002B,
+    kGridSet = 0x0082,
+    kGuts = 0x0080,
+    kDefaultRowHeight = 0x0225,
+    kWsBool = 0x0081,
+    kHeader = 0x0014,
+    kFooter = 0x0015,
+    kHCenter = 0x0083,
+    kVCenter = 0x0084,
+    kSetup = 0x00A1,
+    kDefColWidth = 0x0055,
+    kColInfo = 0x007D,
+    kDimensions = 0x0200,
+    kRow = 0x0208,
+    kBlank = 0x0201,
+    kNumber = 0x0203,
+    kRk = 0x027E,
+    kLabelSst = 0x00FD,
+    kBoolErr = 0x0205,
+    kWindow2 = 0x023E,
+    kPane = 0x0041,
+    kSelection = 0x001D,
 };
 
 constexpr unsigned kDefaultCellXf = 15;
 constexpr unsigned kFirstOwnXf = 16;
-constexpr unsigned kBoldFont = 5;   // font index 4 does not exist in the file format
+constexpr unsigned kBoldFont = 5;  // font index 4 does not exist in the file format
 constexpr unsigned kAutomatic = 64;
-constexpr int kDefaultColumnWidth = 2340;   // 8.43 characters, the width of DEFCOLWIDTH 8
+constexpr int kDefaultColumnWidth = 2340;  // 8.43 characters, the width of DEFCOLWIDTH 8
 
 RecordData u16Data(unsigned v) { return RecordData().u16(v); }
 
@@ -40,7 +87,8 @@ public:
         const std::uint32_t key = (f.bold ? 1u : 0u) | (static_cast<unsigned>(f.fillColour) << 1) | (f.borders << 8);
         auto [it, fresh] = index_.try_emplace(key, static_cast<unsigned>(formats.size()));
         if (fresh) formats.push_back(f);
-        if (kFirstOwnXf + formats.size() > 4050) throw XlsError("the workbook has more cell formats than a file can hold");
+        if (kFirstOwnXf + formats.size() > 4050)
+            throw XlsError("the workbook has more cell formats than a file can hold");
         return kFirstOwnXf + it->second;
     }
     std::vector<CellFormat> formats;
@@ -72,9 +120,9 @@ RecordData xfRecord(const CellFormat& f) {
     if (b & kEdgeRight) lines |= (1u << 4) | (kAutomatic << 23);
     if (b & kEdgeTop) lines |= 1u << 8, more |= kAutomatic;
     if (b & kEdgeBottom) lines |= 1u << 12, more |= kAutomatic << 7;
-    unsigned colours = kAutomatic | (65u << 7);   // no fill: automatic pattern and background
+    unsigned colours = kAutomatic | (65u << 7);  // no fill: automatic pattern and background
     if (f.fillColour) {
-        more |= 1u << 26;   // solid pattern
+        more |= 1u << 26;  // solid pattern
         // The colour index counts from 1 in the program; the file's palette entries start at 8.
         colours = static_cast<unsigned>(f.fillColour + 7) | (kAutomatic << 7);
     }
@@ -103,11 +151,11 @@ void addStrings(RecordStream& out, const StringTable& table) {
     const std::size_t unique = table.strings.size();
     const std::size_t perBucket = std::max<std::size_t>(8, (unique + 127) / 128);
     struct BucketStart {
-        std::size_t recordAt;   // stream offset of the record's header
+        std::size_t recordAt;  // stream offset of the record's header
         std::size_t dataOffset;
     };
     std::vector<BucketStart> buckets;
-    std::vector<std::size_t> pending;   // data offsets of bucket starts in the current record
+    std::vector<std::size_t> pending;  // data offsets of bucket starts in the current record
     bool first = true;
     RecordData cur;
     cur.u32(table.total).u32(static_cast<std::uint32_t>(unique));
@@ -133,7 +181,7 @@ void addStrings(RecordStream& out, const StringTable& table) {
             if (fit > 0 && pos + fit < s.size() && s[pos + fit - 1] >= 0xD800 && s[pos + fit - 1] <= 0xDBFF) --fit;
             if (fit == 0) {
                 flush();
-                cur.u8(wide ? 1 : 0);   // a string carried on repeats its width flag
+                cur.u8(wide ? 1 : 0);  // a string carried on repeats its width flag
                 continue;
             }
             cur.chars(s, wide, pos, fit);
@@ -145,7 +193,9 @@ void addStrings(RecordStream& out, const StringTable& table) {
     RecordData ext;
     ext.u16(static_cast<unsigned>(perBucket));
     for (const auto& b : buckets)
-        ext.u32(static_cast<std::uint32_t>(b.recordAt + 4 + b.dataOffset)).u16(static_cast<unsigned>(4 + b.dataOffset)).u16(0);
+        ext.u32(static_cast<std::uint32_t>(b.recordAt + 4 + b.dataOffset))
+            .u16(static_cast<unsigned>(4 + b.dataOffset))
+            .u16(0);
     out.add(kExtSst, ext);
 }
 
@@ -205,9 +255,9 @@ void addColumns(RecordStream& out, const Sheet& sheet, FormatTable& formats) {
 void addView(RecordStream& out, const Sheet& sheet, bool active) {
     const int fr = sheet.frozenRows(), fc = sheet.frozenColumns();
     const bool frozen = fr > 0 || fc > 0;
-    unsigned grbit = 0x00B6;   // gridlines, headings, zeros, default gridline colour, outline symbols
+    unsigned grbit = 0x00B6;  // gridlines, headings, zeros, default gridline colour, outline symbols
     if (frozen) grbit |= 0x0108;
-    if (active) grbit |= 0x0600;   // tab selected, sheet shown
+    if (active) grbit |= 0x0600;  // tab selected, sheet shown
     RecordData w;
     w.u16(grbit).u16(0).u16(0).u16(0x40).u16(0).u16(0).u16(0).u32(0);
     out.add(kWindow2, w);

@@ -17,7 +17,8 @@ struct Unref {
         if (p) g_object_unref(p);
     }
 };
-template <class T> using Ref = std::unique_ptr<T, Unref>;
+template <class T>
+using Ref = std::unique_ptr<T, Unref>;
 
 std::string why(GsfOutput* out) {
     const GError* e = gsf_output_error(out);

@@ -2,12 +2,12 @@
 
 #include "xls/Workbook.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 
 namespace nodrava::xls {
 namespace fs = std::filesystem;
@@ -43,7 +43,7 @@ void replaceFile(const std::string& path, const Bytes& data) {
         if (ec) throw failure(ec.message());
         target = next.is_absolute() ? next : target.parent_path() / next;
     }
-    struct stat st{};
+    struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) throw failure("it is a folder");
     // Read-only by its permission bits is refused even for root, who could write it.
@@ -66,7 +66,7 @@ void replaceFile(const std::string& path, const Bytes& data) {
     name += target.filename().string();
     name += ".XXXXXX";
     std::string tmp = (dir / name).string();
-    const int fd = ::mkstemp(tmp.data());   // created exclusively, never an existing file
+    const int fd = ::mkstemp(tmp.data());  // created exclusively, never an existing file
     if (fd < 0) throw failure(std::strerror(errno));
     mode_t mode;
     if (exists) {

@@ -27,7 +27,8 @@ public:
         return u32(static_cast<std::uint32_t>(bits)).u32(static_cast<std::uint32_t>(bits >> 32));
     }
     // The characters of a string: one byte each when every unit fits, else UTF-16LE.
-    RecordData& chars(const std::u16string& s, bool wide, std::size_t from = 0, std::size_t count = std::u16string::npos) {
+    RecordData& chars(const std::u16string& s, bool wide, std::size_t from = 0,
+                      std::size_t count = std::u16string::npos) {
         const std::size_t end = count == std::u16string::npos ? s.size() : from + count;
         for (std::size_t i = from; i < end; ++i) wide ? u16(s[i]) : u8(s[i]);
         return *this;

@@ -22,8 +22,7 @@ void checkCell(int row, int column) {
 void checkRange(const Range& r) {
     checkCell(r.firstRow, r.firstColumn);
     checkCell(r.lastRow, r.lastColumn);
-    if (r.firstRow > r.lastRow || r.firstColumn > r.lastColumn)
-        throw XlsError("a range must not end before it starts");
+    if (r.firstRow > r.lastRow || r.firstColumn > r.lastColumn) throw XlsError("a range must not end before it starts");
 }
 
 bool wholeColumns(const Range& r) { return r.firstRow == 0 && r.lastRow == kMaxRows - 1; }
@@ -164,8 +163,7 @@ void Sheet::setBorders(const Range& range, unsigned lines) {
 
 void Sheet::setFill(const Range& range, int colourIndex) {
     if (colourIndex < 0 || colourIndex > 56)
-        throw XlsError("a fill colour is a colour index from 1 to 56 (0 for none), not " +
-                       std::to_string(colourIndex));
+        throw XlsError("a fill colour is a colour index from 1 to 56 (0 for none), not " + std::to_string(colourIndex));
     forEachFormat(range, [&](CellFormat f, int, int) {
         f.fillColour = colourIndex;
         return f;
@@ -225,10 +223,10 @@ void Sheet::sort(const Range& range, int key1, int key2, bool header) {
     auto compare = [](const Key& a, const Key& b) {
         if (a.rank != b.rank) return a.rank < b.rank ? -1 : 1;
         switch (a.rank) {
-        case 0: return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
-        case 1: return compareText(a.text, b.text);
-        case 2: return a.flag == b.flag ? 0 : (a.flag ? 1 : -1);
-        default: return 0;
+            case 0: return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
+            case 1: return compareText(a.text, b.text);
+            case 2: return a.flag == b.flag ? 0 : (a.flag ? 1 : -1);
+            default: return 0;
         }
     };
     std::vector<int> order(count);
@@ -285,7 +283,7 @@ void Sheet::autoFitColumns() {
             widest[c] = std::max(widest[c], textPixels(toUtf16(shown), cell.format.bold));
         }
     for (int c = 0; c < kMaxColumns; ++c) {
-        if (widest[c] < 0) continue;   // nothing shown: the width stays
+        if (widest[c] < 0) continue;  // nothing shown: the width stays
         widths_[c] = columnWidthFor(widest[c]);
         bestFit_[c] = true;
     }

@@ -21,20 +21,18 @@ bool sameName(const std::u16string& a, const std::u16string& b) {
 
 Sheet& Workbook::addSheet(std::string name) {
     const std::u16string units = toUtf16(name);
-    if (units.empty() || units.size() > 31)
-        throw XlsError("a sheet name has 1 to 31 characters: \"" + name + "\"");
+    if (units.empty() || units.size() > 31) throw XlsError("a sheet name has 1 to 31 characters: \"" + name + "\"");
     if (units.find_first_of(u":\\/?*[]") != std::u16string::npos)
         throw XlsError("a sheet name cannot hold any of : \\ / ? * [ ]: \"" + name + "\"");
     if (units.front() == u'\'' || units.back() == u'\'')
         throw XlsError("a sheet name cannot begin or end with an apostrophe: \"" + name + "\"");
     for (const auto& sheet : sheets_)
-        if (sameName(toUtf16(sheet->name()), units)) throw XlsError("the workbook already has a sheet \"" + name + "\"");
+        if (sameName(toUtf16(sheet->name()), units))
+            throw XlsError("the workbook already has a sheet \"" + name + "\"");
     sheets_.push_back(std::make_unique<Sheet>(std::move(name)));
     return *sheets_.back();
 }
 
-void Workbook::save(const std::string& path) const {
-    replaceFile(path, compoundFile(biff8Stream(*this)));
-}
+void Workbook::save(const std::string& path) const { replaceFile(path, compoundFile(biff8Stream(*this))); }
 
 }  // namespace nodrava::xls

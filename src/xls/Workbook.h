@@ -68,8 +68,8 @@ struct CellFormat {
 struct Range {
     int firstRow = 0, firstColumn = 0, lastRow = 0, lastColumn = 0;
     Range() = default;
-    Range(int firstRow, int firstColumn, int lastRow, int lastColumn)
-        : firstRow(firstRow), firstColumn(firstColumn), lastRow(lastRow), lastColumn(lastColumn) {}
+    Range(int row1, int column1, int row2, int column2)
+        : firstRow(row1), firstColumn(column1), lastRow(row2), lastColumn(column2) {}
     static Range cell(int row, int column) { return {row, column, row, column}; }
     // Every row of the columns first..last.
     static Range columns(int first, int last) { return {0, first, kMaxRows - 1, last}; }
@@ -92,7 +92,7 @@ public:
     const std::string& name() const { return name_; }
 
     // Values. A cell written for the first time takes its column's format.
-    void setNumber(int row, int column, double value);   // finite numbers only
+    void setNumber(int row, int column, double value);         // finite numbers only
     void setText(int row, int column, std::string_view utf8);  // at most 32,767 characters
     void setBoolean(int row, int column, bool value);
     void setBlank(int row, int column);  // empties the value, keeps the format
@@ -100,7 +100,7 @@ public:
     // Formats on a range; a range over whole columns (Range::columns) sets the
     // columns' own format as well.
     void setBorders(const Range& range, unsigned lines);  // adds the given BorderLine bits
-    void setFill(const Range& range, int colourIndex);     // 0 removes the fill
+    void setFill(const Range& range, int colourIndex);    // 0 removes the fill
     void setBold(const Range& range, bool bold);
 
     // Sorts the rows of the range (Range::all() means the used cells) ascending by
@@ -122,12 +122,12 @@ public:
     void setColumnWidth(int column, int width);
 
     // Read access (the writer and tests use it).
-    const Cell* cell(int row, int column) const;   // nullptr when never written or formatted
-    int rowCount() const { return static_cast<int>(rows_.size()); }   // last used row + 1
-    int columnCount() const;                                            // last used column + 1
+    const Cell* cell(int row, int column) const;                     // nullptr when never written or formatted
+    int rowCount() const { return static_cast<int>(rows_.size()); }  // last used row + 1
+    int columnCount() const;                                         // last used column + 1
     const std::optional<CellFormat>& columnFormat(int column) const;
-    int columnWidth(int column) const;   // 0 = default width
-    bool columnBestFit(int column) const;   // width set by autoFitColumns
+    int columnWidth(int column) const;     // 0 = default width
+    bool columnBestFit(int column) const;  // width set by autoFitColumns
     int frozenRows() const { return frozenRows_; }
     int frozenColumns() const { return frozenColumns_; }
     int selectedRow() const { return selRow_; }
@@ -139,7 +139,8 @@ private:
         Cell cell;
     };
     Cell& touch(int row, int column);
-    template <class F> void forEachFormat(const Range& range, F&& change);
+    template <class F>
+    void forEachFormat(const Range& range, F&& change);
 
     std::string name_;
     std::vector<std::vector<Slot>> rows_;

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <filesystem>
+#include <fstream>
 
 using namespace nodrava::xls;
 using namespace xlstest;
@@ -43,7 +43,7 @@ TEST(XlsSave, ReplacesAnEarlierReportKeepingItsModeAndLink) {
     smallBook().save(link);
     EXPECT_TRUE(fs::is_symlink(link)) << "the link is kept, its target replaced";
     EXPECT_EQ(readContainer(real).streams, std::vector<std::string>{"Workbook"});
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(real.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(entries(dir.path), 2u) << "no temporary file left behind";

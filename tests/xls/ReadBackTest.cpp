@@ -144,10 +144,10 @@ TEST(XlsReadBack, LargeStringTableReadsBackWholeOnTwoSheets) {
     for (int i = 0; i < 3000; ++i) {
         std::string t = "Task " + std::to_string(i) + " ";
         switch (i % 4) {
-        case 0: t += std::string(i % 300, 'x'); break;
-        case 1: t += "Übergabe für Bauabschnitt " + std::to_string(i * 7); break;
-        case 2: t += "Ελληνικά κείμενα " + std::string(i % 97, 'y'); break;
-        default: t += "😀 emoji 😀 " + std::string(i % 211, 'z'); break;
+            case 0: t += std::string(i % 300, 'x'); break;
+            case 1: t += "Übergabe für Bauabschnitt " + std::to_string(i * 7); break;
+            case 2: t += "Ελληνικά κείμενα " + std::string(i % 97, 'y'); break;
+            default: t += "😀 emoji 😀 " + std::string(i % 211, 'z'); break;
         }
         texts.push_back(t);
         sheets[i / 1500]->setText(i % 1500, 0, t);
@@ -187,7 +187,9 @@ TEST(XlsReadBack, LibreOfficeShowsTheSameValuesTheFrozenRowAndTheSelection) {
     EXPECT_EQ(rows[0], (std::vector<std::string>{"From ID", "From UID", "From Name", "", "To ID", "To UID", "To Name",
                                                  "Link Removed"}));
     // LibreOffice shows stored Booleans as 1 and 0 (TRUE and FALSE elsewhere).
-    auto flag = [](const std::string& v) -> std::string { return v == "TRUE" || v == "1" ? "1" : v == "FALSE" || v == "0" ? "0" : v; };
+    auto flag = [](const std::string& v) -> std::string {
+        return v == "TRUE" || v == "1" ? "1" : v == "FALSE" || v == "0" ? "0" : v;
+    };
     const std::vector<std::vector<std::string>> expected = {
         {"2", "102", "Ärger – Phase", " ", "5", "105", "Inspect 検査", "1"},
         {"2", "102", "Ärger – Phase", " ", "9", "109", "Cure \"slab\"", "0"},
@@ -213,7 +215,8 @@ TEST(XlsReadBack, LibreOfficeShowsTheSameValuesTheFrozenRowAndTheSelection) {
     for (std::size_t p = cellXfs.find("<xf "); p != std::string::npos && p < cellXfs.find("</cellXfs>");
          p = cellXfs.find("<xf ", p + 1))
         xfs.push_back(cellXfs.substr(p, cellXfs.find('>', p) - p));
-    const std::regex col("<col [^>]*min=\"([0-9]+)\"[^>]*style=\"([0-9]+)\"|<col [^>]*style=\"([0-9]+)\"[^>]*min=\"([0-9]+)\"");
+    const std::regex col(
+        "<col [^>]*min=\"([0-9]+)\"[^>]*style=\"([0-9]+)\"|<col [^>]*style=\"([0-9]+)\"[^>]*min=\"([0-9]+)\"");
     std::set<int> bordered;
     for (std::sregex_iterator it(sheetXml.begin(), sheetXml.end(), col), end; it != end; ++it) {
         const int min = std::stoi((*it)[1].matched ? (*it)[1].str() : (*it)[4].str());

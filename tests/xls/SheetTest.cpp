@@ -37,7 +37,7 @@ TEST(XlsSheet, FormatsAddUpPerAttributeAndWholeColumnsCoverLaterCells) {
     s.setBorders(Range::columns(0, 2), kAllLines);
     s.setFill(Range(0, 0, 0, 1), 6);
     s.setBold(Range::cell(0, 0), true);
-    s.setNumber(9, 2, 1);   // written after the borders
+    s.setNumber(9, 2, 1);  // written after the borders
 
     const CellFormat grid{false, 0, kEdgeLeft | kEdgeTop | kEdgeBottom | kEdgeRight};
     EXPECT_EQ(s.cell(0, 0)->format, (CellFormat{true, 6, grid.borders}));
@@ -82,9 +82,16 @@ TEST(XlsSheet, SortOrdersAsTheSpreadsheetProgramDoes) {
         CellValue key, second;
         const char* tag;
     } rows[] = {
-        {std::string("beta"), 1.0, "t1"}, {true, 1.0, "b1"},  {10.0, 2.0, "n10b"}, {std::monostate{}, 1.0, "e"},
-        {std::string("Alpha"), 1.0, "t2"}, {2.0, 1.0, "n2"}, {10.0, 1.0, "n10a"}, {std::string("alpha"), 1.0, "t3"},
-        {false, 1.0, "b0"},                {-1.0, 1.0, "n-1"},
+        {std::string("beta"), 1.0, "t1"},
+        {true, 1.0, "b1"},
+        {10.0, 2.0, "n10b"},
+        {std::monostate{}, 1.0, "e"},
+        {std::string("Alpha"), 1.0, "t2"},
+        {2.0, 1.0, "n2"},
+        {10.0, 1.0, "n10a"},
+        {std::string("alpha"), 1.0, "t3"},
+        {false, 1.0, "b0"},
+        {-1.0, 1.0, "n-1"},
     };
     int r = 1;
     for (const Row& row : rows) {
@@ -95,12 +102,12 @@ TEST(XlsSheet, SortOrdersAsTheSpreadsheetProgramDoes) {
         s.setText(r, 2, row.tag);
         ++r;
     }
-    s.setBold(Range::cell(6, 2), true);   // the format travels with its row ("n2")
+    s.setBold(Range::cell(6, 2), true);  // the format travels with its row ("n2")
     s.sort(Range::all(), 0, 1, true);
     // Numbers, then text without regard to case (equal keys keep their order),
     // then FALSE, TRUE, then empty keys; 10 splits on the second key.
-    EXPECT_EQ(column(s, 2), (std::vector<std::string>{"Tag", "n-1", "n2", "n10a", "n10b", "t2", "t3", "t1", "b0",
-                                                      "b1", "e"}));
+    EXPECT_EQ(column(s, 2),
+              (std::vector<std::string>{"Tag", "n-1", "n2", "n10a", "n10b", "t2", "t3", "t1", "b0", "b1", "e"}));
     EXPECT_TRUE(s.cell(2, 2)->format.bold);
     EXPECT_FALSE(s.cell(6, 2)->format.bold);
 
@@ -121,11 +128,11 @@ TEST(XlsSheet, AutoFitMeasuresTheShownTextInTheCellsFont) {
     s.setText(0, 1, " ");
     s.setNumber(0, 2, 1001);
     s.setBoolean(0, 3, false);
-    s.setBorders(Range::columns(4, 4), kAllLines);   // formatted, nothing shown
+    s.setBorders(Range::columns(4, 4), kAllLines);  // formatted, nothing shown
     s.setColumnWidth(5, 5000);
     s.autoFitColumns();
-    EXPECT_EQ(s.columnWidth(0), 1902);   // 44.4 px of bold text, padding, in 1/256 of a 7 px digit
-    EXPECT_EQ(s.columnWidth(1), 402);    // a single blank: a narrow spacer
+    EXPECT_EQ(s.columnWidth(0), 1902);  // 44.4 px of bold text, padding, in 1/256 of a 7 px digit
+    EXPECT_EQ(s.columnWidth(1), 402);   // a single blank: a narrow spacer
     Sheet digits("D");
     digits.setText(0, 0, "1001");
     digits.autoFitColumns();

@@ -17,7 +17,8 @@ struct Unref {
         if (p) g_object_unref(p);
     }
 };
-template <class T> using Ref = std::unique_ptr<T, Unref>;
+template <class T>
+using Ref = std::unique_ptr<T, Unref>;
 
 Bytes readAll(GsfInput* in) {
     const auto size = static_cast<std::size_t>(gsf_input_size(in));

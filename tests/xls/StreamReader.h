@@ -11,7 +11,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 struct Record {
     unsigned id = 0;
-    std::size_t offset = 0;   // of the record's header in the stream
+    std::size_t offset = 0;  // of the record's header in the stream
     Bytes data;
 };
 
@@ -28,6 +28,8 @@ std::vector<Record> readRecords(const Bytes& stream);
 std::string readZipMember(const std::string& path, const std::string& member);
 
 inline unsigned u16At(const Bytes& b, std::size_t at) { return b[at] | (b[at + 1] << 8); }
-inline std::uint32_t u32At(const Bytes& b, std::size_t at) { return u16At(b, at) | (std::uint32_t(u16At(b, at + 2)) << 16); }
+inline std::uint32_t u32At(const Bytes& b, std::size_t at) {
+    return u16At(b, at) | (std::uint32_t(u16At(b, at + 2)) << 16);
+}
 
 }  // namespace xlstest

@@ -18,7 +18,7 @@ using namespace xlstest;
 namespace {
 
 struct SstString {
-    std::size_t at;   // stream offset of its character count
+    std::size_t at;  // stream offset of its character count
     std::u16string text;
 };
 
@@ -95,8 +95,8 @@ TEST(XlsStream, RecordsSheetOffsetsAndStringIndexAgree) {
         texts.push_back((i % 2 ? "Prüfung " : "检查 ") + std::to_string(i) + std::string(i % 150, i % 2 ? 'p' : 'q'));
         names.setText(i, 0, texts.back());
     }
-    const double numbers[] = {0, -3, 536870911, 536870912, -536870912, -536870913, 0.1, 1e15, 9007199254740993.0,
-                              -2.5, 1e-300};
+    const double numbers[] = {0,   -3,   536870911,          536870912, -536870912, -536870913,
+                              0.1, 1e15, 9007199254740993.0, -2.5,      1e-300};
     for (int i = 0; i < static_cast<int>(std::size(numbers)); ++i) names.setNumber(i, 1, numbers[i]);
     const std::string path = dir.file("two.xls");
     book.save(path);
@@ -126,8 +126,10 @@ TEST(XlsStream, RecordsSheetOffsetsAndStringIndexAgree) {
     EXPECT_EQ(numbersRead, std::vector<double>(std::begin(numbers), std::end(numbers))) << "numbers kept exactly";
 
     ASSERT_GT(sst, 0u);
-    ASSERT_EQ(extSst, sst + static_cast<std::size_t>(std::count_if(recs.begin() + sst + 1, recs.begin() + extSst,
-                                                                   [](const Record& r) { return r.id == 0x003C; })) + 1)
+    ASSERT_EQ(extSst, sst +
+                          static_cast<std::size_t>(std::count_if(recs.begin() + sst + 1, recs.begin() + extSst,
+                                                                 [](const Record& r) { return r.id == 0x003C; })) +
+                          1)
         << "EXTSST follows the table and its CONTINUE records";
     EXPECT_GT(extSst - sst, 10u) << "the table needed CONTINUE records";
     const auto strings = decodeSst(recs, sst);
@@ -160,19 +162,20 @@ TEST(XlsStream, RecordsSheetOffsetsAndStringIndexAgree) {
 TEST(XlsStream, FrozenPanesAndSelectionAsTheViewRecordsHoldThem) {
     struct Case {
         int frozenRows, frozenColumns, row, column;
-        std::vector<Bytes> expected;   // PANE (if any), then each SELECTION
+        std::vector<Bytes> expected;  // PANE (if any), then each SELECTION
         unsigned window2;
     } cases[] = {
         // The report: row 1 frozen, A2 selected in the lower pane.
-        {1, 0, 1, 0,
+        {1,
+         0,
+         1,
+         0,
          {{0, 0, 1, 0, 1, 0, 0, 0, 2, 0},
           {3, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0},
           {2, 1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0, 0, 0}},
          0x07BE},
         {0, 0, 4, 2, {{3, 4, 0, 2, 0, 0, 0, 1, 0, 4, 0, 4, 0, 2, 2}}, 0x06B6},
-        {1, 0, 0, 1,
-         {{0, 0, 1, 0, 1, 0, 0, 0, 3, 0}, {3, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 1}},
-         0x07BE},
+        {1, 0, 0, 1, {{0, 0, 1, 0, 1, 0, 0, 0, 3, 0}, {3, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 1}}, 0x07BE},
     };
     for (const Case& c : cases) {
         TempDir dir;

@@ -1,11 +1,11 @@
 #include "Tools.h"
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace xlstest {
 
@@ -51,7 +51,8 @@ namespace {
 std::string unhex(const std::string& hex) {
     if (hex == "-") return "";
     std::string out;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
     return out;
 }
 
@@ -79,7 +80,8 @@ std::optional<XlrdBook> readWithXlrd(const std::string& path, std::string& whyNo
         whyNot = "python3-xlrd is not installed (scripts/install-deps.sh installs it)";
         return std::nullopt;
     }
-    const RunResult run = runCommand(*python + " " + quoted(std::string(XLS_TEST_DIR) + "/xlrd_dump.py") + " " + quoted(path));
+    const RunResult run =
+        runCommand(*python + " " + quoted(std::string(XLS_TEST_DIR) + "/xlrd_dump.py") + " " + quoted(path));
     if (run.status != 0) throw std::runtime_error("xlrd could not read " + path + ":\n" + run.output);
     XlrdBook book;
     std::istringstream lines(run.output);

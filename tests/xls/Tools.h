@@ -20,7 +20,7 @@ struct TempDir {
 };
 
 struct RunResult {
-    int status = -1;   // exit code, -1 when it did not exit normally
+    int status = -1;  // exit code, -1 when it did not exit normally
     std::string output;
 };
 RunResult runCommand(const std::string& command);
@@ -34,15 +34,15 @@ struct XfFacts {
     int leftColour = 0, topColour = 0, bottomColour = 0, rightColour = 0;
 };
 struct XlrdCell {
-    int type = 0;        // 1 text, 2 number, 4 Boolean, 6 blank
-    std::string value;   // text as UTF-8, numbers and Booleans as Python prints them
+    int type = 0;       // 1 text, 2 number, 4 Boolean, 6 blank
+    std::string value;  // text as UTF-8, numbers and Booleans as Python prints them
     XfFacts xf;
 };
 struct XlrdSheet {
     std::string name;
     int nrows = 0, ncols = 0, frozen = 0, horzSplit = 0, horzFirstVisible = 0, vertSplit = 0, activePane = 0,
         selected = 0, visible = 0;
-    std::map<int, std::pair<int, XfFacts>> columns;   // width and format of each COLINFO column
+    std::map<int, std::pair<int, XfFacts>> columns;  // width and format of each COLINFO column
     std::map<std::pair<int, int>, XlrdCell> cells;
 };
 struct XlrdBook {
