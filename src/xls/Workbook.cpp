@@ -2,8 +2,9 @@
 
 #include "xls/Biff8Writer.h"
 #include "xls/CompoundFile.h"
-#include "xls/FileReplace.h"
 #include "xls/Utf16.h"
+
+#include "files/SafeSave.h"
 
 namespace nodrava::xls {
 namespace {
@@ -33,6 +34,15 @@ Sheet& Workbook::addSheet(std::string name) {
     return *sheets_.back();
 }
 
-void Workbook::save(const std::string& path) const { replaceFile(path, compoundFile(biff8Stream(*this))); }
+void Workbook::save(const std::string& path) const {
+    if (path.empty()) throw XlsError("cannot save the workbook: no file name was given");
+    const Bytes file = compoundFile(biff8Stream(*this));
+    try {
+        files::saveFile(path, std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
+    } catch (const files::SaveError& e) {
+        throw XlsError("cannot save the workbook " + path + ": " + e.what() +
+                       (e.targetTouched() ? "" : "; the file was not changed"));
+    }
+}
 
 }  // namespace nodrava::xls
