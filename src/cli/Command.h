@@ -2,9 +2,13 @@
 // The batch front end's commands. Each command lives in its own *Command.cpp and
 // registers itself with a static CommandRegistration.
 
+#include "cli/Output.h"
+
 #include <functional>
+#include <initializer_list>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nodrava::cli {
@@ -32,12 +36,18 @@ struct Command {
 std::vector<Command>& commands();
 
 // The arguments of a command that reads one schedule and, when withOutput,
-// writes one: FILE and -o OUT (also --output OUT, --output=OUT). Anything else
-// that starts with '-' is an unknown option; a missing FILE or OUT is bad usage.
+// writes one: FILE, -o OUT or --in-place (see Output.h), and any of the
+// command's own flags. Anything else that starts with '-' is an unknown
+// option; a missing FILE or output is bad usage, and so is an output that is FILE.
 struct FileArguments {
-    std::string file, output;
+    std::string file;
+    std::string output;   // the file to write: OUT, or FILE itself with --in-place
+    OutputChoice choice;  // as given
+    std::vector<std::string> flags;  // those of the allowed flags that were given
+    bool has(std::string_view flag) const;
 };
-FileArguments fileArguments(const std::vector<std::string>& args, bool withOutput);
+FileArguments fileArguments(const std::vector<std::string>& args, bool withOutput,
+                            std::initializer_list<std::string_view> allowedFlags = {});
 
 struct CommandRegistration {
     explicit CommandRegistration(Command command) { commands().push_back(std::move(command)); }

@@ -1,11 +1,14 @@
 // nodrava-cli info FILE: what a schedule holds, at a glance.
 
 #include "cli/Command.h"
-#include "schedule/ShownText.h"
+#include "cli/Json.h"
+#include "cli/Messages.h"
 #include "schedule/FieldTable.h"
+#include "schedule/ShownText.h"
 #include "schedule/ProjectFile.h"
 
 #include <map>
+#include <optional>
 #include <ostream>
 
 namespace nodrava::cli {
@@ -28,15 +31,17 @@ const char* constraintName(ConstraintType c) {
 }
 
 int info(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const std::string path = fileArguments(args, false).file;
+    const FileArguments a = fileArguments(args, false, {"--json"});
+    const std::string& path = a.file;
+    const Messages msg("info", err);
     std::unique_ptr<ProjectFile> file;
     try {
         file = ProjectFile::load(path);
     } catch (const FileError& e) {
-        err << "nodrava-cli info: " << e.what() << "\n";
+        msg.error(e.what());
         return kExitFailed;
     }
-    for (const auto& w : file->warnings()) err << "warning: " << w << "\n";
+    for (const auto& w : file->warnings()) msg.warning(w);
     const Project& p = file->project();
 
     int tasks = 0, summaries = 0, milestones = 0, blank = 0, deadlines = 0;
@@ -59,6 +64,41 @@ int info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     int byType[4] = {};
     for (const Link& l : p.links) ++byType[static_cast<int>(l.type)];
 
+    // Field names as the host spells them, with the custom name when there is one.
+    struct Used {
+        std::string name, alias;
+        int tasks;
+    };
+    std::vector<Used> used;
+    for (const auto& [id, n] : custom) {
+        const FieldInfo* f = findField(id);
+        const FieldDefinition* d = p.fieldDefinition(id);
+        std::string name = f ? f->name : d && !d->fieldName.empty() ? d->fieldName : "field " + std::to_string(id);
+        used.push_back({name, d ? d->alias : std::string(), n});
+    }
+    const char* typeNames[4] = {"FF", "FS", "SF", "SS"};
+
+    if (a.has("--json")) {
+        JsonWriter j(out);
+        j.beginObject();
+        j.member("project", p.name).member("title", p.title).member("file", path);
+        j.member("start", p.startDate ? std::optional(formatIsoDateTime(*p.startDate)) : std::nullopt);
+        j.member("finish", p.finishDate ? std::optional(formatIsoDateTime(*p.finishDate)) : std::nullopt);
+        j.member("tasks", tasks).member("summaries", summaries).member("milestones", milestones);
+        j.member("blankRows", blank).member("deadlines", deadlines);
+        j.key("links").beginObject().member("total", p.links.size());
+        for (int type : {1, 3, 0, 2}) j.member(typeNames[type], byType[type]);
+        j.member("leftOut", file->warnings().size()).endObject();
+        j.key("constraints").beginObject();
+        for (const auto& [type, n] : constraints) j.member(constraintName(static_cast<ConstraintType>(type)), n);
+        j.endObject();
+        j.key("customFields").beginArray();
+        for (const Used& u : used)
+            j.beginObject().member("field", u.name).member("customName", u.alias).member("tasks", u.tasks).endObject();
+        j.endArray().endObject();
+        return kExitOk;
+    }
+
     // Names come from the file: escaped, so a planted escape sequence never reaches the terminal.
     out << "Project: " << (p.name.empty() ? "(no name)" : escapedText(p.name));
     if (!p.title.empty() && p.title != p.name) out << " - " << escapedText(p.title);
@@ -79,23 +119,20 @@ int info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     }
     out << "\nDeadlines: " << deadlines << "\n";
     out << "Custom fields in use:";
-    if (custom.empty()) out << " none";
+    if (used.empty()) out << " none";
     out << "\n";
-    for (const auto& [id, n] : custom) {
-        const FieldInfo* f = findField(id);
-        const FieldDefinition* d = p.fieldDefinition(id);
-        std::string name = f ? f->name : d && !d->fieldName.empty() ? d->fieldName : "field " + std::to_string(id);
-        if (d && !d->alias.empty()) name += " (" + d->alias + ")";
-        out << "  " << name << ": " << n << (n == 1 ? " task" : " tasks") << "\n";
-    }
+    for (const Used& u : used)
+        out << "  " << escapedText(u.name) << (u.alias.empty() ? "" : " (" + escapedText(u.alias) + ")") << ": " << plural(u.tasks, "task")
+            << "\n";
     return kExitOk;
 }
 
 const CommandRegistration registration{Command{
     "info",
-    "info FILE",
+    "info FILE [--json]",
     "show what a Project XML schedule holds: tasks, links, constraints, custom fields",
-    "  FILE   a schedule saved as Project XML (.xml)\n",
+    "  FILE                      a schedule saved as Project XML (.xml)\n"
+    "  --json                    the same as one JSON object (dates in ISO 8601)\n",
     info}};
 
 }  // namespace

@@ -1,6 +1,7 @@
-// nodrava-cli save FILE -o OUT: loads a schedule and saves it again.
+// nodrava-cli save FILE (-o OUT | --in-place): loads a schedule and saves it again.
 
 #include "cli/Command.h"
+#include "cli/Messages.h"
 #include "schedule/ProjectFile.h"
 
 #include <ostream>
@@ -11,25 +12,32 @@ namespace {
 using namespace nodrava::schedule;
 
 int save(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const auto [input, output] = fileArguments(args, true);
-    try {
-        auto file = ProjectFile::load(input);
-        for (const auto& w : file->warnings()) err << "warning: " << w << "\n";
-        file->save(output);
-    } catch (const FileError& e) {
-        err << "nodrava-cli save: " << e.what() << "\n";
+    const FileArguments a = fileArguments(args, true);
+    const Messages msg("save", err);
+    if (const std::string why = unwritableReason(a.output); !why.empty()) {
+        msg.error("cannot save " + a.output + ": " + why);
         return kExitFailed;
     }
-    out << "Saved " << output << "\n";
+    try {
+        auto file = ProjectFile::load(a.file);
+        for (const auto& w : file->warnings()) msg.warning(w);
+        writeOutput(a.file, a.choice, [&](const std::string& target) { file->save(target); });
+    } catch (const std::runtime_error& e) {
+        msg.error(e.what());
+        return kExitFailed;
+    }
+    out << "Saved " << a.output;
+    if (a.choice.inPlace) out << " (the previous file kept as " << backupPath(a.file) << ")";
+    out << "\n";
     return kExitOk;
 }
 
 const CommandRegistration registration{Command{
     "save",
-    "save FILE -o OUT",
-    "load a Project XML schedule and save it again as OUT",
-    "  FILE                a schedule saved as Project XML (.xml)\n"
-    "  -o, --output OUT    where to save; OUT is replaced only once the whole file is written\n",
+    "save FILE (-o OUT | --in-place)",
+    "load a Project XML schedule and save it again",
+    std::string("  FILE                      a schedule saved as Project XML (.xml)\n") + kOutputHelp +
+        "OUT is replaced only once the whole file is written.\n",
     save}};
 
 }  // namespace

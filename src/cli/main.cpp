@@ -1,7 +1,7 @@
 // nodrava-cli: the batch front end.
 
 #include "cli/Command.h"
-#include "schedule/ShownText.h"
+#include "cli/Messages.h"
 
 #include <algorithm>
 #include <exception>
@@ -15,25 +15,28 @@ std::vector<Command>& commands() {
     return all;
 }
 
-FileArguments fileArguments(const std::vector<std::string>& args, bool withOutput) {
+bool FileArguments::has(std::string_view flag) const {
+    return std::find(flags.begin(), flags.end(), flag) != flags.end();
+}
+
+FileArguments fileArguments(const std::vector<std::string>& args, bool withOutput,
+                            std::initializer_list<std::string_view> allowedFlags) {
     FileArguments r;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (withOutput && (a == "-o" || a == "--output")) {
-            if (i + 1 == args.size()) throw UsageError{a + " needs a file name"};
-            r.output = args[++i];
-        } else if (withOutput && a.rfind("--output=", 0) == 0) {
-            r.output = a.substr(9);
+        if (withOutput && takeOutputOption(args, i, r.choice)) continue;
+        if (std::find(allowedFlags.begin(), allowedFlags.end(), a) != allowedFlags.end()) {
+            if (!r.has(a)) r.flags.push_back(a);
         } else if (!a.empty() && a[0] == '-') {
-            throw UsageError{"unknown option '" + a + "'"};
+            throw UsageError{"unknown option '" + a + "' (see --help)"};
         } else if (r.file.empty()) {
             r.file = a;
         } else {
-            throw UsageError{"expected one FILE"};
+            throw UsageError{"one schedule at a time: '" + r.file + "' and '" + a + "' were both given"};
         }
     }
-    if (r.file.empty()) throw UsageError{"expected FILE"};
-    if (withOutput && r.output.empty()) throw UsageError{"expected -o OUT"};
+    if (r.file.empty()) throw UsageError{"no schedule given: name the Project XML file to read (FILE)"};
+    if (withOutput) r.output = checkedOutput(r.file, r.choice);
     return r;
 }
 
@@ -74,23 +77,30 @@ int main(int argc, char** argv) {
                   << "Run 'nodrava-cli --help' for the list of commands.\n";
         return kExitUsage;
     }
-    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    // --verbose belongs to every command: it adds the window's procedure names
+    // and line numbers to the messages of a failed run.
+    std::vector<std::string> rest;
+    for (auto a = args.begin() + 1; a != args.end(); ++a) {
+        if (*a == "--verbose") setVerbose(true);
+        else rest.push_back(*a);
+    }
     if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
         std::cout << "Usage: nodrava-cli " << it->synopsis << "\n" << it->summary << "\n";
-        if (!it->options.empty()) std::cout << "\nOptions:\n" << it->options;
+        std::cout << "\nOptions:\n" << it->options;
+        std::cout << "  --verbose                 name the failing procedure and line in error messages\n";
         return kExitOk;
     }
     try {
         return it->run(rest, std::cout, std::cerr);
     } catch (const UsageError& e) {
-        std::cerr << "nodrava-cli " << it->name << ": " << e.message << "\n"
+        std::cerr << messagePrefix(it->name) << nodrava::schedule::escapedText(e.message) << "\n"
                   << "Usage: nodrava-cli " << it->synopsis << "\n";
         return kExitUsage;
     } catch (const std::bad_alloc&) {
-        std::cerr << "nodrava-cli " << it->name << ": not enough memory to finish; nothing was saved\n";
+        std::cerr << messagePrefix(it->name) << "not enough memory to finish; nothing was saved\n";
         return kExitFailed;
     } catch (const std::exception& e) {
-        std::cerr << "nodrava-cli " << it->name << ": " << nodrava::schedule::escapedText(e.what()) << "\n";
+        std::cerr << messagePrefix(it->name) << nodrava::schedule::escapedText(e.what()) << "\n";
         return kExitFailed;
     }
 }

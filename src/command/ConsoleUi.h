@@ -28,6 +28,10 @@ public:
     // "Trace back item 2 of 5 (3:17)"; negative when the text tells none.
     static double progressOf(std::string_view status);
 
+protected:
+    // For a subclass that words error reports its own way.
+    void countError() { ++errors_; }
+
 private:
     void clearBar();
 

@@ -4,6 +4,7 @@
 #include "host/Host.h"
 #include "host/Vb.h"
 #include "profiles/ProfileData.h"
+#include "profiles/ProfileFields.h"
 #include "profiles/ProfileSelection.h"
 #include "profiles/TextCodec.h"
 #include "profilewindows/DesignScale.h"
@@ -189,18 +190,17 @@ void frmSettings::loadFromProfile() {
     shell::setLibraryCaption(*mnuExit, "Exit|#Exit", shell::settingsIcons());
     const std::string ending = p.cbEndingField(), trace = p.cbTraceField(), duration = p.cbDurationField(),
                       target = p.cbTargetDate(), secondary = p.cbSecondaryField();
-    PopulateComboBox(*cbEndingField, ending, "Text", 30, "", true);
-    PopulateComboBox(*cbTraceField, trace, "Text", 30, "", true);
-    PopulateComboBox(*cbDurationField, duration, "Text", 30, "", true);
-    PopulateComboBox(*cbSecondaryField, secondary, "Text", 30, "", true);
-    PopulateComboBox(*cbTargetDate, target, "Baseline Finish", 0, "", true);
-    PopulateComboBox(*cbTargetDate, target, "Baseline", 10, " Finish", false);
-    PopulateComboBox(*cbTargetDate, target, "Baseline Start", 0, "", false);
-    PopulateComboBox(*cbTargetDate, target, "Baseline", 10, " Start", false);
-    PopulateComboBox(*cbTargetDate, target, "Date", 10, "", false);
-    PopulateComboBox(*cbTargetDate, target, "Deadline", 0, "", false);
-    PopulateComboBox(*cbTargetDate, target, "Finish", 10, "", false);
-    PopulateComboBox(*cbTargetDate, target, "Start", 10, "", false);
+    const std::pair<QComboBox*, std::pair<ProfileField, const std::string*>> lists[] = {
+        {cbEndingField, {ProfileField::Ending, &ending}},
+        {cbTraceField, {ProfileField::Trace, &trace}},
+        {cbDurationField, {ProfileField::Duration, &duration}},
+        {cbSecondaryField, {ProfileField::Secondary, &secondary}},
+        {cbTargetDate, {ProfileField::TargetDate, &target}},
+    };
+    for (const auto& [cb, setting] : lists)
+        for (const FieldItemsCall& call : fieldItemCalls(setting.first))
+            PopulateComboBox(*cb, *setting.second, std::string(call.LeftString), call.RepTimes,
+                             std::string(call.RightString), call.ClearBox);
 }
 
 void frmSettings::Form_Activate() {

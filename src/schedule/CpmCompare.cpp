@@ -2,6 +2,7 @@
 
 #include "schedule/Calendar.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -24,14 +25,31 @@ struct Stored {
 
 std::string dateText(const OptDate& d) { return d ? formatIsoDateTime(*d) : std::string("NA"); }
 
+// Working minutes as days of the project's working day: "1.5 days", "0 days".
+std::string daysText(std::int64_t minutes, int minutesPerDay) {
+    const double days = static_cast<double>(minutes) / (minutesPerDay > 0 ? minutesPerDay : 480);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", days);
+    std::string text = buf;
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    if (text == "-0") text = "0";
+    return text + (text == "1" || text == "-1" ? " day" : " days");
+}
+
 }  // namespace
 
 CompareResult recalculateAndCompare(Project& project, SchedulerOptions options, size_t maxDifferences) {
     project.reindex();
     std::vector<Stored> stored;
+    int manual = 0;
     for (size_t i = 0; i < project.tasks.size(); ++i) {
         const Task& t = project.tasks[i];
-        if (t.isNull || t.uid == 0 || t.manual || !t.active) continue;
+        if (t.isNull || t.uid == 0 || !t.active) continue;
+        if (t.manual) {
+            ++manual;
+            continue;
+        }
         stored.push_back({i, t.start, t.finish, t.earlyStart, t.earlyFinish, t.lateStart, t.lateFinish, t.totalSlack,
                           t.freeSlack});
     }
@@ -39,6 +57,7 @@ CompareResult recalculateAndCompare(Project& project, SchedulerOptions options, 
     CompareResult result;
     result.report = scheduler.recalculate();
     result.tasks = static_cast<int>(stored.size());
+    result.manual = manual;
 
     std::map<int, std::unique_ptr<WorkCalendar>> calendars;
     auto calendarOf = [&](const Task& t) -> const WorkCalendar& {
@@ -84,8 +103,8 @@ CompareResult recalculateAndCompare(Project& project, SchedulerOptions options, 
             ++f.compared;
             if (*gotS[k] && std::llabs(**gotS[k] - **wantS[k]) <= 1) ++f.matched;
             else
-                note(f, std::to_string(**wantS[k]) + " min",
-                     *gotS[k] ? std::to_string(**gotS[k]) + " min" : std::string("NA"));
+                note(f, daysText(**wantS[k], project.minutesPerDay),
+                     *gotS[k] ? daysText(**gotS[k], project.minutesPerDay) : std::string("NA"));
         }
     }
     return result;

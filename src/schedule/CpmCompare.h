@@ -15,10 +15,12 @@ struct FieldComparison {
     int compared = 0;   // tasks that stored the field
     int matched = 0;
     std::vector<std::string> differences;  // the first few, "ID 4 (UID 4) Name: stored ..., computed ..."
+                                           // (slack in working days of the project's day)
 };
 
 struct CompareResult {
     int tasks = 0;  // tasks compared: scheduled automatically, not blank, not the project summary
+    int manual = 0;  // tasks left out because they are scheduled by hand
     std::vector<FieldComparison> fields;  // Start, Finish, EarlyStart, EarlyFinish, LateStart, LateFinish, TotalSlack, FreeSlack
     ScheduleReport report;
     const FieldComparison* field(const std::string& name) const;
