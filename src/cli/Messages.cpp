@@ -34,7 +34,7 @@ std::string plural(long long n, std::string_view one, std::string_view many) {
 }
 
 std::string firstIds(const std::vector<long>& ids, std::size_t shown) {
-    std::string text;
+    std::string text = ids.size() == 1 ? "ID " : "IDs ";
     for (std::size_t i = 0; i < ids.size() && i < shown; ++i) text += (i ? ", " : "") + std::to_string(ids[i]);
     if (ids.size() > shown) text += " and " + std::to_string(ids.size() - shown) + " more";
     return text;

@@ -35,7 +35,7 @@ private:
 
 // "1 task", "3 tasks"; many defaults to one + "s".
 std::string plural(long long n, std::string_view one, std::string_view many = {});
-// "4, 7, 9" or "4, 7, 9, 12, 15 and 3 more": the first few of a long list.
+// "ID 4", "IDs 4, 7, 9" or "IDs 4, 7, 9, 12, 15 and 3 more": the first few of a long list.
 std::string firstIds(const std::vector<long>& ids, std::size_t shown = 5);
 
 }  // namespace nodrava::cli

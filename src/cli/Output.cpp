@@ -55,6 +55,13 @@ std::string checkedOutput(const std::string& input, const OutputChoice& choice) 
     return choice.output;
 }
 
+std::string unreadableReason(const std::string& input) {
+    if (::access(input.c_str(), R_OK) != 0) return std::strerror(errno);
+    std::error_code ec;
+    if (fs::is_directory(input, ec)) return "it is a folder, not a schedule file";
+    return {};
+}
+
 std::string unwritableReason(const std::string& target) {
     std::error_code ec;
     fs::path dir = fs::path(target).parent_path();

@@ -31,6 +31,9 @@ std::string checkedOutput(const std::string& input, const OutputChoice& choice);
 // its absolute form.
 bool sameFile(const std::string& a, const std::string& b);
 
+// Why FILE cannot be read ("" when it can): the system's reason, or that it is a folder.
+std::string unreadableReason(const std::string& input);
+
 // Why target's folder cannot take a new file ("" when it can), so a long run
 // fails before it starts rather than at the save.
 std::string unwritableReason(const std::string& target);

@@ -33,8 +33,7 @@ std::string recordedDefault() {
 // The profile a user names: the stored one in its stored spelling, or the
 // fallback "Default Profile", which loads (empty) even before it is stored.
 std::string existingProfile(const std::string& name) {
-    if (const auto stored = storedProfileName(name)) return *stored;
-    if (foldName(name) == foldName(kDefaultProfileName)) return std::string(kDefaultProfileName);
+    if (const auto known = profileToLoad(name)) return *known;
     throw UsageError{"no profile " + quoted(name) + " is stored (nodrava-cli profiles lists them; profiles new " +
                      quoted(name) + " creates it)"};
 }

@@ -14,5 +14,9 @@ void seedSettings();
 
 // The stored profile of that name in any letter case, spelled as stored; nullopt when none is.
 std::optional<std::string> storedProfileName(const std::string& name);
+// The profile to load for a name a user gives: the stored one, or "Default
+// Profile", which loads (with empty fields) even before it is stored, as it
+// does for the windows. nullopt for any other name that is not stored.
+std::optional<std::string> profileToLoad(const std::string& name);
 
 }  // namespace nodrava::cli

@@ -1,41 +1,41 @@
 // nodrava-cli retrieve / trace: the main window's trace frame without windows.
 // retrieve lists the ending points of a schedule; trace fills the trace list
 // (rows given or retrieved), runs a forward or backward trace (plain, Append or
-// total slack) and saves the result to another file.
+// total slack) and saves the result to another file (or over it, with a backup).
 
+#include "cli/BatchUi.h"
 #include "cli/Command.h"
-#include "command/ConsoleUi.h"
+#include "cli/Json.h"
+#include "cli/Messages.h"
+#include "cli/Settings.h"
+#include "cli/TraceFields.h"
 #include "events/Retrieval.h"
 #include "events/TotalSlack.h"
 #include "host/BuiltinHost.h"
-#include "host/FieldText.h"
-#include "profiles/Module1.h"
 #include "profiles/ProfileData.h"
-#include "profiles/TextCodec.h"
+#include "schedule/DateTime.h"
+#include "schedule/FieldValues.h"
 #include "trace/TraceList.h"
-#include "tracerun/TraceRun.h"
+#include "trace/TraceRun.h"
 
-#include <filesystem>
 #include <optional>
 #include <ostream>
-#include <unistd.h>
 
 namespace nodrava::cli {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Options {
     std::string file;
     std::optional<std::string> profile;
     std::optional<std::string> endingField, traceField, durationField, targetDateField, secondaryField;
-    bool forward = false;
+    bool forward = false, backward = false;
     bool append = false;
     bool totalSlack = false;
     bool retrieve = false;
+    bool force = false;
+    bool json = false;
     std::vector<std::pair<std::string, std::string>> rows;  // ID, code
-    std::string output;
-    bool inPlace = false;
+    OutputChoice output;
 };
 
 const char* const kFieldOptions =
@@ -52,64 +52,59 @@ Options parse(const std::vector<std::string>& args, bool traceCommand) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> std::string {
-            if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
+            if (i + 1 >= args.size() || args[i + 1].empty()) throw UsageError{a + " needs a value"};
             return args[++i];
         };
         if (a == "--profile") o.profile = value();
         else if (a == "--ending-field") o.endingField = value();
         else if (a == "--trace-field") o.traceField = value();
+        else if (!traceCommand && a == "--json") o.json = true;
         else if (traceCommand && a == "--duration-field") o.durationField = value();
         else if (traceCommand && a == "--target-date-field") o.targetDateField = value();
         else if (traceCommand && a == "--secondary-field") o.secondaryField = value();
         else if (traceCommand && a == "--forward") o.forward = true;
-        else if (traceCommand && a == "--backward") o.forward = false;
+        else if (traceCommand && a == "--backward") o.backward = true;
         else if (traceCommand && a == "--append") o.append = true;
         else if (traceCommand && a == "--total-slack") o.totalSlack = true;
         else if (traceCommand && a == "--retrieve") o.retrieve = true;
+        else if (traceCommand && a == "--force") o.force = true;
         else if (traceCommand && a == "--row") {
             const std::string v = value();
             const auto eq = v.find('=');
             if (eq == std::string::npos || eq == 0 || eq + 1 == v.size())
                 throw UsageError{"--row takes ID=CODE, not '" + v + "'"};
             // The same limits as the list's two boxes.
-            if (host::characterCount(v.substr(0, eq)) > 5)
+            if (schedule::characterCount(v.substr(0, eq)) > 5)
                 throw UsageError{"a row ID has at most 5 digits: '" + v + "'"};
-            if (host::characterCount(v.substr(eq + 1)) > 20)
+            if (schedule::characterCount(v.substr(eq + 1)) > 20)
                 throw UsageError{"a trace code has at most 20 characters: '" + v + "'"};
             o.rows.emplace_back(v.substr(0, eq), v.substr(eq + 1));
-        } else if (traceCommand && a == "-o") o.output = value();
-        else if (traceCommand && a == "--in-place") o.inPlace = true;
-        else if (!a.empty() && a[0] == '-') throw UsageError{"unknown option " + a};
+        } else if (traceCommand && takeOutputOption(args, i, o.output)) {
+        } else if (!a.empty() && a[0] == '-') throw UsageError{"unknown option '" + a + "' (see --help)"};
         else if (o.file.empty()) o.file = a;
-        else throw UsageError{"more than one schedule given"};
+        else throw UsageError{"one schedule at a time: '" + o.file + "' and '" + a + "' were both given"};
     }
-    if (o.file.empty()) throw UsageError{"no schedule given"};
+    if (o.file.empty()) throw UsageError{"no schedule given: name the Project XML file to read (FILE)"};
     if (!traceCommand) return o;
-    if (o.append && o.totalSlack) throw UsageError{"--append and --total-slack exclude each other"};
-    if (o.forward && o.totalSlack) throw UsageError{"the total slack trace runs backward only"};
-    if (!o.retrieve && o.rows.empty()) throw UsageError{"give rows with --row ID=CODE or --retrieve"};
-    if (o.output.empty() && !o.inPlace) throw UsageError{"give -o OUT, or --in-place to save over the schedule"};
-    if (!o.output.empty() && o.inPlace) throw UsageError{"-o and --in-place exclude each other"};
+    if (o.forward && o.backward) throw UsageError{"--forward and --backward exclude each other: give one"};
+    if (o.append && o.totalSlack) throw UsageError{"--append and --total-slack exclude each other: give one"};
+    if (o.forward && o.totalSlack)
+        throw UsageError{"the total slack trace runs backward only: leave out --forward"};
+    if (!o.retrieve && o.rows.empty())
+        throw UsageError{"nothing to trace: give rows with --row ID=CODE, or --retrieve for the ending points"};
+    checkedOutput(o.file, o.output);
     return o;
 }
 
-// The stored profile of that name (any letter case), or nullopt.
-std::optional<std::string> storedProfile(const std::string& name) {
-    std::vector<std::string> names;
-    profiles::EnumSubKeys(profiles::HKEY_CURRENT_USER, profiles::appKeyPath() + "\\Profiles", names);
-    for (const auto& n : names)
-        if (profiles::foldName(n) == profiles::foldName(name)) return n;
-    return std::nullopt;
-}
-
 // The field names the main window would take from its profile, then the options.
-bool loadFields(const Options& o, command::MainState& s, std::ostream& err) {
+TraceFieldSources loadFields(const Options& o, trace::MainState& s) {
+    TraceFieldSources src;
     if (o.profile) {
-        const auto stored = storedProfile(*o.profile);
-        if (!stored) {
-            err << "no profile \"" << *o.profile << "\" is stored (nodrava-cli profiles lists them)\n";
-            return false;
-        }
+        seedSettings();
+        const auto stored = profileToLoad(*o.profile);
+        if (!stored)
+            throw UsageError{"no profile \"" + *o.profile +
+                             "\" is stored (nodrava-cli profiles lists them; profiles new creates one)"};
         profiles::ProfileData p;
         p.ProfileName(*stored);
         s.EndingFieldName = p.cbEndingField();
@@ -117,69 +112,90 @@ bool loadFields(const Options& o, command::MainState& s, std::ostream& err) {
         s.DurationFieldName = p.cbDurationField();
         s.TargetDateFieldName = p.cbTargetDate();
         s.SecondaryFieldName = p.cbSecondaryField();
+        src.profile = *stored;
     }
-    if (o.endingField) s.EndingFieldName = *o.endingField;
-    if (o.traceField) s.TraceFieldName = *o.traceField;
-    if (o.durationField) s.DurationFieldName = *o.durationField;
-    if (o.targetDateField) s.TargetDateFieldName = *o.targetDateField;
-    if (o.secondaryField) s.SecondaryFieldName = *o.secondaryField;
-    return true;
+    auto take = [](const std::optional<std::string>& option, std::string& field, bool& given) {
+        if (option) field = *option;
+        given = option.has_value();
+    };
+    take(o.endingField, s.EndingFieldName, src.endingGiven);
+    take(o.traceField, s.TraceFieldName, src.traceGiven);
+    take(o.durationField, s.DurationFieldName, src.durationGiven);
+    take(o.targetDateField, s.TargetDateFieldName, src.targetDateGiven);
+    take(o.secondaryField, s.SecondaryFieldName, src.secondaryGiven);
+    return src;
 }
-
-bool sameFile(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    return fs::equivalent(a, b, ec) || fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
-}
-
-// Records the notices while passing them on, so the command can tell a run
-// that finished from one that stopped at a check.
-class BatchUi : public command::ConsoleUi {
-public:
-    using ConsoleUi::ConsoleUi;
-    void showMessage(std::string_view text, bool wordWrap) override {
-        ConsoleUi::showMessage(text, wordWrap);
-        last = std::string(text);
-        if (text == "Process Complete") completed = true;
-    }
-    std::string last;
-    bool completed = false;
-};
 
 struct Session {
-    explicit Session(std::ostream& err) : ui(app, err, isatty(STDERR_FILENO) == 1) {}
+    explicit Session(const std::string& command, std::ostream& err) : msg(command, err), ui(app, msg) {}
+    Messages msg;
     host::BuiltinApplication app;
     BatchUi ui;
-    command::MainState state;
-    command::MainContext ctx{app, ui, state, {}};
+    trace::MainState state;
+    trace::MainContext ctx{app, ui, state, {}};
+
+    // False (after saying why) when the schedule cannot be opened.
+    bool open(const std::string& file) {
+        if (const std::string why = unreadableReason(file); !why.empty()) {
+            msg.error("cannot open " + file + ": " + why);
+            return false;
+        }
+        try {
+            app.openFile(file);
+            return true;
+        } catch (const host::HostError& e) {
+            msg.error(e.text());
+            return false;
+        }
+    }
 };
 
-int retrieveInto(Session& s) {
-    events::btnRetrieve_Click(s.ctx);
-    return s.ui.errorCount() == 0 ? kExitOk : kExitFailed;
+// The list's finish as ISO 8601, from the task itself (the list shows the short form).
+std::string isoFinish(Session& s, const trace::TraceListRow& r) {
+    try {
+        return schedule::formatIsoDateTime(s.ctx.task(std::stol(r.id)).finish());
+    } catch (...) {
+        return r.finish;
+    }
 }
 
 int runRetrieve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const Options o = parse(args, false);
-    Session s(err);
-    if (!loadFields(o, s.state, err)) return kExitFailed;
-    s.app.openFile(o.file);
+    Session s("retrieve", err);
+    const TraceFieldSources src = loadFields(o, s.state);
+    if (!s.open(o.file)) return kExitFailed;
+    checkRetrieveFields(s.app, s.state, src);
     trace::optTraceBackward_Click(s.ctx);
     events::btnRetrieve_Click(s.ctx);
     if (s.ui.errorCount() > 0) return kExitFailed;
-    for (const auto& r : s.state.lstView) out << r.id << '\t' << r.code << '\t' << r.finish << '\n';
-    // A refusal (no field named, no Gantt view) is a failure; finding nothing is not.
-    const bool refused = s.state.lstView.empty() && !s.ui.last.empty() && s.ui.last != "No values found";
+    if (o.json) {
+        JsonWriter j(out);
+        j.beginObject().member("file", o.file).member("endingField", s.state.EndingFieldName);
+        j.key("events").beginArray();
+        for (const auto& r : s.state.lstView)
+            j.beginObject().member("id", std::stol(r.id)).member("code", r.code).member("finish", isoFinish(s, r))
+                .endObject();
+        j.endArray().endObject();
+    } else {
+        for (const auto& r : s.state.lstView) out << r.id << '\t' << r.code << '\t' << isoFinish(s, r) << '\n';
+    }
+    // Finding nothing is an answer, not a failure; any other notice is a refusal.
+    const bool refused = s.state.lstView.empty() && !s.ui.last().empty() && s.ui.last() != "No values found";
     return refused ? kExitFailed : kExitOk;
 }
 
 int runTrace(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const Options o = parse(args, true);
-    if (!o.inPlace && sameFile(o.file, o.output))
-        throw UsageError{"-o names the schedule itself; use --in-place to save over it"};
-    Session s(err);
-    command::MainState& st = s.state;
-    if (!loadFields(o, st, err)) return kExitFailed;
-    s.app.openFile(o.file);
+    Session s("trace", err);
+    trace::MainState& st = s.state;
+    const TraceFieldSources src = loadFields(o, st);
+    const std::string target = o.output.inPlace ? o.file : o.output.output;
+    if (const std::string why = unwritableReason(target); !why.empty()) {
+        s.msg.error("cannot save " + target + ": " + why);
+        return kExitFailed;
+    }
+    if (!s.open(o.file)) return kExitFailed;
+    checkTraceFields(s.app, st, src, o.retrieve, o.totalSlack);
 
     // The window's order: the direction option, then the two exclusive boxes.
     if (o.forward) trace::optTraceForward_Click(s.ctx);
@@ -189,7 +205,10 @@ int runTrace(const std::vector<std::string>& args, std::ostream& out, std::ostre
     st.chkTotalSlackTrace = o.totalSlack;
     events::chkTotalSlackTrace_Click(s.ctx);
 
-    if (o.retrieve && retrieveInto(s) != kExitOk) return kExitFailed;
+    if (o.retrieve) {
+        events::btnRetrieve_Click(s.ctx);
+        if (s.ui.errorCount() > 0) return kExitFailed;
+    }
     for (const auto& [id, code] : o.rows) {
         st.fldID = id;
         st.fldMilestone = code;
@@ -197,33 +216,50 @@ int runTrace(const std::vector<std::string>& args, std::ostream& out, std::ostre
         trace::btnAdd_Click(s.ctx);
         if (s.ui.errorCount() > 0) return kExitFailed;
         if (st.lstView.size() == before && !st.fldID.empty()) {
-            err << "row " << id << " names no task of " << o.file << "\n";
-            return kExitFailed;
+            s.msg.error("--row " + id + "=" + code + ": row " + id + " names no task of " + o.file);
+            return kExitUsage;
         }
     }
+    if (st.lstView.empty()) {
+        s.msg.error("nothing to trace: no task of " + o.file + " has a value in " + st.EndingFieldName +
+                    " (the ending-point field); nothing saved");
+        return kExitFailed;
+    }
 
-    tracerun::btnTraceOneWay_Click(s.ctx);
-    if (s.ui.errorCount() > 0 || !s.ui.completed) {
-        err << "nothing saved: the run did not complete\n";
+    if (!guardOverwrite(s.ctx, o.totalSlack, o.force, s.msg)) return kExitFailed;
+    if (o.totalSlack) reportEventsWithoutTarget(s.ctx, s.msg);
+
+    trace::btnTraceOneWay_Click(s.ctx);
+    if (s.ui.errorCount() > 0 || !s.ui.completed()) {
+        s.msg.error("the run did not complete; nothing saved");
         return kExitFailed;
     }
     // A run that a trace field's limit stopped still says it is complete, as
     // the window does; but some rows were never traced.
     if (st.StopRun) {
-        err << "nothing saved: the run stopped before every row was traced\n";
+        s.msg.error("the run stopped before every row was traced; nothing saved");
         return kExitFailed;
     }
-    const std::string target = o.inPlace ? o.file : o.output;
-    s.app.saveFile(target);
-    out << st.lstView.size() << " items traced; saved " << target << "\n";
+    try {
+        writeOutput(o.file, o.output, [&](const std::string& path) { s.app.saveFile(path); });
+    } catch (const host::HostError& e) {
+        s.msg.error(e.text());
+        return kExitFailed;
+    } catch (const std::runtime_error& e) {
+        s.msg.error(e.what());
+        return kExitFailed;
+    }
+    out << plural(static_cast<long long>(st.lstView.size()), "item") << " traced; saved " << target;
+    if (o.output.inPlace) out << " (the previous file kept as " << backupPath(o.file) << ")";
+    out << "\nProcess Complete\n";
     return kExitOk;
 }
 
 const CommandRegistration retrieveRegistration{Command{
     "retrieve",
-    "retrieve FILE [--profile NAME] [--ending-field F --trace-field F]",
+    "retrieve FILE [--profile NAME] [--ending-field F --trace-field F] [--json]",
     "list the schedule's ending points (ID, trace code, finish) in finish order",
-    std::string(kFieldOptions),
+    std::string(kFieldOptions) + "  --json                    the list as JSON (finish dates in ISO 8601)\n",
     runRetrieve}};
 
 const CommandRegistration traceRegistration{Command{
@@ -235,9 +271,11 @@ const CommandRegistration traceRegistration{Command{
         "  --retrieve                fill the trace list with the ending points first\n"
         "  --forward, --backward     direction (backward when not given)\n"
         "  --append                  every code that reaches a task is kept (,A,B,)\n"
-        "  --total-slack             smallest total slack per task against each event's target date\n"
-        "  -o OUT                    save the result there (never over FILE)\n"
-        "  --in-place                save over FILE instead\n"
+        "  --total-slack             smallest total slack per task against each event's target date\n" +
+        kOutputHelp +
+        "  --force                   empty the trace fields even where they hold other data\n"
+        "\nA trace empties its fields in every task first. When more than a few tasks hold\n"
+        "something there that no trace wrote, it stops and names them; --force runs anyway.\n"
         "\nA run that stops early (an error, or an Append field past 255 characters) saves\n"
         "nothing and exits 1.\n"
         "\nA total slack trace over a folder of schedules:\n"

@@ -6,7 +6,9 @@
 #include "profiles/ProfileData.h"
 #include "host/ShownText.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -446,7 +448,7 @@ RegImportCount importRegText(Store& store, std::string_view bytes) {
 
 RegImportCount importRegFile(Store& store, const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw RegFileError(0, "cannot open " + file.string());
+    if (!in) throw RegFileError(0, "cannot open " + file.string() + " (" + std::strerror(errno) + ")");
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     return importRegText(store, bytes);
 }
