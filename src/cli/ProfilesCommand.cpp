@@ -135,10 +135,12 @@ int setProfile(const std::vector<std::string>& args, std::ostream& out) {
     const std::string name = existingProfile(args[0]);
     if (args.size() == 1)
         throw UsageError{"set needs at least one OPTION=VALUE after the NAME (options: " + profileOptionNames() + ")"};
+    // "Default Profile" before its first save: stored whole, as the window's first start stores it.
+    const bool firstSave = !storedProfileName(name);
     ProfileData p;
     p.ProfileName(name);
     const ProfileChange change = applyProfileOptions(p, {args.begin() + 1, args.end()});
-    if (change.fields && change.options) p.Save();
+    if (firstSave || (change.fields && change.options)) p.Save();
     else if (change.fields) p.SaveSettings();
     else p.SaveReportOptions();
     out << "Saved profile " << quoted(p.ProfileName()) << ": " << change.summary << defaultNote(p.ProfileName())

@@ -210,15 +210,15 @@ int runTrace(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (s.ui.errorCount() > 0) return kExitFailed;
     }
     for (const auto& [id, code] : o.rows) {
+        if (!trace::IsValidTaskID(s.ctx, id))
+            throw UsageError{"--row " + id + "=" + code + ": the schedule has no task with ID " + id};
         st.fldID = id;
         st.fldMilestone = code;
         const size_t before = st.lstView.size();
         trace::btnAdd_Click(s.ctx);
         if (s.ui.errorCount() > 0) return kExitFailed;
-        if (st.lstView.size() == before && !st.fldID.empty()) {
-            s.msg.error("--row " + id + "=" + code + ": row " + id + " names no task of " + o.file);
-            return kExitUsage;
-        }
+        if (st.lstView.size() == before)
+            s.msg.warning("--row " + id + "=" + code + " repeats a row's ID: the list keeps the first row's code");
     }
     if (st.lstView.empty()) {
         s.msg.error("nothing to trace: no task of " + o.file + " has a value in " + st.EndingFieldName +

@@ -1,5 +1,15 @@
-# Runs nodrava-cli with ARGS (a ;-list) and checks its exit status and, when
-# given, that its output (stdout and stderr) matches EXPECT.
+# Runs nodrava-cli with ARGS (a ;-list) against a settings store of its own
+# (CONFIG, emptied first) and checks its exit status and, when given:
+#   EXPECT      a regular expression the whole output (stdout and stderr) matches
+#   FIRST       the words the first line of stderr starts with
+#   UNCHANGED   a file (;-list) whose content must be the same after the run
+#   ABSENT      a file the run must not have created
+file(REMOVE_RECURSE ${CONFIG})
+file(MAKE_DIRECTORY ${CONFIG})
+set(ENV{XDG_CONFIG_HOME} ${CONFIG})
+foreach(f IN LISTS UNCHANGED)
+  file(SHA256 ${f} before_${f})
+endforeach()
 execute_process(COMMAND ${CLI} ${ARGS} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message(STATUS "stdout:\n${out}\nstderr:\n${err}")
 if(NOT rc STREQUAL STATUS)
@@ -7,4 +17,19 @@ if(NOT rc STREQUAL STATUS)
 endif()
 if(DEFINED EXPECT AND NOT "${out}${err}" MATCHES "${EXPECT}")
   message(FATAL_ERROR "output does not match '${EXPECT}'")
+endif()
+if(DEFINED FIRST)
+  string(FIND "${err}" "${FIRST}" at)
+  if(NOT at EQUAL 0)
+    message(FATAL_ERROR "stderr does not start with '${FIRST}'")
+  endif()
+endif()
+foreach(f IN LISTS UNCHANGED)
+  file(SHA256 ${f} after)
+  if(NOT after STREQUAL before_${f})
+    message(FATAL_ERROR "${f} was changed")
+  endif()
+endforeach()
+if(DEFINED ABSENT AND EXISTS ${ABSENT})
+  message(FATAL_ERROR "${ABSENT} was written")
 endif()

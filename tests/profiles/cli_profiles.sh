@@ -19,15 +19,15 @@ list=$("$cli" profiles) || fail "list"
 * Site B" ] || fail "list gave: $list"
 
 shown=$("$cli" profiles show "site b") || fail "show"
-expected="ProfileName=Site B
-cbEndingField=Flag2
-cbTraceField=Text3
-cbDurationField=
-cbTargetDate=
-cbSecondaryField=
-RemoveLinks=-1
-iRLRCountThresh=100
-iRLRPredThresh=5"
+expected="Profile: Site B (the default profile)
+ending-field=Flag2
+trace-field=Text3
+duration-field=
+target-date-field=
+secondary-field=
+remove-links=on
+count-threshold=100
+predecessor-threshold=5"
 [ "$shown" = "$expected" ] || fail "show gave: $shown"
 "$cli" profiles show "Nobody" >/dev/null 2>&1 && fail "show of a missing profile succeeded"
 

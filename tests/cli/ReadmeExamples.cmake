@@ -1,0 +1,41 @@
+# Runs the README's batch examples as a new user would: each indented
+# nodrava-cli line of the "Batch use" section, in order, through the shell,
+# in a fresh folder holding the clone's examples and with an empty settings
+# store. Every line must succeed.
+file(READ ${README} text)
+string(FIND "${text}" "## Batch use" from)
+if(from LESS 0)
+  message(FATAL_ERROR "the README has no Batch use section")
+endif()
+string(SUBSTRING "${text}" ${from} -1 text)
+string(SUBSTRING "${text}" 12 -1 rest)
+string(FIND "${rest}" "\n## " to)
+if(to GREATER 0)
+  string(SUBSTRING "${rest}" 0 ${to} text)
+endif()
+string(REPLACE ";" "\\;" text "${text}")
+string(REPLACE "\n" ";" lines "${text}")
+
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/config)
+file(COPY ${SOURCE}/examples DESTINATION ${WORK})
+set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
+set(ENV{PATH} "${CLI_DIR}:$ENV{PATH}")
+
+set(count 0)
+foreach(line IN LISTS lines)
+  if(NOT line MATCHES "^    nodrava-cli ")
+    continue()
+  endif()
+  string(STRIP "${line}" command)
+  math(EXPR count "${count} + 1")
+  execute_process(COMMAND sh -c "${command}" WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err)
+  message(STATUS "$ ${command}\n${out}${err}")
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "exit status ${rc}: ${command}")
+  endif()
+endforeach()
+if(count LESS 5)
+  message(FATAL_ERROR "found only ${count} examples in the README")
+endif()
