@@ -14,9 +14,9 @@
 #include "host/BuiltinHost.h"
 #include "profiles/ProfileData.h"
 #include "schedule/DateTime.h"
-#include "schedule/FieldValues.h"
+#include "host/FieldText.h"
 #include "trace/TraceList.h"
-#include "trace/TraceRun.h"
+#include "tracerun/TraceRun.h"
 
 #include <optional>
 #include <ostream>
@@ -74,9 +74,9 @@ Options parse(const std::vector<std::string>& args, bool traceCommand) {
             if (eq == std::string::npos || eq == 0 || eq + 1 == v.size())
                 throw UsageError{"--row takes ID=CODE, not '" + v + "'"};
             // The same limits as the list's two boxes.
-            if (schedule::characterCount(v.substr(0, eq)) > 5)
+            if (host::characterCount(v.substr(0, eq)) > 5)
                 throw UsageError{"a row ID has at most 5 digits: '" + v + "'"};
-            if (schedule::characterCount(v.substr(eq + 1)) > 20)
+            if (host::characterCount(v.substr(eq + 1)) > 20)
                 throw UsageError{"a trace code has at most 20 characters: '" + v + "'"};
             o.rows.emplace_back(v.substr(0, eq), v.substr(eq + 1));
         } else if (traceCommand && takeOutputOption(args, i, o.output)) {
@@ -97,7 +97,7 @@ Options parse(const std::vector<std::string>& args, bool traceCommand) {
 }
 
 // The field names the main window would take from its profile, then the options.
-TraceFieldSources loadFields(const Options& o, trace::MainState& s) {
+TraceFieldSources loadFields(const Options& o, command::MainState& s) {
     TraceFieldSources src;
     if (o.profile) {
         seedSettings();
@@ -131,8 +131,8 @@ struct Session {
     Messages msg;
     host::BuiltinApplication app;
     BatchUi ui;
-    trace::MainState state;
-    trace::MainContext ctx{app, ui, state, {}};
+    command::MainState state;
+    command::MainContext ctx{app, ui, state, {}};
 
     // False (after saying why) when the schedule cannot be opened.
     bool open(const std::string& file) {
@@ -151,7 +151,7 @@ struct Session {
 };
 
 // The list's finish as ISO 8601, from the task itself (the list shows the short form).
-std::string isoFinish(Session& s, const trace::TraceListRow& r) {
+std::string isoFinish(Session& s, const command::TraceListRow& r) {
     try {
         return schedule::formatIsoDateTime(s.ctx.task(std::stol(r.id)).finish());
     } catch (...) {
@@ -187,7 +187,7 @@ int runRetrieve(const std::vector<std::string>& args, std::ostream& out, std::os
 int runTrace(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const Options o = parse(args, true);
     Session s("trace", err);
-    trace::MainState& st = s.state;
+    command::MainState& st = s.state;
     const TraceFieldSources src = loadFields(o, st);
     const std::string target = o.output.inPlace ? o.file : o.output.output;
     if (const std::string why = unwritableReason(target); !why.empty()) {
@@ -210,7 +210,7 @@ int runTrace(const std::vector<std::string>& args, std::ostream& out, std::ostre
         if (s.ui.errorCount() > 0) return kExitFailed;
     }
     for (const auto& [id, code] : o.rows) {
-        if (!trace::IsValidTaskID(s.ctx, id))
+        if (!command::IsValidTaskID(s.ctx, id))
             throw UsageError{"--row " + id + "=" + code + ": the schedule has no task with ID " + id};
         st.fldID = id;
         st.fldMilestone = code;
@@ -229,7 +229,7 @@ int runTrace(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!guardOverwrite(s.ctx, o.totalSlack, o.force, s.msg)) return kExitFailed;
     if (o.totalSlack) reportEventsWithoutTarget(s.ctx, s.msg);
 
-    trace::btnTraceOneWay_Click(s.ctx);
+    tracerun::btnTraceOneWay_Click(s.ctx);
     if (s.ui.errorCount() > 0 || !s.ui.completed()) {
         s.msg.error("the run did not complete; nothing saved");
         return kExitFailed;

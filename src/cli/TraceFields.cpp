@@ -74,13 +74,13 @@ bool isCodeList(const std::string& v) {
 
 }  // namespace
 
-void checkRetrieveFields(host::HostApplication& app, trace::MainState& s, const TraceFieldSources& src) {
+void checkRetrieveFields(host::HostApplication& app, command::MainState& s, const TraceFieldSources& src) {
     lookUp(app, kEnding, s.EndingFieldName, src.endingGiven, src);
     // The list's rows are made for tracing: the window asks for both fields.
     if (s.TraceFieldName.empty()) throw UsageError{"no trace field: " + howToName(kTrace, src)};
 }
 
-void checkTraceFields(host::HostApplication& app, trace::MainState& s, const TraceFieldSources& src, bool retrieve,
+void checkTraceFields(host::HostApplication& app, command::MainState& s, const TraceFieldSources& src, bool retrieve,
                       bool totalSlack) {
     const schedule::FieldInfo& trace = lookUp(app, kTrace, s.TraceFieldName, src.traceGiven, src);
     requireText(kTrace, trace, s.TraceFieldName, src.traceGiven, src);
@@ -106,8 +106,8 @@ void checkTraceFields(host::HostApplication& app, trace::MainState& s, const Tra
                 s.SecondaryFieldName, src.secondaryGiven, src);
 }
 
-bool guardOverwrite(trace::MainContext& c, bool totalSlack, bool force, const Messages& msg) {
-    const trace::MainState& s = c.state;
+bool guardOverwrite(command::MainContext& c, bool totalSlack, bool force, const Messages& msg) {
+    const command::MainState& s = c.state;
     std::set<std::string> codes;
     for (const auto& r : s.lstView) codes.insert(r.code);
     struct Checked {
@@ -146,8 +146,8 @@ bool guardOverwrite(trace::MainContext& c, bool totalSlack, bool force, const Me
     return !stop;
 }
 
-void reportEventsWithoutTarget(trace::MainContext& c, const Messages& msg) {
-    const trace::MainState& s = c.state;
+void reportEventsWithoutTarget(command::MainContext& c, const Messages& msg) {
+    const command::MainState& s = c.state;
     const schedule::FieldId target = c.app.fieldNameToFieldConstant(s.TargetDateFieldName, 0);
     std::vector<long> without;
     for (const auto& r : s.lstView) {

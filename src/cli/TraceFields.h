@@ -4,8 +4,8 @@
 
 #include "cli/Messages.h"
 #include "host/BuiltinHost.h"
-#include "trace/MainContext.h"
-#include "trace/MainState.h"
+#include "command/MainContext.h"
+#include "command/MainState.h"
 
 #include <string>
 
@@ -19,19 +19,19 @@ struct TraceFieldSources {
 };
 
 // retrieve: an ending-point field the schedule knows and a trace field named.
-void checkRetrieveFields(host::HostApplication& app, trace::MainState& s, const TraceFieldSources& src);
+void checkRetrieveFields(host::HostApplication& app, command::MainState& s, const TraceFieldSources& src);
 // trace: a text field for the codes (stored in the host's spelling), the
 // ending-point field for --retrieve, and with --total-slack two text fields
 // and a date field. Throws UsageError naming the option that fixes it.
-void checkTraceFields(host::HostApplication& app, trace::MainState& s, const TraceFieldSources& src, bool retrieve,
+void checkTraceFields(host::HostApplication& app, command::MainState& s, const TraceFieldSources& src, bool retrieve,
                       bool totalSlack);
 
 // Before a trace empties its fields in every task: tasks whose value there
 // does not look like an earlier trace's (a code of the list, codes between
 // commas, a slack number) are named; more than a handful stop the run (false)
 // unless force.
-bool guardOverwrite(trace::MainContext& c, bool totalSlack, bool force, const Messages& msg);
+bool guardOverwrite(command::MainContext& c, bool totalSlack, bool force, const Messages& msg);
 // A total slack trace: names the listed events whose target-date field is empty.
-void reportEventsWithoutTarget(trace::MainContext& c, const Messages& msg);
+void reportEventsWithoutTarget(command::MainContext& c, const Messages& msg);
 
 }  // namespace nodrava::cli
