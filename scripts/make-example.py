@@ -8,7 +8,7 @@ again by the application's own scheduler, so that its stored dates and slack
 are the ones the application computes:
 
 Run: python3 scripts/make-example.py [OUT]
-     nodrava-cli recalc OUT -o OUT
+     nodrava-cli recalc OUT --in-place
 """
 import datetime as dt
 import os

@@ -24,10 +24,6 @@ void Messages::warning(std::string_view text) const {
     err_ << messagePrefix(command_) << "warning: " << host::escapedText(text) << '\n';
 }
 
-void Messages::detail(std::string_view text) const {
-    if (verboseOn) err_ << messagePrefix(command_) << text << '\n';
-}
-
 std::string plural(long long n, std::string_view one, std::string_view many) {
     std::string noun(n == 1 || n == -1 ? one : many.empty() ? std::string(one) + "s" : many);
     return std::to_string(n) + " " + noun;

@@ -23,8 +23,6 @@ public:
     Messages(std::string command, std::ostream& err) : command_(std::move(command)), err_(err) {}
     void error(std::string_view text) const;
     void warning(std::string_view text) const;
-    // Only with --verbose: details for whoever debugs a run.
-    void detail(std::string_view text) const;
     const std::string& command() const { return command_; }
     std::ostream& stream() const { return err_; }
 

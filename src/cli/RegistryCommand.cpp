@@ -3,6 +3,7 @@
 
 #include "cli/Command.h"
 #include "cli/Messages.h"
+#include "cli/Settings.h"
 #include "host/HostError.h"
 #include "profiles/Module1.h"
 #include "profiles/RegFile.h"
@@ -24,6 +25,7 @@ int exportKey(const std::vector<std::string>& args, std::ostream& out, const Mes
         else rest.push_back(a);
     }
     if (rest.size() != 2) throw UsageError{"export needs the KEY to export and the FILE.reg to write"};
+    seedSettings();  // what the window would read is what is exported
     try {
         exportRegFile(Store::user(), rest[0], rest[1], format);
     } catch (const std::exception& e) {  // RegFileError, HostError, a file system error

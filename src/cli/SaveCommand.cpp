@@ -37,7 +37,7 @@ const CommandRegistration registration{Command{
     "save FILE (-o OUT | --in-place)",
     "load a Project XML schedule and save it again",
     std::string("  FILE                      a schedule saved as Project XML (.xml)\n") + kOutputHelp +
-        "OUT is replaced only once the whole file is written.\n",
+        "\nOUT is replaced only once the whole file is written.\n",
     save}};
 
 }  // namespace

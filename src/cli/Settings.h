@@ -2,8 +2,11 @@
 // What a command does before it reads settings, and how it finds a profile by
 // the name a user types.
 
+#include "profiles/ProfileData.h"
+
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace nodrava::cli {
 
@@ -18,5 +21,13 @@ std::optional<std::string> storedProfileName(const std::string& name);
 // Profile", which loads (with empty fields) even before it is stored, as it
 // does for the windows. nullopt for any other name that is not stored.
 std::optional<std::string> profileToLoad(const std::string& name);
+
+// For --profile NAME: seeds, then loads that profile. A name that is not
+// stored is bad usage (UsageError) that says how to list or create profiles.
+profiles::ProfileData loadNamedProfile(const std::string& name);
+
+// Errors of the settings store's key routines go to stderr as the command's
+// messages; the routine's name is added only with --verbose.
+void reportSettingsErrorsAs(std::string_view command);
 
 }  // namespace nodrava::cli

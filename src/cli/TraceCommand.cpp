@@ -100,19 +100,13 @@ Options parse(const std::vector<std::string>& args, bool traceCommand) {
 TraceFieldSources loadFields(const Options& o, command::MainState& s) {
     TraceFieldSources src;
     if (o.profile) {
-        seedSettings();
-        const auto stored = profileToLoad(*o.profile);
-        if (!stored)
-            throw UsageError{"no profile \"" + *o.profile +
-                             "\" is stored (nodrava-cli profiles lists them; profiles new creates one)"};
-        profiles::ProfileData p;
-        p.ProfileName(*stored);
+        const profiles::ProfileData p = loadNamedProfile(*o.profile);
         s.EndingFieldName = p.cbEndingField();
         s.TraceFieldName = p.cbTraceField();
         s.DurationFieldName = p.cbDurationField();
         s.TargetDateFieldName = p.cbTargetDate();
         s.SecondaryFieldName = p.cbSecondaryField();
-        src.profile = *stored;
+        src.profile = p.ProfileName();
     }
     auto take = [](const std::optional<std::string>& option, std::string& field, bool& given) {
         if (option) field = *option;

@@ -2,6 +2,7 @@
 
 #include "cli/Command.h"
 #include "cli/Messages.h"
+#include "cli/Settings.h"
 
 #include <algorithm>
 #include <exception>
@@ -53,7 +54,8 @@ void printHelp(std::ostream& out) {
         else head += "\n" + std::string(34, ' ');
         out << head << c.summary << "\n";
     }
-    out << "\nRun 'nodrava-cli COMMAND --help' for the options of one command.\n";
+    out << "\nRun 'nodrava-cli COMMAND --help' for the options of one command.\n"
+           "Exit status: 0 done, 1 the run failed (nothing saved), 2 bad usage.\n";
 }
 
 }  // namespace
@@ -87,9 +89,11 @@ int main(int argc, char** argv) {
     if (std::find(rest.begin(), rest.end(), "--help") != rest.end()) {
         std::cout << "Usage: nodrava-cli " << it->synopsis << "\n" << it->summary << "\n";
         std::cout << "\nOptions:\n" << it->options;
-        std::cout << "  --verbose                 name the failing procedure and line in error messages\n";
+        std::cout << "\nEvery command takes --verbose: error messages then also name the failing procedure\n"
+                     "and line. Exit status: 0 done, 1 the run failed (nothing saved), 2 bad usage.\n";
         return kExitOk;
     }
+    reportSettingsErrorsAs(it->name);
     try {
         return it->run(rest, std::cout, std::cerr);
     } catch (const UsageError& e) {
