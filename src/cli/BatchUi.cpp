@@ -24,7 +24,6 @@ const std::pair<std::string_view, std::string_view> kNotices[] = {
     {"Please enter at least one ID to trace.", "nothing to trace: give --row ID=CODE or --retrieve"},
     {"Please enter a value for ID and Milestone.", "--row takes ID=CODE, both parts given"},
     {"ID not found", "a --row ID names no task of the schedule"},
-    {"No values found", "no task has a value in the ending-point field"},
     {"This function can only be used while in a Gantt view", "the schedule's view shows no task rows"},
 };
 
@@ -54,6 +53,8 @@ void BatchUi::showMessage(std::string_view text, bool wordWrap) {
         completed_ = true;  // said by the command once its result is saved
         return;
     }
+    for (const auto& own : ownWords_)
+        if (text == own) return;
     ConsoleUi::showMessage(messagePrefix(messages_.command()) + host::escapedText(inUserTerms(text)), wordWrap);
 }
 

@@ -9,6 +9,7 @@
 #include "command/ConsoleUi.h"
 
 #include <string>
+#include <vector>
 
 namespace nodrava::cli {
 
@@ -24,7 +25,8 @@ public:
     const std::string& last() const { return last_; }
     // Whether the run said "Process Complete".
     bool completed() const { return completed_; }
-    void resetCompleted() { completed_ = false; }
+    // A notice the command words itself, with what it knows: recorded, not shown.
+    void wordsItself(std::string_view notice) { ownWords_.emplace_back(notice); }
 
     // The command line's words for a notice of the window; the notice itself when it has none.
     static std::string inUserTerms(std::string_view notice);
@@ -35,6 +37,7 @@ private:
     const Messages& messages_;
     std::string last_;
     bool completed_ = false;
+    std::vector<std::string> ownWords_;
 };
 
 }  // namespace nodrava::cli

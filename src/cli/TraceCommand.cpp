@@ -159,6 +159,7 @@ int runRetrieve(const std::vector<std::string>& args, std::ostream& out, std::os
     const TraceFieldSources src = loadFields(o, s.state);
     if (!s.open(o.file)) return kExitFailed;
     checkRetrieveFields(s.app, s.state, src);
+    s.ui.wordsItself("No values found");
     trace::optTraceBackward_Click(s.ctx);
     events::btnRetrieve_Click(s.ctx);
     if (s.ui.errorCount() > 0) return kExitFailed;
@@ -174,8 +175,12 @@ int runRetrieve(const std::vector<std::string>& args, std::ostream& out, std::os
         for (const auto& r : s.state.lstView) out << r.id << '\t' << r.code << '\t' << isoFinish(s, r) << '\n';
     }
     // Finding nothing is an answer, not a failure; any other notice is a refusal.
-    const bool refused = s.state.lstView.empty() && !s.ui.last().empty() && s.ui.last() != "No values found";
-    return refused ? kExitFailed : kExitOk;
+    if (s.state.lstView.empty() && s.ui.last() == "No values found") {
+        s.msg.warning("no task of " + o.file + " has a value in " + s.state.EndingFieldName +
+                      " (the ending-point field)");
+        return kExitOk;
+    }
+    return s.state.lstView.empty() && !s.ui.last().empty() ? kExitFailed : kExitOk;
 }
 
 int runTrace(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -200,6 +205,7 @@ int runTrace(const std::vector<std::string>& args, std::ostream& out, std::ostre
     events::chkTotalSlackTrace_Click(s.ctx);
 
     if (o.retrieve) {
+        s.ui.wordsItself("No values found");
         events::btnRetrieve_Click(s.ctx);
         if (s.ui.errorCount() > 0) return kExitFailed;
     }

@@ -122,12 +122,21 @@ bool guardOverwrite(command::MainContext& c, bool totalSlack, bool force, const 
         fields.push_back(
             {s.SecondaryFieldName, &kSecondary, c.app.fieldNameToFieldConstant(s.SecondaryFieldName, 0), {}});
     }
+    // The ending-point field holds the events' own codes: emptying it is never an earlier trace's leftovers.
+    schedule::FieldId ending = 0;
+    try {
+        if (!s.EndingFieldName.empty()) ending = c.app.fieldNameToFieldConstant(s.EndingFieldName, 0);
+    } catch (const host::HostError&) {
+    }
     std::size_t total = 0;
     for (host::HostTask* t : c.project().tasks()) {
         if (!t) continue;
         for (auto& f : fields) {
             const std::string v = t->getField(f.id);
-            if (v.empty() || codes.count(v) || isCodeList(v) || (f.role == &kDuration && isNumber(v))) continue;
+            if (v.empty()) continue;
+            const bool traceLike =
+                codes.count(v) || isCodeList(v) || (f.role == &kDuration && isNumber(v));
+            if (traceLike && f.id != ending) continue;
             f.foreign.push_back(t->id());
             ++total;
         }
@@ -135,7 +144,8 @@ bool guardOverwrite(command::MainContext& c, bool totalSlack, bool force, const 
     const bool stop = total > kHandful && !force;
     for (const auto& f : fields) {
         if (f.foreign.empty()) continue;
-        const std::string text = f.name + " (the " + std::string(f.role->purpose) + ") holds other data in " +
+        const std::string text = f.name + " (the " + std::string(f.role->purpose) +
+                                 (f.id == ending ? ", also the ending-point field" : "") + ") holds other data in " +
                                  plural(static_cast<long long>(f.foreign.size()), "task") + " (" +
                                  firstIds(f.foreign) + "); the trace empties it in every task";
         if (stop) msg.error(text);
