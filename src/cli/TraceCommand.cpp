@@ -3,15 +3,14 @@
 // (rows given or retrieved), runs a forward or backward trace (plain, Append or
 // total slack) and saves the result to another file (or over it, with a backup).
 
-#include "cli/BatchUi.h"
 #include "cli/Command.h"
 #include "cli/Json.h"
 #include "cli/Messages.h"
+#include "cli/RunSession.h"
 #include "cli/Settings.h"
 #include "cli/TraceFields.h"
 #include "events/Retrieval.h"
 #include "events/TotalSlack.h"
-#include "host/BuiltinHost.h"
 #include "profiles/ProfileData.h"
 #include "schedule/DateTime.h"
 #include "host/FieldText.h"
@@ -120,32 +119,8 @@ TraceFieldSources loadFields(const Options& o, command::MainState& s) {
     return src;
 }
 
-struct Session {
-    explicit Session(const std::string& command, std::ostream& err) : msg(command, err), ui(app, msg) {}
-    Messages msg;
-    host::BuiltinApplication app;
-    BatchUi ui;
-    command::MainState state;
-    command::MainContext ctx{app, ui, state, {}};
-
-    // False (after saying why) when the schedule cannot be opened.
-    bool open(const std::string& file) {
-        if (const std::string why = unreadableReason(file); !why.empty()) {
-            msg.error("cannot open " + file + ": " + why);
-            return false;
-        }
-        try {
-            app.openFile(file);
-            return true;
-        } catch (const host::HostError& e) {
-            msg.error(e.text());
-            return false;
-        }
-    }
-};
-
 // The list's finish as ISO 8601, from the task itself (the list shows the short form).
-std::string isoFinish(Session& s, const command::TraceListRow& r) {
+std::string isoFinish(RunSession& s, const command::TraceListRow& r) {
     try {
         return schedule::formatIsoDateTime(s.ctx.task(std::stol(r.id)).finish());
     } catch (...) {
@@ -155,7 +130,7 @@ std::string isoFinish(Session& s, const command::TraceListRow& r) {
 
 int runRetrieve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const Options o = parse(args, false);
-    Session s("retrieve", err);
+    RunSession s("retrieve", err);
     const TraceFieldSources src = loadFields(o, s.state);
     if (!s.open(o.file)) return kExitFailed;
     checkRetrieveFields(s.app, s.state, src);
@@ -185,15 +160,11 @@ int runRetrieve(const std::vector<std::string>& args, std::ostream& out, std::os
 
 int runTrace(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const Options o = parse(args, true);
-    Session s("trace", err);
+    RunSession s("trace", err);
     command::MainState& st = s.state;
     const TraceFieldSources src = loadFields(o, st);
     const std::string target = o.output.inPlace ? o.file : o.output.output;
-    if (const std::string why = unwritableReason(target); !why.empty()) {
-        s.msg.error("cannot save " + target + ": " + why);
-        return kExitFailed;
-    }
-    if (!s.open(o.file)) return kExitFailed;
+    if (!s.canSave(target) || !s.open(o.file)) return kExitFailed;
     checkTraceFields(s.app, st, src, o.retrieve, o.totalSlack);
 
     // The window's order: the direction option, then the two exclusive boxes.
@@ -230,25 +201,7 @@ int runTrace(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (o.totalSlack) reportEventsWithoutTarget(s.ctx, s.msg);
 
     tracerun::btnTraceOneWay_Click(s.ctx);
-    if (s.ui.errorCount() > 0 || !s.ui.completed()) {
-        s.msg.error("the run did not complete; nothing saved");
-        return kExitFailed;
-    }
-    // A run that a trace field's limit stopped still says it is complete, as
-    // the window does; but some rows were never traced.
-    if (st.StopRun) {
-        s.msg.error("the run stopped before every row was traced; nothing saved");
-        return kExitFailed;
-    }
-    try {
-        writeOutput(o.file, o.output, [&](const std::string& path) { s.app.saveFile(path); });
-    } catch (const host::HostError& e) {
-        s.msg.error(e.text());
-        return kExitFailed;
-    } catch (const std::runtime_error& e) {
-        s.msg.error(e.what());
-        return kExitFailed;
-    }
+    if (!s.completed() || !s.save(o.file, o.output)) return kExitFailed;
     out << plural(static_cast<long long>(st.lstView.size()), "item") << " traced; saved " << target;
     if (o.output.inPlace) out << " (the previous file kept as " << backupPath(o.file) << ")";
     out << "\nProcess Complete\n";
