@@ -25,7 +25,14 @@ const std::pair<std::string_view, std::string_view> kNotices[] = {
     {"Please enter a value for ID and Milestone.", "--row takes ID=CODE, both parts given"},
     {"ID not found", "a --row ID names no task of the schedule"},
     {"This function can only be used while in a Gantt view", "the schedule's view shows no task rows"},
+    {"The Filter_Nodrava filter is not being accepted by MS Project. Please ensure your Gantt view is not corrupted "
+     "and will accept filters.",
+     "the schedule's view does not take the filter Filter_Nodrava, which the total slack trace needs"},
 };
+
+// "Trace field Text2 has exceeded its 255 character limit. Try ...": the one notice that names a field.
+constexpr std::string_view kOverflowHead = "Trace field ";
+constexpr std::string_view kOverflowTail = " has exceeded its 255 character limit.";
 
 }  // namespace
 
@@ -35,6 +42,14 @@ BatchUi::BatchUi(host::HostApplication& app, const Messages& messages)
 std::string BatchUi::inUserTerms(std::string_view notice) {
     for (const auto& [window, cli] : kNotices)
         if (notice == window) return std::string(cli);
+    if (notice.starts_with(kOverflowHead)) {
+        const auto tail = notice.find(kOverflowTail);
+        if (tail != std::string_view::npos) {
+            const std::string field(notice.substr(kOverflowHead.size(), tail - kOverflowHead.size()));
+            return "the trace field " + field +
+                   " would pass its 255 characters in a task: trace fewer rows with --append, or give shorter codes";
+        }
+    }
     return std::string(notice);
 }
 
