@@ -9,6 +9,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 namespace nodrava::cli {
 namespace {
 
@@ -86,6 +88,26 @@ TEST(CommandLine, TheEarlierEditionsSettingsAreSeenRightAfterTheImport) {
     EXPECT_NE(second.err.find("nodrava-cli registry: warning: this edition's settings already exist"),
               std::string::npos)
         << second.err;
+}
+
+TEST(CommandLine, PermissionsRefusedWithTheSystemsReason) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads and writes regardless of permissions";
+    TempHome home;
+    const fs::path plan = home.dir() / "plan.xml", locked = home.dir() / "locked";
+    fs::copy_file(NODRAVA_EXAMPLE, plan);
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    const CliResult folder = runCli(home, {"recalc", plan.string(), "-o", (locked / "out.xml").string()});
+    EXPECT_EQ(folder.status, 1);
+    EXPECT_EQ(folder.err, "nodrava-cli recalc: cannot save " + (locked / "out.xml").string() + ": the folder " +
+                              locked.string() + ": Permission denied\n");
+    fs::permissions(plan, fs::perms::none);
+    const CliResult input = runCli(home, {"trace", plan.string(), "--trace-field", "Text2", "--row", "2=A", "-o",
+                                          (home.dir() / "out.xml").string()});
+    EXPECT_EQ(input.status, 1);
+    EXPECT_EQ(input.err, "nodrava-cli trace: cannot open " + plan.string() + ": Permission denied\n");
+    fs::permissions(locked, fs::perms::owner_all);
+    fs::permissions(plan, fs::perms::owner_all);
 }
 
 TEST(CommandLine, NoticesInTheCommandLinesTerms) {
