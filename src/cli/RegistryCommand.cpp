@@ -36,11 +36,23 @@ int exportKey(const std::vector<std::string>& args, std::ostream& out, const Mes
     return kExitOk;
 }
 
+// The earlier edition's key and everything below it as export text; "" when it is missing.
+std::string earlierKeyText() {
+    if (!KeyExists(HKEY_CURRENT_USER, kEarlierAppKey)) return {};
+    try {
+        return exportRegText(Store::user(), HKEY_CURRENT_USER, kEarlierAppKey, RegFormat::Version5);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 int importFile(const std::vector<std::string>& args, std::ostream& out, const Messages& msg) {
     if (args.size() != 1) throw UsageError{"import needs the FILE.reg to read"};
     // Whether this edition's key was there before: the earlier edition's key is
-    // copied in only while it is missing.
+    // copied in only while it is missing. The earlier key's content, to tell
+    // whether this file wrote to it.
     const bool hadOwnKey = KeyExists(HKEY_CURRENT_USER, appKeyPath());
+    const std::string earlierBefore = earlierKeyText();
     try {
         const auto n = importRegFile(Store::user(), args[0]);
         out << "Imported " << args[0] << ": " << plural(static_cast<long long>(n.keys), "key") << ", "
@@ -54,7 +66,7 @@ int importFile(const std::vector<std::string>& args, std::ostream& out, const Me
         msg.error(args[0] + ": " + e.text() + "; nothing was imported");
         return kExitFailed;
     }
-    if (hadOwnKey && KeyExists(HKEY_CURRENT_USER, kEarlierAppKey))
+    if (hadOwnKey && earlierKeyText() != earlierBefore)
         msg.warning("this edition's settings already exist, so the earlier edition's key (HKEY_CURRENT_USER\\" +
                     std::string(kEarlierAppKey) + ") is not copied over them; its profiles stay unused");
     return kExitOk;

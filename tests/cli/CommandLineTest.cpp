@@ -82,12 +82,17 @@ TEST(CommandLine, TheEarlierEditionsSettingsAreSeenRightAfterTheImport) {
                                           "--total-slack", "-o", (home.dir() / "out.xml").string()});
     EXPECT_EQ(trace.status, 0) << trace.err;
 
-    // Once this edition has settings of its own, a second import is not copied over them, and says so.
+    // Once this edition has settings of its own, a changed import of the earlier key is not copied
+    // over them, and says so.
+    std::ofstream(reg, std::ios::app) << "\"cbTraceField\"=\"Text5\"\r\n";
     const CliResult second = runCli(home, {"registry", "import", reg.string()});
     EXPECT_EQ(second.status, 0);
     EXPECT_NE(second.err.find("nodrava-cli registry: warning: this edition's settings already exist"),
               std::string::npos)
         << second.err;
+    const fs::path other = home.dir() / "other.reg";
+    std::ofstream(other) << "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Trevask\\Nodrava2013\\Profiles\\New]\r\n";
+    EXPECT_EQ(runCli(home, {"registry", "import", other.string()}).err, "") << "a file that leaves the earlier key alone";
 }
 
 TEST(CommandLine, PermissionsRefusedWithTheSystemsReason) {
