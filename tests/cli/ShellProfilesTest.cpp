@@ -7,8 +7,8 @@
 
 #ifdef NODRAVA_WITH_WINDOWS
 #include "host/BuiltinHost.h"
-#include "profiles/MainWindowProfiles.h"
-#include "profiles/frmSettings.h"
+#include "profilewindows/MainWindowProfiles.h"
+#include "profilewindows/frmSettings.h"
 #include "schedule/ProjectFile.h"
 #include "shell/Global.h"
 
