@@ -41,8 +41,8 @@ std::vector<Command>& commands();
 // option; a missing FILE or output is bad usage, and so is an output that is FILE.
 struct FileArguments {
     std::string file;
-    std::string output;   // the file to write: OUT, or FILE itself with --in-place
-    OutputChoice choice;  // as given
+    std::string output;              // the file to write: OUT, or FILE itself with --in-place
+    OutputChoice choice;             // as given
     std::vector<std::string> flags;  // those of the allowed flags that were given
     bool has(std::string_view flag) const;
 };

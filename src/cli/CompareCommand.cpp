@@ -44,8 +44,9 @@ int compare(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     const bool same = differing == 0;
     // Tasks scheduled by hand keep the dates the planner typed: nothing to recompute.
     const std::string manualNote = r.manual == 0 ? std::string()
-        : plural(r.manual, "task") + " scheduled by hand " + (r.manual == 1 ? "was" : "were") +
-              " left out: their dates are typed in, not calculated";
+                                                 : plural(r.manual, "task") + " scheduled by hand " +
+                                                       (r.manual == 1 ? "was" : "were") +
+                                                       " left out: their dates are typed in, not calculated";
 
     if (a.has("--json")) {
         JsonWriter j(out);
@@ -68,8 +69,7 @@ int compare(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         }
         if (compared == 0)
             out << "Summary: nothing to compare (the file stores no calculated dates or slack for these tasks)\n";
-        else if (same)
-            out << "Summary: all " << plural(compared, "value") << " match\n";
+        else if (same) out << "Summary: all " << plural(compared, "value") << " match\n";
         else
             out << "Summary: " << differing << " of " << plural(compared, "value") << " differ, in "
                 << plural(fieldsDiffering, "field") << "\n";
@@ -77,14 +77,13 @@ int compare(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return a.has("--check") && !same ? kExitFailed : kExitOk;
 }
 
-const CommandRegistration registration{Command{
-    "compare",
-    "compare FILE [--check] [--json]",
-    "recalculate a schedule in memory and compare dates and slack with the values the file stored",
-    "  FILE                      a schedule saved as Project XML (.xml)\n"
-    "  --check                   exit 1 when any value differs (0 when all match)\n"
-    "  --json                    the same as one JSON object (dates in ISO 8601, slack in days)\n",
-    compare}};
+const CommandRegistration registration{
+    Command{"compare", "compare FILE [--check] [--json]",
+            "recalculate a schedule in memory and compare dates and slack with the values the file stored",
+            "  FILE                      a schedule saved as Project XML (.xml)\n"
+            "  --check                   exit 1 when any value differs (0 when all match)\n"
+            "  --json                    the same as one JSON object (dates in ISO 8601, slack in days)\n",
+            compare}};
 
 }  // namespace
 }  // namespace nodrava::cli

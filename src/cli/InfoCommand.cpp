@@ -128,9 +128,7 @@ int info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 }
 
 const CommandRegistration registration{Command{
-    "info",
-    "info FILE [--json]",
-    "show what a Project XML schedule holds: tasks, links, constraints, custom fields",
+    "info", "info FILE [--json]", "show what a Project XML schedule holds: tasks, links, constraints, custom fields",
     "  FILE                      a schedule saved as Project XML (.xml)\n"
     "  --json                    the same as one JSON object (dates in ISO 8601)\n",
     info}};

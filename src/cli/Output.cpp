@@ -2,11 +2,11 @@
 
 #include "cli/Command.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace nodrava::cli {
 
@@ -50,7 +50,8 @@ std::string checkedOutput(const std::string& input, const OutputChoice& choice) 
     if (!choice.output.empty() && choice.inPlace) throw UsageError{"-o and --in-place exclude each other: give one"};
     if (choice.inPlace) return input;
     if (sameFile(input, choice.output))
-        throw UsageError{"-o " + choice.output + " is the schedule itself; give another file, or --in-place to save "
+        throw UsageError{"-o " + choice.output +
+                         " is the schedule itself; give another file, or --in-place to save "
                          "over it (it keeps a .bak copy)"};
     return choice.output;
 }

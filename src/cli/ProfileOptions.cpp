@@ -91,10 +91,10 @@ std::vector<ProfileOptionValue> profileOptionValues(const ProfileData& p) {
     std::vector<ProfileOptionValue> v;
     for (const auto& f : kFieldOptions) v.push_back({f.option, ProfileOptionValue::Text, fieldOf(p, f.field), 0});
     v.push_back({"remove-links", ProfileOptionValue::Switch, p.RemoveLinks() != 0 ? "on" : "off", p.RemoveLinks()});
-    v.push_back({"count-threshold", ProfileOptionValue::Number, std::to_string(p.iRLRCountThresh()),
-                 p.iRLRCountThresh()});
-    v.push_back({"predecessor-threshold", ProfileOptionValue::Number, std::to_string(p.iRLRPredThresh()),
-                 p.iRLRPredThresh()});
+    v.push_back(
+        {"count-threshold", ProfileOptionValue::Number, std::to_string(p.iRLRCountThresh()), p.iRLRCountThresh()});
+    v.push_back(
+        {"predecessor-threshold", ProfileOptionValue::Number, std::to_string(p.iRLRPredThresh()), p.iRLRPredThresh()});
     return v;
 }
 
@@ -153,7 +153,8 @@ ProfileChange applyProfileOptions(ProfileData& p, const std::vector<std::string>
         if (ending.empty() || trace.empty())
             throw UsageError{std::string("a profile's fields need both an ending-point field and a trace field: add ") +
                              (ending.empty() ? "ending-field=FIELD" : "") +
-                             (ending.empty() && trace.empty() ? " and " : "") + (trace.empty() ? "trace-field=FIELD" : "")};
+                             (ending.empty() && trace.empty() ? " and " : "") +
+                             (trace.empty() ? "trace-field=FIELD" : "")};
     }
     for (const auto& s : settings) {
         if (s.field) setFieldOf(p, s.field->field, s.value);

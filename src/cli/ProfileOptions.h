@@ -14,8 +14,8 @@ struct ProfileOptionValue {
     enum Kind { Text, Switch, Number };
     std::string option;  // "trace-field"
     Kind kind = Text;
-    std::string text;    // as shown: "Text2", "on", "100"
-    long number = 0;     // Switch and Number
+    std::string text;  // as shown: "Text2", "on", "100"
+    long number = 0;   // Switch and Number
 };
 
 // The profile's eight settings, in the window's order.

@@ -46,9 +46,7 @@ void checkNewName(const std::string& name) {
                          " is already stored: change it with profiles set, or choose another name"};
 }
 
-std::string defaultNote(const std::string& name) {
-    return " (" + quoted(name) + " is now the default profile)";
-}
+std::string defaultNote(const std::string& name) { return " (" + quoted(name) + " is now the default profile)"; }
 
 int listProfiles(std::ostream& out, const Messages& msg) {
     std::vector<std::string> names;

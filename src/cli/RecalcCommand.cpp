@@ -40,12 +40,10 @@ int recalc(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return kExitOk;
 }
 
-const CommandRegistration registration{Command{
-    "recalc",
-    "recalc FILE (-o OUT | --in-place)",
-    "recalculate a schedule and save it with the computed dates, slack and critical flags",
-    std::string("  FILE                      a schedule saved as Project XML (.xml)\n") + kOutputHelp,
-    recalc}};
+const CommandRegistration registration{
+    Command{"recalc", "recalc FILE (-o OUT | --in-place)",
+            "recalculate a schedule and save it with the computed dates, slack and critical flags",
+            std::string("  FILE                      a schedule saved as Project XML (.xml)\n") + kOutputHelp, recalc}};
 
 }  // namespace
 }  // namespace nodrava::cli

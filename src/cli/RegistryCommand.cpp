@@ -72,23 +72,21 @@ int importFile(const std::vector<std::string>& args, std::ostream& out, const Me
     return kExitOk;
 }
 
-const CommandRegistration registration{Command{
-    "registry",
-    "registry export KEY FILE.reg | import FILE.reg",
-    "move settings keys in registry-editor files",
-    "  export KEY FILE.reg       write KEY (HKEY_CURRENT_USER\\...) and everything below it\n"
-    "  --version4                with export: the older 8-bit REGEDIT4 form\n"
-    "  import FILE.reg           read a version-5 or version-4 file, all or nothing\n"
-    "\nSettings imported under the earlier edition's key (Software\\Trevask\\Nodrava2011) are\n"
-    "taken over the first time settings are read, while this edition has none of its own.\n",
-    [](const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-        const Messages msg("registry", err);
-        if (args.empty()) throw UsageError{"expected export or import"};
-        const std::vector<std::string> rest(args.begin() + 1, args.end());
-        if (args[0] == "export") return exportKey(rest, out, msg);
-        if (args[0] == "import") return importFile(rest, out, msg);
-        throw UsageError{"expected export or import, not '" + args[0] + "'"};
-    }}};
+const CommandRegistration registration{
+    Command{"registry", "registry export KEY FILE.reg | import FILE.reg", "move settings keys in registry-editor files",
+            "  export KEY FILE.reg       write KEY (HKEY_CURRENT_USER\\...) and everything below it\n"
+            "  --version4                with export: the older 8-bit REGEDIT4 form\n"
+            "  import FILE.reg           read a version-5 or version-4 file, all or nothing\n"
+            "\nSettings imported under the earlier edition's key (Software\\Trevask\\Nodrava2011) are\n"
+            "taken over the first time settings are read, while this edition has none of its own.\n",
+            [](const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+                const Messages msg("registry", err);
+                if (args.empty()) throw UsageError{"expected export or import"};
+                const std::vector<std::string> rest(args.begin() + 1, args.end());
+                if (args[0] == "export") return exportKey(rest, out, msg);
+                if (args[0] == "import") return importFile(rest, out, msg);
+                throw UsageError{"expected export or import, not '" + args[0] + "'"};
+            }}};
 
 }  // namespace
 }  // namespace nodrava::cli

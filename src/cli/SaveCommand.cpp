@@ -32,13 +32,11 @@ int save(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     return kExitOk;
 }
 
-const CommandRegistration registration{Command{
-    "save",
-    "save FILE (-o OUT | --in-place)",
-    "load a Project XML schedule and save it again",
-    std::string("  FILE                      a schedule saved as Project XML (.xml)\n") + kOutputHelp +
-        "\nOUT is replaced only once the whole file is written.\n",
-    save}};
+const CommandRegistration registration{
+    Command{"save", "save FILE (-o OUT | --in-place)", "load a Project XML schedule and save it again",
+            std::string("  FILE                      a schedule saved as Project XML (.xml)\n") + kOutputHelp +
+                "\nOUT is replaced only once the whole file is written.\n",
+            save}};
 
 }  // namespace
 }  // namespace nodrava::cli

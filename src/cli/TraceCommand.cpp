@@ -11,9 +11,9 @@
 #include "cli/TraceFields.h"
 #include "events/Retrieval.h"
 #include "events/TotalSlack.h"
+#include "host/FieldText.h"
 #include "profiles/ProfileData.h"
 #include "schedule/DateTime.h"
-#include "host/FieldText.h"
 #include "trace/TraceList.h"
 #include "tracerun/TraceRun.h"
 
@@ -87,8 +87,7 @@ Options parse(const std::vector<std::string>& args, bool traceCommand) {
     if (!traceCommand) return o;
     if (o.forward && o.backward) throw UsageError{"--forward and --backward exclude each other: give one"};
     if (o.append && o.totalSlack) throw UsageError{"--append and --total-slack exclude each other: give one"};
-    if (o.forward && o.totalSlack)
-        throw UsageError{"the total slack trace runs backward only: leave out --forward"};
+    if (o.forward && o.totalSlack) throw UsageError{"the total slack trace runs backward only: leave out --forward"};
     if (!o.retrieve && o.rows.empty())
         throw UsageError{"nothing to trace: give rows with --row ID=CODE, or --retrieve for the ending points"};
     checkedOutput(o.file, o.output);
@@ -143,7 +142,10 @@ int runRetrieve(const std::vector<std::string>& args, std::ostream& out, std::os
         j.beginObject().member("file", o.file).member("endingField", s.state.EndingFieldName);
         j.key("events").beginArray();
         for (const auto& r : s.state.lstView)
-            j.beginObject().member("id", std::stol(r.id)).member("code", r.code).member("finish", isoFinish(s, r))
+            j.beginObject()
+                .member("id", std::stol(r.id))
+                .member("code", r.code)
+                .member("finish", isoFinish(s, r))
                 .endObject();
         j.endArray().endObject();
     } else {
@@ -208,12 +210,11 @@ int runTrace(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return kExitOk;
 }
 
-const CommandRegistration retrieveRegistration{Command{
-    "retrieve",
-    "retrieve FILE [--profile NAME] [--ending-field F --trace-field F] [--json]",
-    "list the schedule's ending points (ID, trace code, finish) in finish order",
-    std::string(kFieldOptions) + "  --json                    the list as JSON (finish dates in ISO 8601)\n",
-    runRetrieve}};
+const CommandRegistration retrieveRegistration{
+    Command{"retrieve", "retrieve FILE [--profile NAME] [--ending-field F --trace-field F] [--json]",
+            "list the schedule's ending points (ID, trace code, finish) in finish order",
+            std::string(kFieldOptions) + "  --json                    the list as JSON (finish dates in ISO 8601)\n",
+            runRetrieve}};
 
 const CommandRegistration traceRegistration{Command{
     "trace",

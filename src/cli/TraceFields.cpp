@@ -33,8 +33,7 @@ std::string howToName(const FieldRole& r, const TraceFieldSources& src) {
     std::string how = "give --" + std::string(r.option) + " FIELD";
     if (!src.profile.empty())
         how += ", or name it in the profile (nodrava-cli profiles set \"" + src.profile + "\" " + r.option + "=FIELD)";
-    else
-        how += ", or --profile NAME";
+    else how += ", or --profile NAME";
     return how;
 }
 
@@ -89,8 +88,9 @@ void checkTraceFields(host::HostApplication& app, command::MainState& s, const T
     if (retrieve || totalSlack) lookUp(app, kEnding, s.EndingFieldName, src.endingGiven, src);
     if (!totalSlack) return;
     std::string missing;
-    for (const auto& [role, name] : {std::pair{&kDuration, &s.DurationFieldName}, std::pair{&kTarget, &s.TargetDateFieldName},
-                                     std::pair{&kSecondary, &s.SecondaryFieldName}})
+    for (const auto& [role, name] :
+         {std::pair{&kDuration, &s.DurationFieldName}, std::pair{&kTarget, &s.TargetDateFieldName},
+          std::pair{&kSecondary, &s.SecondaryFieldName}})
         if (name->empty()) missing += (missing.empty() ? "--" : ", --") + std::string(role->option) + " FIELD";
     if (!missing.empty())
         throw UsageError{"the total slack trace needs its three fields: give " + missing +
@@ -134,8 +134,7 @@ bool guardOverwrite(command::MainContext& c, bool totalSlack, bool force, const 
         for (auto& f : fields) {
             const std::string v = t->getField(f.id);
             if (v.empty()) continue;
-            const bool traceLike =
-                codes.count(v) || isCodeList(v) || (f.role == &kDuration && isNumber(v));
+            const bool traceLike = codes.count(v) || isCodeList(v) || (f.role == &kDuration && isNumber(v));
             if (traceLike && f.id != ending) continue;
             f.foreign.push_back(t->id());
             ++total;
@@ -146,13 +145,12 @@ bool guardOverwrite(command::MainContext& c, bool totalSlack, bool force, const 
         if (f.foreign.empty()) continue;
         const std::string text = f.name + " (the " + std::string(f.role->purpose) +
                                  (f.id == ending ? ", also the ending-point field" : "") + ") holds other data in " +
-                                 plural(static_cast<long long>(f.foreign.size()), "task") + " (" +
-                                 firstIds(f.foreign) + "); the trace empties it in every task";
+                                 plural(static_cast<long long>(f.foreign.size()), "task") + " (" + firstIds(f.foreign) +
+                                 "); the trace empties it in every task";
         if (stop) msg.error(text);
         else msg.warning(text);
     }
-    if (stop)
-        msg.error("stopped before changing anything: choose other fields, or give --force to empty them anyway");
+    if (stop) msg.error("stopped before changing anything: choose other fields, or give --force to empty them anyway");
     return !stop;
 }
 

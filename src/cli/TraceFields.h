@@ -3,9 +3,9 @@
 // wrong field is bad usage named by its option, not a notice of the window.
 
 #include "cli/Messages.h"
-#include "host/BuiltinHost.h"
 #include "command/MainContext.h"
 #include "command/MainState.h"
+#include "host/BuiltinHost.h"
 
 #include <string>
 

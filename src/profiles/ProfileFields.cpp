@@ -7,9 +7,10 @@ namespace {
 
 constexpr FieldItemsCall kTextCalls[] = {{"Text", 30, "", true}};
 constexpr FieldItemsCall kTargetDateCalls[] = {
-    {"Baseline Finish", 0, "", true}, {"Baseline", 10, " Finish", false}, {"Baseline Start", 0, "", false},
-    {"Baseline", 10, " Start", false}, {"Date", 10, "", false},          {"Deadline", 0, "", false},
-    {"Finish", 10, "", false},         {"Start", 10, "", false},
+    {"Baseline Finish", 0, "", true}, {"Baseline", 10, " Finish", false},
+    {"Baseline Start", 0, "", false}, {"Baseline", 10, " Start", false},
+    {"Date", 10, "", false},          {"Deadline", 0, "", false},
+    {"Finish", 10, "", false},        {"Start", 10, "", false},
 };
 
 }  // namespace

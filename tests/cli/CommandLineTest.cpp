@@ -17,9 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace nodrava::cli::testing;
 
-const std::vector<std::string> kSlack = {"--ending-field", "Text1", "--trace-field", "Text2", "--duration-field",
-                                         "Text4", "--target-date-field", "Date1", "--secondary-field", "Text3",
-                                         "--retrieve", "--total-slack"};
+const std::vector<std::string> kSlack = {"--ending-field",    "Text1", "--trace-field",       "Text2",
+                                         "--duration-field",  "Text4", "--target-date-field", "Date1",
+                                         "--secondary-field", "Text3", "--retrieve",          "--total-slack"};
 
 std::vector<std::string> traceArgs(const fs::path& file, std::vector<std::string> extra) {
     std::vector<std::string> a{"trace", file.string()};
@@ -54,9 +54,9 @@ TEST(CommandLine, AFailedRunSavesNothingAndNeverSaysProcessComplete) {
     TempHome home;
     const fs::path out = home.dir() / "out.xml";
     std::vector<std::string> args{"trace", NODRAVA_EXAMPLE, "--trace-field", "Text2", "--append", "--forward",
-                                  "-o", out.string()};
-    for (int id = 10; id <= 25; ++id) args.insert(args.end(), {"--row", std::to_string(id) + "=ABCDEFGHIJKLMNOPQR" +
-                                                                           std::to_string(id)});
+                                  "-o",    out.string()};
+    for (int id = 10; id <= 25; ++id)
+        args.insert(args.end(), {"--row", std::to_string(id) + "=ABCDEFGHIJKLMNOPQR" + std::to_string(id)});
     const CliResult r = runCli(home, args);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ((r.out + r.err).find("Process Complete"), std::string::npos) << r.out << r.err;
@@ -92,7 +92,8 @@ TEST(CommandLine, TheEarlierEditionsSettingsAreSeenRightAfterTheImport) {
         << second.err;
     const fs::path other = home.dir() / "other.reg";
     std::ofstream(other) << "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Trevask\\Nodrava2013\\Profiles\\New]\r\n";
-    EXPECT_EQ(runCli(home, {"registry", "import", other.string()}).err, "") << "a file that leaves the earlier key alone";
+    EXPECT_EQ(runCli(home, {"registry", "import", other.string()}).err, "")
+        << "a file that leaves the earlier key alone";
 }
 
 TEST(CommandLine, PermissionsRefusedWithTheSystemsReason) {
@@ -133,8 +134,9 @@ TEST(CommandLine, NoticesInTheCommandLinesTerms) {
     setVerbose(true);
     ui.reportError("NA", "-2147221504-Close this project file without saving.", "CheckCR", "frmMain");
     setVerbose(false);
-    EXPECT_EQ(err.str(), "nodrava-cli trace: Close this project file without saving. [error -2147221504 in CheckCR, "
-                         "frmMain, line NA]\n");
+    EXPECT_EQ(err.str(),
+              "nodrava-cli trace: Close this project file without saving. [error -2147221504 in CheckCR, "
+              "frmMain, line NA]\n");
 }
 
 }  // namespace

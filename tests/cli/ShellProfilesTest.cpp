@@ -35,10 +35,10 @@ TEST(ShellProfiles, MadeInTheShellReadBackByTheProfileAndTheWindow) {
     TempHome home;
     ASSERT_EQ(runCli(home, {"profiles", "new", "Site A"}).status, 0);
     // Any letter case in, the host's spelling stored: the window selects only that.
-    const CliResult set = runCli(home, {"profiles", "set", "site a", "ending-field=text1", "trace-field=TEXT2",
-                                        "duration-field=Text4", "target-date-field=baseline3 finish",
-                                        "secondary-field=Text3", "remove-links=on", "count-threshold=50",
-                                        "predecessor-threshold=3"});
+    const CliResult set =
+        runCli(home, {"profiles", "set", "site a", "ending-field=text1", "trace-field=TEXT2", "duration-field=Text4",
+                      "target-date-field=baseline3 finish", "secondary-field=Text3", "remove-links=on",
+                      "count-threshold=50", "predecessor-threshold=3"});
     ASSERT_EQ(set.status, 0) << set.err;
 
     ProfileData p;  // a new start: the recorded default
@@ -80,7 +80,8 @@ TEST(ShellProfiles, MadeInTheShellReadBackByTheProfileAndTheWindow) {
 
 TEST(ShellProfiles, ARefusedChangeLeavesTheStoreAsItWas) {
     TempHome home;
-    ASSERT_EQ(runCli(home, {"profiles", "set", "Default Profile", "ending-field=Text1", "trace-field=Text2"}).status, 0);
+    ASSERT_EQ(runCli(home, {"profiles", "set", "Default Profile", "ending-field=Text1", "trace-field=Text2"}).status,
+              0);
     // One bad word among good ones: nothing of the command is stored.
     for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
              {"trace-field=Text5", "target-date-field=Text3"},
@@ -102,7 +103,8 @@ TEST(ShellProfiles, ARefusedChangeLeavesTheStoreAsItWas) {
 
 TEST(ShellProfiles, CopyDefaultDeleteAsTheWindowDoes) {
     TempHome home;
-    ASSERT_EQ(runCli(home, {"profiles", "set", "Default Profile", "ending-field=Text1", "trace-field=Text2"}).status, 0);
+    ASSERT_EQ(runCli(home, {"profiles", "set", "Default Profile", "ending-field=Text1", "trace-field=Text2"}).status,
+              0);
     ASSERT_EQ(runCli(home, {"profiles", "new", "Site B", "--from", "default profile"}).status, 0);
     EXPECT_EQ(stored("Site B", "cbTraceField"), "Text2");
     // Saving makes a profile the default, as in the window.
