@@ -71,7 +71,8 @@ public:
     void showMessage(std::string_view text, bool) override { messages.emplace_back(text); }
     void reportError(std::string_view line, std::string_view description, std::string_view procedure,
                      std::string_view) override {
-        errors.push_back(std::string(description) + " (in " + std::string(procedure) + ", line " + std::string(line) + ")");
+        errors.push_back(std::string(description) + " (in " + std::string(procedure) + ", line " + std::string(line) +
+                         ")");
     }
     void doEvents() override {}
     std::vector<std::string> messages, errors;
@@ -111,7 +112,8 @@ int runBetween(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (o.profile) {
         const auto field = profileTraceField(*o.profile);
         if (!field) {
-            err << "nodrava-cli between: no profile \"" << *o.profile << "\" is stored (nodrava-cli profiles lists them)\n";
+            err << "nodrava-cli between: no profile \"" << *o.profile
+                << "\" is stored (nodrava-cli profiles lists them)\n";
             return kExitFailed;
         }
         s.state.TraceFieldName = *field;
@@ -128,7 +130,8 @@ int runBetween(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (!s.ui.errors.empty() || !complete || s.ui.messages.size() != 1) {
         for (const std::string& m : s.ui.messages)
             if (m != "Process Complete") err << "nodrava-cli between: " << m << "; nothing saved\n";
-        if (s.ui.messages.empty() || !s.ui.errors.empty()) err << "nodrava-cli between: the run did not complete; nothing saved\n";
+        if (s.ui.messages.empty() || !s.ui.errors.empty())
+            err << "nodrava-cli between: the run did not complete; nothing saved\n";
         return kExitFailed;
     }
     const std::string target = o.inPlace ? o.file : o.output;
@@ -162,26 +165,23 @@ int runReaches(const std::vector<std::string>& args, std::ostream& out, std::ost
     return kExitOk;
 }
 
-const CommandRegistration betweenRegistration{Command{
-    "between",
-    "between FILE START END [--profile NAME] [--trace-field FIELD] (-o OUT | --in-place)",
-    "mark every task on a path from START to END and list them by start and finish",
-    "  --profile NAME            take the trace field from a stored settings profile\n"
-    "  --trace-field FIELD       text field that receives the mark \"Trace\" (Text1..Text30)\n"
-    "  -o OUT                    save the result there (never over FILE)\n"
-    "  --in-place                save over FILE instead\n"
-    "\nPrints the marked task IDs, one a line, in the order the view shows them. Exits 1\n"
-    "and saves nothing when START does not reach END, when either is a summary task, or\n"
-    "when an ID names no task.\n",
-    runBetween}};
+const CommandRegistration betweenRegistration{
+    Command{"between", "between FILE START END [--profile NAME] [--trace-field FIELD] (-o OUT | --in-place)",
+            "mark every task on a path from START to END and list them by start and finish",
+            "  --profile NAME            take the trace field from a stored settings profile\n"
+            "  --trace-field FIELD       text field that receives the mark \"Trace\" (Text1..Text30)\n"
+            "  -o OUT                    save the result there (never over FILE)\n"
+            "  --in-place                save over FILE instead\n"
+            "\nPrints the marked task IDs, one a line, in the order the view shows them. Exits 1\n"
+            "and saves nothing when START does not reach END, when either is a summary task, or\n"
+            "when an ID names no task.\n",
+            runBetween}};
 
-const CommandRegistration reachesRegistration{Command{
-    "reaches",
-    "reaches FILE A B",
-    "say whether task A reaches task B through the dependencies (yes or no)",
-    "\nAnswers as the redundant-link report and trace between ask it: links of every type,\n"
-    "and summary tasks as the schedule calculates them. The file is only read.\n",
-    runReaches}};
+const CommandRegistration reachesRegistration{
+    Command{"reaches", "reaches FILE A B", "say whether task A reaches task B through the dependencies (yes or no)",
+            "\nAnswers as the redundant-link report and trace between ask it: links of every type,\n"
+            "and summary tasks as the schedule calculates them. The file is only read.\n",
+            runReaches}};
 
 }  // namespace
 }  // namespace nodrava::cli

@@ -4,8 +4,8 @@
 #include "cli/Json.h"
 #include "cli/Messages.h"
 #include "schedule/FieldTable.h"
-#include "schedule/ShownText.h"
 #include "schedule/ProjectFile.h"
+#include "schedule/ShownText.h"
 
 #include <map>
 #include <optional>
@@ -122,8 +122,8 @@ int info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     if (used.empty()) out << " none";
     out << "\n";
     for (const Used& u : used)
-        out << "  " << escapedText(u.name) << (u.alias.empty() ? "" : " (" + escapedText(u.alias) + ")") << ": " << plural(u.tasks, "task")
-            << "\n";
+        out << "  " << escapedText(u.name) << (u.alias.empty() ? "" : " (" + escapedText(u.alias) + ")") << ": "
+            << plural(u.tasks, "task") << "\n";
     return kExitOk;
 }
 

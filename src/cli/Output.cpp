@@ -1,11 +1,13 @@
 #include "cli/Output.h"
 
 #include "cli/Command.h"
+#include "files/SafeSave.h"
 
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace nodrava::cli {
@@ -82,13 +84,23 @@ void writeOutput(const std::string& input, const OutputChoice& choice,
     const std::string target = choice.inPlace ? input : choice.output;
     if (choice.inPlace) {
         // A copy, not a rename: FILE keeps its place (and any link to it) until
-        // the new content replaces it in one step.
+        // the new content replaces it in one step. Written by the one safe save.
         const std::string bak = backupPath(input);
-        std::error_code ec;
-        fs::remove(bak, ec);  // an old backup, or a link standing there, is replaced, never written through
-        if (!fs::copy_file(input, bak, ec))
-            throw std::runtime_error("cannot keep the previous " + input + " as " + bak + ": " + ec.message() +
+        std::ifstream in(input, std::ios::binary);
+        if (!in)
+            throw std::runtime_error("cannot read " + input + " to keep it as " + bak + ": " + std::strerror(errno) +
                                      "; nothing was saved");
+        try {
+            files::saveFile(bak, [&](const files::Sink& sink) {
+                char buffer[1 << 16];
+                while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+                    sink(buffer, static_cast<std::size_t>(in.gcount()));
+                if (in.bad()) throw files::SaveError(EIO, "reading " + input + " failed");
+            });
+        } catch (const files::SaveError& e) {
+            throw std::runtime_error("cannot keep the previous " + input + " as " + bak + ": " + e.what() +
+                                     "; nothing was saved");
+        }
     }
     save(target);
 }

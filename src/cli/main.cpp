@@ -3,6 +3,7 @@
 #include "cli/Command.h"
 #include "cli/Messages.h"
 #include "cli/Settings.h"
+#include "host/ShownText.h"
 
 #include <algorithm>
 #include <exception>
@@ -97,14 +98,14 @@ int main(int argc, char** argv) {
     try {
         return it->run(rest, std::cout, std::cerr);
     } catch (const UsageError& e) {
-        std::cerr << messagePrefix(it->name) << nodrava::schedule::escapedText(e.message) << "\n"
+        std::cerr << messagePrefix(it->name) << nodrava::host::escapedText(e.message) << "\n"
                   << "Usage: nodrava-cli " << it->synopsis << "\n";
         return kExitUsage;
     } catch (const std::bad_alloc&) {
         std::cerr << messagePrefix(it->name) << "not enough memory to finish; nothing was saved\n";
         return kExitFailed;
     } catch (const std::exception& e) {
-        std::cerr << messagePrefix(it->name) << nodrava::schedule::escapedText(e.what()) << "\n";
+        std::cerr << messagePrefix(it->name) << nodrava::host::escapedText(e.what()) << "\n";
         return kExitFailed;
     }
 }
