@@ -68,6 +68,7 @@ void BatchUi::showMessage(std::string_view text, bool wordWrap) {
         completed_ = true;  // said by the command once its result is saved
         return;
     }
+    notices_.push_back(last_);
     for (const auto& own : ownWords_)
         if (text == own) return;
     ConsoleUi::showMessage(messagePrefix(messages_.command()) + host::escapedText(inUserTerms(text)), wordWrap);

@@ -25,6 +25,8 @@ public:
     const std::string& last() const { return last_; }
     // Whether the run said "Process Complete".
     bool completed() const { return completed_; }
+    // Every notice of the run but "Process Complete", in order, as the window wrote them.
+    const std::vector<std::string>& notices() const { return notices_; }
     // A notice the command words itself, with what it knows: recorded, not shown.
     void wordsItself(std::string_view notice) { ownWords_.emplace_back(notice); }
 
@@ -36,6 +38,7 @@ public:
 private:
     const Messages& messages_;
     std::string last_;
+    std::vector<std::string> notices_;
     bool completed_ = false;
     std::vector<std::string> ownWords_;
 };

@@ -106,10 +106,12 @@ void checkTraceFields(host::HostApplication& app, command::MainState& s, const T
                 s.SecondaryFieldName, src.secondaryGiven, src);
 }
 
-bool guardOverwrite(command::MainContext& c, bool totalSlack, bool force, const Messages& msg) {
+bool guardOverwrite(command::MainContext& c, bool totalSlack, bool force, const Messages& msg,
+                    std::string_view ownMark) {
     const command::MainState& s = c.state;
     std::set<std::string> codes;
     for (const auto& r : s.lstView) codes.insert(r.code);
+    if (!ownMark.empty()) codes.emplace(ownMark);
     struct Checked {
         std::string name;
         const FieldRole* role;

@@ -8,6 +8,7 @@
 #include "host/BuiltinHost.h"
 
 #include <string>
+#include <string_view>
 
 namespace nodrava::cli {
 
@@ -28,9 +29,11 @@ void checkTraceFields(host::HostApplication& app, command::MainState& s, const T
 
 // Before a trace empties its fields in every task: tasks whose value there
 // does not look like an earlier trace's (a code of the list, codes between
-// commas, a slack number) are named; more than a handful stop the run (false)
+// commas, a slack number, or ownMark: what this kind of run writes, such as
+// trace between's mark) are named; more than a handful stop the run (false)
 // unless force.
-bool guardOverwrite(command::MainContext& c, bool totalSlack, bool force, const Messages& msg);
+bool guardOverwrite(command::MainContext& c, bool totalSlack, bool force, const Messages& msg,
+                    std::string_view ownMark = {});
 // A total slack trace: names the listed events whose target-date field is empty.
 void reportEventsWithoutTarget(command::MainContext& c, const Messages& msg);
 

@@ -50,6 +50,31 @@ TEST(CommandLine, InPlaceKeepsThePreviousFileAsBak) {
     EXPECT_EQ(slurp(home.dir() / "link.xml.bak"), first);
 }
 
+// A second trace between over the same field finds only its own marks there:
+// no warning, and --in-place keeps the first result as the backup.
+TEST(CommandLine, BetweenInPlaceOverItsOwnMarks) {
+    TempHome home;
+    const fs::path plan = home.dir() / "plan.xml", bak = home.dir() / "plan.xml.bak";
+    fs::copy_file(NODRAVA_EXAMPLE, plan);
+    const std::vector<std::string> args{"between", plan.string(), "2", "94", "--trace-field", "Text5", "--in-place"};
+    const CliResult first = runCli(home, args);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(slurp(bak), slurp(NODRAVA_EXAMPLE));
+    const std::string marked = slurp(plan);
+
+    const CliResult second =
+        runCli(home, {"between", plan.string(), "12", "94", "--trace-field", "Text5", "--in-place"});
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.err.find("warning"), std::string::npos) << second.err;
+    EXPECT_NE(second.err.find("; saved " + plan.string() + " (the previous file kept as " + bak.string() +
+                              ")\n"
+                              "nodrava-cli between: Process Complete\n"),
+              std::string::npos)
+        << second.err;
+    EXPECT_EQ(slurp(bak), marked);
+    EXPECT_EQ(second.out.substr(0, 3), "12\n");
+}
+
 TEST(CommandLine, AFailedRunSavesNothingAndNeverSaysProcessComplete) {
     TempHome home;
     const fs::path out = home.dir() / "out.xml";
