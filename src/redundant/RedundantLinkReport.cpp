@@ -1,0 +1,124 @@
+#include "redundant/RedundantLinkReport.h"
+
+#include "redundant/LinkCheck.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace nodrava::redundant {
+
+namespace {
+
+// "Evaluating 12 of 340 (2:3,1:3)": the task, then the pair of predecessors.
+void pairStatus(std::string& text, const std::string& taskPart, std::int32_t a, std::int32_t n, std::int32_t b) {
+    text = taskPart;
+    text += " (";
+    text += std::to_string(a);
+    text += ':';
+    text += std::to_string(n);
+    text += ',';
+    text += std::to_string(b);
+    text += ':';
+    text += std::to_string(n);
+    text += ')';
+}
+
+}  // namespace
+
+void RedundantLinkReport(MainContext& c, bool& limited, const RedundantLinkRun& run) {
+    command::MainState& s = c.state;
+    command::ErrorPlace where;
+    bool prepared = false;
+    try {
+        if (!run.verifyTraceField || !run.verifyTraceField(c)) return;
+        where.step();
+        command::prepare(c);
+        prepared = true;
+        s.RedundantLinkCount = 0;
+        where.step();
+        // 32-bit counters and a table that grows: a full run finishes on any
+        // schedule, however many tasks and links it finds.
+        host::HostProject& project = c.project();
+        const std::int32_t N = static_cast<std::int32_t>(project.taskCount());
+        s.RedundantLinkTable.clear();
+        const std::int32_t predThresh = s.RLRPredThresh;
+        const std::int32_t countThresh = s.RLRCountThresh;
+
+        where.step();
+        std::int32_t i = 0;
+        std::vector<host::HostTask*> outer, inner;
+        std::string taskPart, status;
+        bool stop = false;
+        for (host::HostTask* t : project.tasks()) {
+            if (stop) break;
+            ++i;
+            taskPart = "Evaluating " + std::to_string(i) + " of " + std::to_string(N);
+            c.app.setStatusBar(taskPart);
+            if (!t || t->actualStart()) continue;
+            where.step();
+            t->predecessorTasksInto(outer);
+            std::int32_t n = static_cast<std::int32_t>(outer.size());
+            if (n <= 1) continue;
+            if (limited && n > predThresh) n = predThresh;
+            std::int32_t a = 0;
+            for (host::HostTask* A : outer) {
+                ++a;
+                if (limited && a > predThresh) break;
+                where.step();
+                const long aUid = A->uniqueId();
+                // Afresh for every A: a predecessor whose link this run removed
+                // no longer serves as B.
+                t->predecessorTasksInto(inner);
+                std::int32_t b = 0;
+                for (host::HostTask* B : inner) {
+                    ++b;
+                    if (limited && b > predThresh) break;
+                    pairStatus(status, taskPart, a, n, b);
+                    c.app.setStatusBar(status);
+                    c.ui.doEvents();
+                    if (B->uniqueId() == aUid) continue;
+                    where.step();
+                    if (!CheckCR(c, *A, *B)) continue;
+                    where.step();
+                    command::RedundantLink row;
+                    row.fromId = A->id();
+                    row.fromUid = aUid;
+                    row.fromName = A->name();
+                    row.toId = t->id();
+                    row.toUid = t->uniqueId();
+                    row.toName = t->name();
+                    s.RedundantLinkTable.push_back(std::move(row));
+                    ++s.RedundantLinkCount;
+                    where.step();
+                    if (s.RemoveLinksChecked) s.RedundantLinkTable.back().removed = RemoveLink(c, *A, *t);
+                    where.step();
+                    if (limited && s.RedundantLinkCount == countThresh) stop = true;
+                    // One row per link A->T: the next A.
+                    break;
+                }
+                if (stop) break;
+            }
+        }
+
+        where.step();
+        if (s.RedundantLinkCount != 0) Output_To_Excel(c, run.workbook);
+        else c.ui.showMessage("No redundant links indetified", false);
+        where.step();
+        prepared = false;
+        command::end_prepare(c);
+        c.app.setStatusBar("");
+        c.ui.showMessage("Process Complete", false);
+    } catch (...) {
+        command::reportCurrentError(c, where, "RedundantLinkReport");
+        if (prepared) {
+            try {
+                command::end_prepare(c);
+            } catch (...) {
+                command::reportCurrentError(c, where, "RedundantLinkReport");
+            }
+        }
+    }
+}
+
+}  // namespace nodrava::redundant
