@@ -86,12 +86,12 @@ OurRun runReport(bool remove) {
     app.openProject(generated());
     app.calculateAll();
     QuietUi ui;
-    trace::MainState state;
+    command::MainState state;
     state.TraceFieldName = "Text1";
     state.RemoveLinksChecked = remove;
-    trace::MainContext c{app, ui, state, {}};
+    command::MainContext c{app, ui, state, {}};
     redundant::RedundantLinkRun run;
-    run.verifyTraceField = [](trace::MainContext&) { return true; };
+    run.verifyTraceField = [](command::MainContext&) { return true; };
     const auto dir = std::filesystem::temp_directory_path();
     run.workbook.path = (dir / ("redundant_bench." + std::to_string(getpid()) + ".xls")).string();
     bool limited = false;
@@ -246,11 +246,11 @@ void BM_FullReportMemory(benchmark::State& st) {
             const long loaded = rssKiB("VmRSS:") - before;
             std::ofstream("/proc/self/clear_refs") << "5";  // peak back to the current size
             QuietUi ui;
-            trace::MainState state;
+            command::MainState state;
             state.TraceFieldName = "Text1";
-            trace::MainContext c{app, ui, state, {}};
+            command::MainContext c{app, ui, state, {}};
             redundant::RedundantLinkRun run;
-            run.verifyTraceField = [](trace::MainContext&) { return true; };
+            run.verifyTraceField = [](command::MainContext&) { return true; };
             run.workbook.path = (std::filesystem::temp_directory_path() /
                                  ("redundant_bench_mem." + std::to_string(getpid()) + ".xls"))
                                     .string();
