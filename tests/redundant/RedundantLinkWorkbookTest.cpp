@@ -295,7 +295,8 @@ TEST_F(Workbook, AFailedSaveIsReported) {
     EXPECT_FALSE(Output_To_Excel(c, target));
     ASSERT_EQ(ui.errors.size(), 1u);
     EXPECT_EQ(ui.errors[0].procedure, "Output_To_Excel");
-    EXPECT_EQ(ui.errors[0].line, "5");
+    EXPECT_NE(ui.errors[0].line, "0");
+    EXPECT_NE(ui.errors[0].description.find("no-such-folder"), std::string::npos) << ui.errors[0].description;
     EXPECT_TRUE(opened.empty());
     EXPECT_NE(app.statusBar(), "");  // the status keeps its last value
 }

@@ -34,6 +34,7 @@ protected:
         p.iRLRCountThresh(2);
         p.RemoveLinks(0);
         p.Save();
+        qputenv("NODRAVA_NO_OPEN", "1");
         previous = shell::setDesktopHooks({[this](const QString& target) { opened.push_back(target); }, {}, {}});
     }
     void TearDown() override { shell::setDesktopHooks(previous); }
@@ -71,7 +72,6 @@ TEST_F(RedundantMenu, LimitedAndFullWriteTheWorkbookAndOpenIt) {
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[1], QString::fromStdString(report().string()));
     EXPECT_EQ(app.statusBar(), "");
-    qputenv("NODRAVA_NO_OPEN", "1");
 }
 
 TEST_F(RedundantMenu, RemoveLinksTogglesTheMarkAndTheProfileInMemory) {
