@@ -121,7 +121,7 @@ long blockedBitsetRedundant(const Edges& e) {
     for (size_t k = 0; k < e.links.size(); ++k) linkIndex[e.links[k]] = k;
     for (int lo = 0; lo < e.n; lo += kBlock) {
         const int hi = std::min(e.n, lo + kBlock);
-        std::fill(reach.begin(), reach.end(), 0);
+        std::fill(reach.begin(), reach.begin() + static_cast<std::ptrdiff_t>(hi) * kWords, 0);
         // A row at or after hi reaches nothing in the block.
         for (int v = hi - 1; v >= 0; --v) {
             std::uint64_t* rv = &reach[static_cast<size_t>(v) * kWords];
@@ -162,11 +162,10 @@ PeerRun graphLibraryInChild(const Edges& e) {
         Graph g(e.n);
         for (auto [a, b] : e.links) boost::add_edge(a, b, g);
         Graph tr;
-        std::vector<size_t> g_to_tr(e.n);
-        std::vector<Graph::vertex_descriptor> map(e.n);
-        boost::transitive_reduction(g, tr, boost::make_iterator_property_map(g_to_tr.begin(),
-                                                                           boost::get(boost::vertex_index, g)),
-                                    boost::make_iterator_property_map(map.begin(), boost::get(boost::vertex_index, g)));
+        std::vector<Graph::vertex_descriptor> g_to_tr(e.n);
+        boost::transitive_reduction(
+            g, tr, boost::make_iterator_property_map(g_to_tr.begin(), boost::get(boost::vertex_index, g)),
+            boost::get(boost::vertex_index, g));
         PeerRun r;
         r.seconds = seconds(t0, Clock::now());
         r.redundant = static_cast<long>(e.links.size()) - static_cast<long>(boost::num_edges(tr));
