@@ -80,6 +80,7 @@ Edges edgesOf(const schedule::Project& p) {
 struct OurRun {
     double seconds = 0;
     long found = 0, removed = 0;
+    long pairs = 0;  // predecessor pairs looked at (each shows its status text)
 };
 OurRun runReport(bool remove) {
     host::BuiltinApplication app;
@@ -95,9 +96,14 @@ OurRun runReport(bool remove) {
     const auto dir = std::filesystem::temp_directory_path();
     run.workbook.path = (dir / ("redundant_bench." + std::to_string(getpid()) + ".xls")).string();
     bool limited = false;
+    OurRun r;
+    app.addListener([&](host::HostChange change) {
+        if (change != host::HostChange::StatusBar) return;
+        const std::string text = app.statusBar();
+        if (!text.empty() && text.back() == ')') ++r.pairs;
+    });
     const auto t0 = Clock::now();
     redundant::RedundantLinkReport(c, limited, run);
-    OurRun r;
     r.seconds = seconds(t0, Clock::now());
     r.found = state.RedundantLinkCount;
     for (const auto& row : state.RedundantLinkTable) r.removed += row.removed == true;
@@ -207,6 +213,7 @@ void BM_FullReportAgainstTransitiveReduction(benchmark::State& st) {
                                  .c_str());
         st.SetIterationTime(ours.seconds);
         st.counters["links_found"] = static_cast<double>(ours.found);
+        st.counters["pairs_per_s"] = static_cast<double>(ours.pairs) / ours.seconds;
         st.counters["ours_s"] = ours.seconds;
         st.counters["graph_library_s"] = peer.seconds;
         st.counters["bitset_s"] = bitsetSeconds;
