@@ -285,6 +285,29 @@ void BM_FullReportMemory(benchmark::State& st) {
 }
 BENCHMARK(BM_FullReportMemory)->Iterations(1)->Unit(benchmark::kSecond);
 
+// The report's workbook of 10,000 links, through the report's own path (status
+// text per row, sort, fit, save), on a saved schedule of three tasks.
+void BM_WorkbookOf10000Links(benchmark::State& st) {
+    const auto dir = std::filesystem::temp_directory_path() / ("redundant_bench_book." + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    host::BuiltinApplication app;
+    app.newProject();
+    app.saveFile((dir / "plan.xml").string());
+    QuietUi ui;
+    command::MainState state;
+    state.RemoveLinksChecked = true;
+    for (long k = 0; k < 10000; ++k)
+        state.RedundantLinkTable.push_back({(k * 7919) % 10000 + 1, k + 1, "Predecessor task " + std::to_string(k),
+                                            k + 2, k + 2, "Successor task " + std::to_string(k), k % 3 != 0});
+    state.RedundantLinkCount = 10000;
+    command::MainContext c{app, ui, state, {}};
+    for (auto _ : st) {
+        if (!redundant::Output_To_Excel(c, {})) st.SkipWithError("no workbook written");
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_WorkbookOf10000Links)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
