@@ -19,6 +19,8 @@
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/transitive_reduction.hpp>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -29,8 +31,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 using namespace nodrava;
@@ -257,9 +257,9 @@ void BM_FullReportMemory(benchmark::State& st) {
             command::MainContext c{app, ui, state, {}};
             redundant::RedundantLinkRun run;
             run.verifyTraceField = [](command::MainContext&) { return true; };
-            run.workbook.path = (std::filesystem::temp_directory_path() /
-                                 ("redundant_bench_mem." + std::to_string(getpid()) + ".xls"))
-                                    .string();
+            run.workbook.path =
+                (std::filesystem::temp_directory_path() / ("redundant_bench_mem." + std::to_string(getpid()) + ".xls"))
+                    .string();
             bool limited = false;
             redundant::RedundantLinkReport(c, limited, run);
             std::filesystem::remove(run.workbook.path);

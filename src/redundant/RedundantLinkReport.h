@@ -4,8 +4,8 @@
 // same order. Each one found is recorded in the main window's table, removed on
 // trial when Remove Links is checked, and the table goes to the workbook.
 
-#include "redundant/RedundantLinkWorkbook.h"
 #include "command/MainContext.h"
+#include "redundant/RedundantLinkWorkbook.h"
 
 #include <functional>
 

@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <random>
 #include <set>
-#include <unistd.h>
 #include <utility>
 
 using namespace nodrava;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -14,7 +15,6 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <unistd.h>
 
 using namespace nodrava;
 using nodrava::testing::linkNetwork;
@@ -148,8 +148,8 @@ TEST_F(Workbook, ReadsBackInASpreadsheetReader) {
     ASSERT_TRUE(Output_To_Excel(c, target));
     ASSERT_TRUE(ui.errors.empty()) << ui.errors[0].description;
 
-    const Outcome r = runCommand(std::string(NODRAVA_PYTHON) + " " + shellQuoted(NODRAVA_TEST_DIR "/read_report.py") + " " +
-                             shellQuoted(target.path));
+    const Outcome r = runCommand(std::string(NODRAVA_PYTHON) + " " + shellQuoted(NODRAVA_TEST_DIR "/read_report.py") +
+                                 " " + shellQuoted(target.path));
     if (r.status == 77) GTEST_SKIP() << r.output;
     ASSERT_EQ(r.status, 0) << r.output;
     const std::vector<std::string> facts = lines(r.output);
@@ -180,7 +180,8 @@ TEST_F(Workbook, ReadsBackInASpreadsheetReader) {
     }};
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 8; ++col)
-            EXPECT_TRUE(has("cell " + std::to_string(row + 1) + " " + std::to_string(col) + " " + rows[row][col] + plain))
+            EXPECT_TRUE(
+                has("cell " + std::to_string(row + 1) + " " + std::to_string(col) + " " + rows[row][col] + plain))
                 << "row " << row + 1 << " col " << col << "\n"
                 << r.output;
     // Whole columns carry the grid, so rows below the table show it too; widths fit the text.
@@ -204,9 +205,9 @@ TEST_F(Workbook, ConvertsWithLibreOffice) {
     target.path = (dir / "links.xls").string();
     ASSERT_TRUE(Output_To_Excel(c, target));
     const std::string profile = "file://" + (dir / "lo-profile").string();
-    const Outcome r = runCommand("soffice -env:UserInstallation=" + shellQuoted(profile) +
-                             " --headless --convert-to csv --outdir " + shellQuoted(dir.string()) + " " +
-                             shellQuoted(target.path));
+    const Outcome r =
+        runCommand("soffice -env:UserInstallation=" + shellQuoted(profile) + " --headless --convert-to csv --outdir " +
+                   shellQuoted(dir.string()) + " " + shellQuoted(target.path));
     const fs::path csv = dir / "links.csv";
     if (!fs::exists(csv)) GTEST_SKIP() << "LibreOffice could not convert the workbook here: " << r.output;
     EXPECT_EQ(readText(csv),
