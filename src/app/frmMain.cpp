@@ -210,12 +210,13 @@ void frmMain::buildControls() {
         }));
 
     connect(menu_.mnuRendundantLinkReportLimited, &QAction::triggered, this,
-            [this] { mnuRendundantLinkReportLimited_Click(); });
+            guarded("mnuRendundantLinkReportLimited_Click", "frmMain", [this] { mnuRendundantLinkReportLimited_Click(); }));
     connect(menu_.mnuRendundantLinkReportFull, &QAction::triggered, this,
-            [this] { mnuRendundantLinkReportFull_Click(); });
+            guarded("mnuRendundantLinkReportFull_Click", "frmMain", [this] { mnuRendundantLinkReportFull_Click(); }));
     // The item is checkable: the click has turned its mark over already.
     connect(menu_.mnuRendundantLinkReportRemoveLinks, &QAction::triggered, this,
-            [this](bool checked) { mnuRendundantLinkReportRemoveLinks_Click(checked); });
+            guarded("mnuRendundantLinkReportRemoveLinks_Click", "frmMain",
+                    [this](bool checked) { mnuRendundantLinkReportRemoveLinks_Click(checked); }));
 
     profiles_ = std::make_unique<profiles::MainWindowProfiles>(*cbProfile_, *menu_.mnuRendundantLinkReportRemoveLinks,
                                                                [this] { Form_Activate(); });
