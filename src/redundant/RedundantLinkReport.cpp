@@ -24,6 +24,24 @@ void pairStatus(std::string& text, const std::string& taskPart, std::int32_t a, 
     text += ')';
 }
 
+// Passes the notices on and counts the error reports, so that the walk knows
+// when a link check has found the schedule damaged.
+class CountingUi : public host::Ui {
+public:
+    explicit CountingUi(host::Ui& inner) : inner_(inner) {}
+    void showMessage(std::string_view text, bool wordWrap) override { inner_.showMessage(text, wordWrap); }
+    void reportError(std::string_view line, std::string_view description, std::string_view procedure,
+                     std::string_view module) override {
+        ++errors;
+        inner_.reportError(line, description, procedure, module);
+    }
+    void doEvents() override { inner_.doEvents(); }
+    int errors = 0;
+
+private:
+    host::Ui& inner_;
+};
+
 }  // namespace
 
 void RedundantLinkReport(MainContext& c, bool& limited, const RedundantLinkRun& run) {
@@ -50,6 +68,11 @@ void RedundantLinkReport(MainContext& c, bool& limited, const RedundantLinkRun& 
         std::vector<host::HostTask*> outer, inner;
         std::string taskPart, status;
         bool stop = false;
+        // The link checks report a schedule they left damaged ("Close this
+        // project file without saving"): the walk then ends, as a trace run
+        // ends after its row, instead of trying and removing more links on it.
+        CountingUi checkUi(c.ui);
+        MainContext checks{c.app, checkUi, c.state, c.setWindowBusy};
         for (host::HostTask* t : project.tasks()) {
             if (stop) break;
             ++i;
@@ -79,7 +102,12 @@ void RedundantLinkReport(MainContext& c, bool& limited, const RedundantLinkRun& 
                     c.ui.doEvents();
                     if (B->uniqueId() == aUid) continue;
                     where.step();
-                    if (!CheckCR(c, *A, *B)) continue;
+                    const bool reaches = CheckCR(checks, *A, *B);
+                    if (checkUi.errors > 0) {
+                        stop = true;
+                        break;
+                    }
+                    if (!reaches) continue;
                     where.step();
                     command::RedundantLink row;
                     row.fromId = A->id();
@@ -91,8 +119,9 @@ void RedundantLinkReport(MainContext& c, bool& limited, const RedundantLinkRun& 
                     s.RedundantLinkTable.push_back(std::move(row));
                     ++s.RedundantLinkCount;
                     where.step();
-                    if (s.RemoveLinksChecked) s.RedundantLinkTable.back().removed = RemoveLink(c, *A, *t);
+                    if (s.RemoveLinksChecked) s.RedundantLinkTable.back().removed = RemoveLink(checks, *A, *t);
                     where.step();
+                    if (checkUi.errors > 0) stop = true;
                     if (limited && s.RedundantLinkCount == countThresh) stop = true;
                     // One row per link A->T: the next A.
                     break;
@@ -105,12 +134,14 @@ void RedundantLinkReport(MainContext& c, bool& limited, const RedundantLinkRun& 
         if (s.RedundantLinkCount != 0) Output_To_Excel(c, run.workbook);
         else c.ui.showMessage("No redundant links indetified", false);
         where.step();
-        prepared = false;
         command::end_prepare(c);
+        prepared = false;
         c.app.setStatusBar("");
         c.ui.showMessage("Process Complete", false);
     } catch (...) {
         command::reportCurrentError(c, where, "RedundantLinkReport");
+        // Also when end_prepare itself failed: once more, so that no failure
+        // leaves manual calculation behind a disabled window.
         if (prepared) {
             try {
                 command::end_prepare(c);
