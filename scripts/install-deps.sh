@@ -12,7 +12,6 @@ packages=(
   python3 python3-networkx
   python3-xlrd libreoffice-calc-nogui
   xdg-utils
-  python3-xlrd libreoffice-calc-nogui
   libboost-graph-dev
 )
 
