@@ -12,6 +12,7 @@ packages=(
   python3 python3-networkx
   python3-xlrd libreoffice-calc-nogui
   xdg-utils
+  libboost-graph-dev
 )
 
 missing=()

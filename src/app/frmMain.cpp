@@ -8,6 +8,8 @@
 #include "profiles/ProfileData.h"
 #include "profilewindows/MainWindowProfiles.h"
 #include "profilewindows/frmSettings.h"
+#include "redundant/RedundantLinkReport.h"
+#include "shell/Desktop.h"
 #include "shell/DialogKeys.h"
 #include "shell/Global.h"
 #include "shell/HelpWindow.h"
@@ -25,6 +27,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -206,6 +209,15 @@ void frmMain::buildControls() {
             }
         }));
 
+    connect(menu_.mnuRendundantLinkReportLimited, &QAction::triggered, this,
+            guarded("mnuRendundantLinkReportLimited_Click", "frmMain", [this] { mnuRendundantLinkReportLimited_Click(); }));
+    connect(menu_.mnuRendundantLinkReportFull, &QAction::triggered, this,
+            guarded("mnuRendundantLinkReportFull_Click", "frmMain", [this] { mnuRendundantLinkReportFull_Click(); }));
+    // The item is checkable: the click has turned its mark over already.
+    connect(menu_.mnuRendundantLinkReportRemoveLinks, &QAction::triggered, this,
+            guarded("mnuRendundantLinkReportRemoveLinks_Click", "frmMain",
+                    [this](bool checked) { mnuRendundantLinkReportRemoveLinks_Click(checked); }));
+
     profiles_ = std::make_unique<profiles::MainWindowProfiles>(*cbProfile_, *menu_.mnuRendundantLinkReportRemoveLinks,
                                                                [this] { Form_Activate(); });
     // The trace list would be lost to a stray Escape; Enter means the button of the box it is typed in.
@@ -251,6 +263,7 @@ void frmMain::pullState() {
     state_.btnDeleteEnabled = btnDelete_->isEnabled();
     state_.startID = startID_->text().toStdString();
     state_.endID = endID_->text().toStdString();
+    state_.RemoveLinksChecked = menu_.mnuRendundantLinkReportRemoveLinks->isChecked();
     state_.startIDEnabled = startID_->isEnabled();
     state_.endIDEnabled = endID_->isEnabled();
     state_.lstView.clear();
@@ -357,6 +370,36 @@ void frmMain::Form_Unload() {
 }
 
 void frmMain::mnuExit_Click() { close(); }
+
+void frmMain::runRedundantLinkReport(bool limited) {
+    pullState();
+    auto c = context();
+    redundant::RedundantLinkRun run;
+    run.verifyTraceField = tracerun::Verify_Trace_Field;
+    run.workbook.askFolder = [this]() -> std::optional<std::string> {
+        const QString folder = QFileDialog::getExistingDirectory(
+            this, QStringLiteral("Folder for the redundant links report"), QDir::homePath());
+        if (folder.isEmpty()) return std::nullopt;
+        return folder.toStdString();
+    };
+    run.workbook.open = [](const std::string& file) {
+        // Test runs and unattended sessions set NODRAVA_NO_OPEN to keep the desktop quiet.
+        if (!qEnvironmentVariableIsSet("NODRAVA_NO_OPEN")) openDocument(QString::fromStdString(file));
+    };
+    redundant::RedundantLinkReport(c, limited, run);
+    pushState();
+}
+
+void frmMain::mnuRendundantLinkReportLimited_Click() { runRedundantLinkReport(true); }
+
+void frmMain::mnuRendundantLinkReportFull_Click() { runRedundantLinkReport(false); }
+
+void frmMain::mnuRendundantLinkReportRemoveLinks_Click(bool checked) {
+    menu_.mnuRendundantLinkReportRemoveLinks->setChecked(checked);
+    state_.RemoveLinksChecked = menu_.mnuRendundantLinkReportRemoveLinks->isChecked();
+    // Kept in the profile in memory; a save of the profile stores it.
+    profiles::CurrentProfile().RemoveLinks(state_.RemoveLinksChecked ? -1 : 0);
+}
 
 void frmMain::mnuToolsSettings_Click() {
     profiles::frmSettings settings;

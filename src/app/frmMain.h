@@ -78,6 +78,10 @@ public:
 public slots:
     void mnuExit_Click();
     void mnuToolsSettings_Click();
+    void mnuRendundantLinkReportLimited_Click();
+    void mnuRendundantLinkReportFull_Click();
+    // checked: the item's mark after the click.
+    void mnuRendundantLinkReportRemoveLinks_Click(bool checked);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -89,6 +93,7 @@ private:
     void Form_Unload();
     // The profile list and the Remove Links check from the current profile.
     void LoadFormValues();
+    void runRedundantLinkReport(bool limited);
 
     host::HostApplication& host_;
     shell::QtUi ui_;

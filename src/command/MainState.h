@@ -36,6 +36,18 @@ struct SavedDeadline {
     std::string deadline;    // host date text, "NA" when none
 };
 
+// A link that another path already implies: predecessor A, successor T, and
+// whether its trial removal was kept (empty while Remove Links is off).
+struct RedundantLink {
+    long fromId = 0;
+    long fromUid = 0;
+    std::string fromName;
+    long toId = 0;
+    long toUid = 0;
+    std::string toName;
+    std::optional<bool> removed;
+};
+
 struct MainState {
     // Copied from the current profile on every activation of the main window.
     std::string EndingFieldName;
@@ -83,6 +95,13 @@ struct MainState {
     // found no task.
     std::optional<std::vector<SavedConstraint>> SavedConstraints;
     std::optional<std::vector<SavedDeadline>> SavedDeadlines;
+
+    // The last redundant link report, in the order found, kept until the next
+    // run. Rows, not a fixed block: a full run on a large schedule finds many.
+    std::vector<RedundantLink> RedundantLinkTable;
+    std::int32_t RedundantLinkCount = 0;
+    // The Remove Links menu item's check mark.
+    bool RemoveLinksChecked = false;
 };
 
 }  // namespace nodrava::command

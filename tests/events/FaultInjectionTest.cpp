@@ -8,11 +8,13 @@
 #include "events/MilestoneRelease.h"
 #include "events/Retrieval.h"
 #include "host/FaultyHost.h"
+#include "redundant/RedundantLinkReport.h"
 #include "tracerun/TraceRun.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -63,6 +65,18 @@ void withList(EventsFixture& f) {
     ASSERT_TRUE(f.ui.errors.empty());
 }
 
+// The redundant link report, full, with its workbook in a scratch folder.
+std::function<void(command::MainContext&)> redundantReport(bool remove) {
+    return [remove](command::MainContext& c) {
+        c.state.RemoveLinksChecked = remove;
+        redundant::RedundantLinkRun run;
+        run.verifyTraceField = tracerun::Verify_Trace_Field;
+        run.workbook.path = (std::filesystem::temp_directory_path() / "fault-injection-links.xls").string();
+        bool limited = false;
+        redundant::RedundantLinkReport(c, limited, run);
+    };
+}
+
 std::vector<Command> commands() {
     return {
         // As the window runs it: the field lookup before the command is trapped there.
@@ -101,6 +115,8 @@ std::vector<Command> commands() {
              f.state.endID = f.state.lstView.back().id;
          },
          between::btnTraceBetween_Click},
+        {"redundant links", prepareWindow, redundantReport(false)},
+        {"redundant links with removal", prepareWindow, redundantReport(true)},
         {"release", prepareWindow, events::Release_Milestone, true},
         {"restore",
          [](EventsFixture& f) {
@@ -155,10 +171,10 @@ TEST_P(FaultInjection, EveryHostCallFailsOnce) {
             static const std::set<std::string> quiet = {"selectAll", "selectSheet", "activeSelectionTasks",
                                                         "outlineShowAllTasks", "editModeProbe"};
             const bool answered = f.ui.errors.empty() && (quiet.count(plan.where) || !f.ui.messages.empty());
-            EXPECT_EQ(f.ui.errors.size(), answered ? 0u : 1u);
             std::string reports;
             for (const auto& e : f.ui.errors) reports += e.procedure + " line " + e.line + ": " + e.description + "; ";
             SCOPED_TRACE("reported: " + reports);
+            EXPECT_EQ(f.ui.errors.size(), answered ? 0u : 1u);
             if (cmd.releases) {
                 // What the release took away must come back with a restore.
                 events::Restore_Milestones(f.ctx);
