@@ -60,7 +60,10 @@ std::string reportFileName(std::string_view scheduleFileName) {
         size_t from = 0;
         for (size_t at; (at = name.find(".mpp", from)) != std::string::npos; from = at + 4)
             out.append(name, from, at - from).append(kEnding);
-        return out.append(name, from, std::string::npos);
+        out.append(name, from, std::string::npos);
+        // ".mpp" inside a longer name ("Plan.mpp.xml") would leave a workbook
+        // under another file type's ending; such a name takes the rule below.
+        if (out.ends_with(kEnding)) return out;
     }
     const size_t dot = name.find_last_of('.');
     if (dot != std::string::npos && dot > 0) name.erase(dot);

@@ -105,6 +105,7 @@ TEST(ReportFileName, FollowsTheScheduleName) {
         {"NoExtension", "NoExtension Redundant-links.xls"},
         {".xml", ".xml Redundant-links.xls"},
         {"a.mpp b.mpp", "a Redundant-links.xls b Redundant-links.xls"},
+        {"Plan.mpp.xml", "Plan.mpp Redundant-links.xls"},  // never a workbook under .xml
     };
     for (auto [schedule, report] : cases) EXPECT_EQ(reportFileName(schedule), report) << schedule;
 }
