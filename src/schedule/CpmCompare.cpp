@@ -10,8 +10,9 @@
 namespace nodrava::schedule {
 
 const FieldComparison* CompareResult::field(const std::string& name) const {
-    for (const auto& f : fields)
-        if (f.field == name) return &f;
+    for (const auto* list : {&fields, &asStored, &manualFields})
+        for (const auto& f : *list)
+            if (f.field == name) return &f;
     return nullptr;
 }
 
@@ -42,12 +43,17 @@ std::string daysText(std::int64_t minutes, int minutesPerDay) {
 CompareResult recalculateAndCompare(Project& project, SchedulerOptions options, size_t maxDifferences) {
     project.reindex();
     std::vector<Stored> stored;
-    int manual = 0;
+    struct Kept {
+        size_t index;
+        OptDate start, finish;
+        std::optional<std::int64_t> totalSlack;
+    };
+    std::vector<Kept> byHand;
     for (size_t i = 0; i < project.tasks.size(); ++i) {
         const Task& t = project.tasks[i];
         if (t.isNull || t.uid == 0 || !t.active) continue;
         if (t.manual) {
-            ++manual;
+            byHand.push_back({i, t.start, t.finish, t.totalSlack});
             continue;
         }
         stored.push_back({i, t.start, t.finish, t.earlyStart, t.earlyFinish, t.lateStart, t.lateFinish, t.totalSlack,
@@ -57,7 +63,7 @@ CompareResult recalculateAndCompare(Project& project, SchedulerOptions options, 
     CompareResult result;
     result.report = scheduler.recalculate();
     result.tasks = static_cast<int>(stored.size());
-    result.manual = manual;
+    result.manual = static_cast<int>(byHand.size());
 
     std::map<int, std::unique_ptr<WorkCalendar>> calendars;
     auto calendarOf = [&](const Task& t) -> const WorkCalendar& {
@@ -105,6 +111,47 @@ CompareResult recalculateAndCompare(Project& project, SchedulerOptions options, 
             else
                 note(f, daysText(**wantS[k], project.minutesPerDay),
                      *gotS[k] ? daysText(**gotS[k], project.minutesPerDay) : std::string("NA"));
+        }
+    }
+    auto noteIn = [&](FieldComparison& f, const Task& t, const std::string& w, const std::string& g) {
+        if (f.differences.size() < maxDifferences)
+            f.differences.push_back("ID " + std::to_string(t.id) + " (UID " + std::to_string(t.uid) + ") " + t.name +
+                                    ": stored " + w + ", computed " + g);
+    };
+    result.asStored = {{"StartAsStored", 0, 0, {}}, {"FinishAsStored", 0, 0, {}}};
+    for (const auto& st : stored) {
+        const Task& t = project.tasks[st.index];
+        const OptDate* want[] = {&st.start, &st.finish};
+        const OptDate* got[] = {&t.start, &t.finish};
+        for (size_t j = 0; j < 2; ++j) {
+            if (!*want[j]) continue;
+            FieldComparison& f = result.asStored[j];
+            ++f.compared;
+            if (*got[j] == *want[j]) ++f.matched;
+            else noteIn(f, t, dateText(*want[j]), dateText(*got[j]));
+        }
+    }
+    // Tasks scheduled by hand keep their dates to the minute.
+    result.manualFields = {
+        {"ManualTaskStart", 0, 0, {}}, {"ManualTaskFinish", 0, 0, {}}, {"ManualTaskTotalSlack", 0, 0, {}}};
+    for (const auto& k : byHand) {
+        const Task& t = project.tasks[k.index];
+        const OptDate* want[] = {&k.start, &k.finish};
+        const OptDate* got[] = {&t.start, &t.finish};
+        for (size_t j = 0; j < 2; ++j) {
+            if (!*want[j]) continue;
+            FieldComparison& f = result.manualFields[j];
+            ++f.compared;
+            if (*got[j] == *want[j]) ++f.matched;
+            else noteIn(f, t, dateText(*want[j]), dateText(*got[j]));
+        }
+        if (k.totalSlack) {
+            FieldComparison& f = result.manualFields[2];
+            ++f.compared;
+            if (t.totalSlack && std::llabs(*t.totalSlack - *k.totalSlack) <= 1) ++f.matched;
+            else
+                noteIn(f, t, daysText(*k.totalSlack, project.minutesPerDay),
+                       t.totalSlack ? daysText(*t.totalSlack, project.minutesPerDay) : std::string("NA"));
         }
     }
     return result;

@@ -22,7 +22,15 @@ struct CompareResult {
     int tasks = 0;  // tasks compared: scheduled automatically, not blank, not the project summary
     int manual = 0;  // tasks left out because they are scheduled by hand
     std::vector<FieldComparison> fields;  // Start, Finish, EarlyStart, EarlyFinish, LateStart, LateFinish, TotalSlack, FreeSlack
+    // The same moment can be written as the close of one working day or the
+    // opening of the next: StartAsStored and FinishAsStored count the dates of
+    // the tasks above written to the minute as the file has them.
+    std::vector<FieldComparison> asStored;
+    // Tasks scheduled by hand: ManualTaskStart and ManualTaskFinish (kept to
+    // the minute) and ManualTaskTotalSlack.
+    std::vector<FieldComparison> manualFields;
     ScheduleReport report;
+    // Any of the three lists.
     const FieldComparison* field(const std::string& name) const;
 };
 

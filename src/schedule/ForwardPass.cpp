@@ -44,8 +44,8 @@ void Scheduler::Impl::forwardLeaf(int v) {
     }
     const std::uint8_t fl = tflags[ti];
     if (fl & kManualDates) {
-        es[vi] = *t.start;
-        ef[vi] = *t.finish;
+        es[vi] = *manualStartOf(t);
+        ef[vi] = *manualFinishOf(t);
         return;
     }
     if (fl & kStarted) {

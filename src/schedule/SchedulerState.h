@@ -27,6 +27,11 @@ inline std::string taskLabel(const Task& t) { return "Task " + std::to_string(t.
 
 inline bool completed(const Task& t) { return t.actualFinish.has_value(); }
 
+// A task scheduled by hand keeps the dates the planner gave it; files keep
+// them as ManualStart and ManualFinish, tasks made here only as their dates.
+inline const OptDate& manualStartOf(const Task& t) { return t.manualStart ? t.manualStart : t.start; }
+inline const OptDate& manualFinishOf(const Task& t) { return t.manualFinish ? t.manualFinish : t.finish; }
+
 // What the passes read of a task; a recalculation after link changes only
 // compares these to find the tasks whose own data changed too.
 struct TaskInputs {
@@ -52,8 +57,8 @@ inline TaskInputs inputsOf(const Task& t) {
     in.actualFinish = t.actualFinish;
     in.manual = t.manual;
     if (t.manual) {
-        in.start = t.start;
-        in.finish = t.finish;
+        in.start = manualStartOf(t);
+        in.finish = manualFinishOf(t);
     }
     in.milestone = t.milestone;
     in.calendarUid = t.calendarUid;
@@ -67,7 +72,7 @@ inline bool sameInputs(const Task& t, const TaskInputs& in) {
     return t.duration == in.duration && t.durationFormat == in.durationFormat &&
            static_cast<int>(t.constraintType) == in.constraint && t.constraintDate == in.constraintDate &&
            t.deadline == in.deadline && t.actualStart == in.actualStart && t.actualFinish == in.actualFinish &&
-           t.manual == in.manual && (!t.manual || (t.start == in.start && t.finish == in.finish)) &&
+           t.manual == in.manual && (!t.manual || (manualStartOf(t) == in.start && manualFinishOf(t) == in.finish)) &&
            t.milestone == in.milestone && t.calendarUid == in.calendarUid && t.remainingDuration == in.remaining &&
            t.percentComplete == in.percent;
 }
@@ -131,7 +136,7 @@ inline std::uint8_t flagsOf(const Task& t) {
     if (t.actualFinish) f |= kDone;
     if (t.actualStart) f |= kStarted;
     if (t.manual) f |= kManual;
-    if (t.manual && t.start && t.finish) f |= kManualDates;
+    if (t.manual && manualStartOf(t) && manualFinishOf(t)) f |= kManualDates;
     if (t.constraintDate && t.constraintType != ConstraintType::AsSoonAsPossible &&
         t.constraintType != ConstraintType::AsLateAsPossible)
         f |= kConstrained;

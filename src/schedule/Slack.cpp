@@ -28,8 +28,10 @@ void Scheduler::Impl::writeLeaf(size_t ti) {
     t.earlyFinish = ef[v];
     t.lateStart = ls[v];
     t.lateFinish = lf[v];
-    t.start = (fl & kStarted) ? *t.actualStart : es[v];
-    t.finish = done ? *t.actualFinish : ef[v];
+    // Dates set by hand stay whatever the actuals say.
+    const bool byHand = fl & kManualDates;
+    t.start = !byHand && (fl & kStarted) ? *t.actualStart : es[v];
+    t.finish = !byHand && done ? *t.actualFinish : ef[v];
     std::int64_t total;
     if (done || alap) {
         total = 0;
@@ -88,10 +90,21 @@ void Scheduler::Impl::writeSummary(size_t ti) {
         if (ct.finish) hi = std::max(hi, *ct.finish);
         allDone = allDone && completed(ct);
     }
-    if (lo != kOpen) t.start = lo;
-    if (hi != kNone) t.finish = hi;
+    DateTime early = es[f], earlyEnd = ef[f];
+    if (tflags[ti] & kManualDates) {
+        // A summary scheduled by hand keeps its own dates, whatever its subtasks do.
+        early = *manualStartOf(t);
+        earlyEnd = *manualFinishOf(t);
+        t.start = early;
+        t.finish = earlyEnd;
+        t.earlyStart = early;
+        t.earlyFinish = earlyEnd;
+    } else {
+        if (lo != kOpen) t.start = lo;
+        if (hi != kNone) t.finish = hi;
+    }
     const std::int64_t total =
-        std::min(cal.workBetween(es[f], ls[s]), cal.workBetween(ef[f], lf[s]));
+        std::min(cal.workBetween(early, ls[s]), cal.workBetween(earlyEnd, lf[s]));
     t.totalSlack = total;
     t.freeSlack = std::max<std::int64_t>(0, total);
     t.critical = !allDone && total <= static_cast<std::int64_t>(p.criticalSlackLimit) * p.minutesPerDay;

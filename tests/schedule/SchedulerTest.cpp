@@ -208,6 +208,48 @@ TEST(SchedulerTest, ActualsFixTheDates) {
     EXPECT_EQ(b[going].totalSlack, 360 + 6 * kDay);
 }
 
+// Dates set by hand stay where the planner put them, whatever the links,
+// the actuals or the subtasks say; only the slack follows the network.
+TEST(SchedulerTest, ManualTasksKeepTheirDates) {
+    Builder b(at(2018, 10, 22, 8));
+    const int first = b.task("First", 3 * kDay);
+    const int phase = b.summary("Phase");
+    const int sub = b.task("Sub", kDay, 2);
+    const int byHand = b.task("ByHand", kDay);
+    const int next = b.task("Next", kDay);
+    b.task("Long", 15 * kDay);
+    b.link(first, byHand);  // would start it on Thu 25
+    b.link(byHand, next);
+    b[phase].manual = true;
+    b[phase].manualStart = at(2018, 10, 29, 8);
+    b[phase].manualFinish = at(2018, 10, 31, 17);
+    b[byHand].manual = true;
+    b[byHand].manualStart = at(2018, 10, 23, 8);
+    b[byHand].manualFinish = at(2018, 10, 24, 17);
+    b[byHand].start = b[byHand].manualStart;
+    b[byHand].finish = b[byHand].manualFinish;
+    b[byHand].actualStart = at(2018, 10, 22, 8);  // earlier than the planner's start
+    Scheduler sched(b.p);
+    for (int run = 0; run < 2; ++run) {
+        sched.recalculate();
+        EXPECT_EQ(b[phase].start, at(2018, 10, 29, 8)) << run;
+        EXPECT_EQ(b[phase].finish, at(2018, 10, 31, 17)) << run;
+        EXPECT_EQ(b[sub].start, at(2018, 10, 22, 8)) << "the subtask is scheduled on its own";
+        EXPECT_EQ(b[byHand].start, at(2018, 10, 23, 8)) << run;
+        EXPECT_EQ(b[byHand].finish, at(2018, 10, 24, 17)) << run;
+        EXPECT_TRUE(sameMoment(b[next].start, at(2018, 10, 25, 8))) << "its successor follows the planner's finish";
+        ASSERT_TRUE(b[byHand].totalSlack);
+        if (run == 0) {
+            // Finish slack of a started task: to the late finish that Next's own slack leaves.
+            EXPECT_EQ(*b[byHand].totalSlack, *b[next].totalSlack);
+            EXPECT_GT(*b[byHand].totalSlack, 0);
+        } else {
+            EXPECT_EQ(*b[byHand].totalSlack, 0) << "finished";
+        }
+        b[byHand].actualFinish = at(2018, 10, 26, 12);  // finished late: the dates still stay
+    }
+}
+
 TEST(SchedulerTest, LinksOnSummariesActOnTheirSubtasks) {
     Builder b(at(2018, 10, 22, 8));
     const int p = b.task("P", 3 * kDay);
