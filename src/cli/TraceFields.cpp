@@ -172,9 +172,9 @@ void reportEventsWithoutTarget(command::MainContext& c, const Messages& msg) {
     if (without.empty()) return;
     msg.warning(plural(static_cast<long long>(without.size()), "event") + " of the list " +
                 (without.size() == 1 ? "has" : "have") + " no target date in " + s.TargetDateFieldName + " (" +
-                firstIds(without) + "): nothing pins " + (without.size() == 1 ? "it" : "them") +
-                ", so the slack of the tasks " + (without.size() == 1 ? "it reaches" : "they reach") +
-                " is measured against the project's own finish");
+                firstIds(without) + "): " + (without.size() == 1 ? "it is" : "each is") +
+                " held at its own finish, so the slack of the tasks " +
+                (without.size() == 1 ? "it reaches" : "they reach") + " is measured against that finish");
 }
 
 }  // namespace nodrava::cli

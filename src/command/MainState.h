@@ -67,6 +67,8 @@ struct MainState {
     std::int16_t SavedCalculation = 0;  // written by prepare, read by end_prepare
     std::string SavedFilterName;
     bool StopRun = false;
+    // IDs of the events the last total slack run found without a target date.
+    std::vector<long> EventsWithoutTarget;
 
     // The trace frame's controls: the window copies them in before a handler
     // runs and shows them again afterwards.

@@ -58,6 +58,9 @@ void pinEvent(MainContext& c, long id, Constraint& before, bool& pinned) {
     host::HostTask& t = c.task(id);
     before = Constraint{t.constraintType(), t.constraintDate()};
     const std::string target = t.getField(c.state.TargetDateFieldID);
+    // Without a target the finish-no-later-than takes the event's own finish,
+    // as the planning tool does; the run names these events at its end.
+    if (host::vb::trim(target).empty() || host::vb::trim(target) == "NA") c.state.EventsWithoutTarget.push_back(id);
     pinned = true;
     t.setConstraintDate(target);
     t.setConstraintType(static_cast<int>(host::ConstraintType::FinishNoLaterThan));
@@ -72,6 +75,13 @@ void unpinEvent(MainContext& c, long id, const Constraint& before) {
     // Type before date, as the restore writes them.
     c.task(id).setConstraintType(before.type);
     c.task(id).setConstraintDate(before.date);
+}
+
+std::string noTargetNotice(const std::vector<long>& ids) {
+    std::string list;
+    for (long id : ids) list += (list.empty() ? "" : ", ") + std::to_string(id);
+    return "No target date in the events with ID " + list +
+           ": each was held at its own finish, so their slack is measured against that finish.";
 }
 
 }  // namespace nodrava::events

@@ -6,6 +6,7 @@
 #include "command/MainContext.h"
 
 #include <string>
+#include <vector>
 
 namespace nodrava::events {
 
@@ -31,7 +32,11 @@ struct Constraint {
 // than", recalculated. `before` gets the constraint the task had, and `pinned`
 // turns true before anything is written: a pin that fails half-way (a date the
 // host refuses, a recalculation that fails) is undone by the unpin as well.
+// An event without a target date is held at its own finish and its ID noted
+// in EventsWithoutTarget.
 void pinEvent(MainContext& c, long id, Constraint& before, bool& pinned);
+// What the run tells the planner about the events it found without a target.
+std::string noTargetNotice(const std::vector<long>& ids);
 // Back to "as soon as possible" without a date, then to the constraint the task
 // had before its pin when that was another one: a listed task that the release
 // did not take (a finished event, a row added by hand) keeps its own constraint.

@@ -80,7 +80,7 @@ int BuiltinTask::constraintType() { return static_cast<int>(model().constraintTy
 void BuiltinTask::setConstraintType(int type) {
     if (type < 0 || type > 7)
         throw HostError(Code::ArgumentNotValid, "The constraint type " + std::to_string(type) + " is not valid");
-    model().constraintType = static_cast<sch::ConstraintType>(type);
+    model().setConstraintType(static_cast<sch::ConstraintType>(type));
     app_.taskDatesMayHaveMoved(uid_);
 }
 

@@ -270,7 +270,7 @@ void setFieldText(Project& p, Task& t, FieldId id, std::string_view raw) {
     case F::ConstraintType: {
         const double c = v.number;
         if (c != std::floor(c) || c < 0 || c > 7) fail(f, "not a constraint type", raw);
-        t.constraintType = static_cast<ConstraintType>(int(c));
+        t.setConstraintType(static_cast<ConstraintType>(int(c)));
         return;
     }
     case F::PercentComplete:
@@ -282,11 +282,17 @@ void setFieldText(Project& p, Task& t, FieldId id, std::string_view raw) {
         if (v.number < 0) fail(f, "a negative duration", raw);
         t.duration = std::llround(v.number);
         return;
-    // Typing a start or finish pins the task there, as the host's sheet does.
+    // Typing a start or finish pins the task there, as the host's sheet does;
+    // a task scheduled by hand simply takes the date.
     case F::Start:
     case F::Finish: {
         const OptDate d = asDate();
         if (!d) fail(f, "not a date", raw);
+        if (t.manual) {
+            (id == F::Start ? t.manualStart : t.manualFinish) = d;
+            (id == F::Start ? t.start : t.finish) = d;
+            return;
+        }
         t.constraintType = id == F::Start ? ConstraintType::StartNoEarlierThan : ConstraintType::FinishNoEarlierThan;
         t.constraintDate = d;
         (id == F::Start ? t.start : t.finish) = d;

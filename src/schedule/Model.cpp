@@ -4,6 +4,24 @@
 
 namespace nodrava::schedule {
 
+void Task::setConstraintType(ConstraintType type) {
+    constraintType = type;
+    switch (type) {
+        case ConstraintType::AsSoonAsPossible:
+        case ConstraintType::AsLateAsPossible: constraintDate.reset(); break;
+        case ConstraintType::MustStartOn:
+        case ConstraintType::StartNoEarlierThan:
+        case ConstraintType::StartNoLaterThan:
+            if (!constraintDate) constraintDate = start;
+            break;
+        case ConstraintType::MustFinishOn:
+        case ConstraintType::FinishNoEarlierThan:
+        case ConstraintType::FinishNoLaterThan:
+            if (!constraintDate) constraintDate = finish;
+            break;
+    }
+}
+
 const std::string* Task::customValue(FieldId field) const {
     for (const auto& [fieldId, value] : custom)
         if (fieldId == field) return &value;

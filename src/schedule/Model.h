@@ -172,6 +172,12 @@ struct Task {
     // an absent entry is an empty value.
     std::vector<std::pair<FieldId, std::string>> custom;
 
+    // Sets the constraint type as the planning tool does: As Soon and As Late As
+    // Possible carry no date; a dated type given without one takes the task's
+    // own start (start types) or finish (finish types), so it never stands
+    // without the date it needs.
+    void setConstraintType(ConstraintType type);
+
     const std::string* customValue(FieldId field) const;
     // Sets (or, with an empty value, removes) a custom value.
     void setCustomValue(FieldId field, std::string value);

@@ -99,6 +99,7 @@ void btnTraceOneWay_Click(MainContext& c) {
                 c.app.setStatusBar("Trace back in progress");
                 s.startIDEnabled = false;
                 s.endIDEnabled = false;
+                s.EventsWithoutTarget.clear();
                 if (s.chkTotalSlackTrace) {
                     events::Release_Milestone(c);
                     released = true;
@@ -130,6 +131,7 @@ void btnTraceOneWay_Click(MainContext& c) {
             }
             where.step();
             c.app.setStatusBar("");
+            if (!s.EventsWithoutTarget.empty()) c.ui.showMessage(events::noTargetNotice(s.EventsWithoutTarget), true);
             where.step();
             c.ui.showMessage("Process Complete", false);
         }
