@@ -238,6 +238,32 @@ TEST_F(BuiltinHost, ConstraintDateAndDeadlineSpeakNA) {
     EXPECT_EQ(t.constraintDate(), "03/15/2024 17:00");
 }
 
+// As the planning tool does: no date stays behind an As Soon/As Late As
+// Possible, and a dated type set without a date takes the task's own date.
+TEST_F(BuiltinHost, ConstraintTypeBringsTheDateItNeeds) {
+    HostTask& t = task(6);
+    const struct {
+        int type;
+        bool fromStart;  // false: from the finish
+    } cases[] = {{2, true}, {4, true}, {5, true}, {3, false}, {6, false}, {7, false}};
+    for (const auto& c : cases) {
+        t.setConstraintType(0);
+        EXPECT_EQ(t.constraintDate(), "NA");
+        const std::string own = schedule::formatGeneralDate(c.fromStart ? t.start() : t.finish());
+        t.setConstraintType(c.type);
+        EXPECT_EQ(t.constraintDate(), own) << c.type;
+    }
+    t.setConstraintDate("3/12/2024 17:00");
+    t.setConstraintType(6);  // a date already there is kept
+    EXPECT_EQ(t.constraintDate(), "03/12/2024 17:00");
+    for (int type : {1, 0}) {
+        t.setConstraintType(7);
+        t.setConstraintDate("3/12/2024 17:00");
+        t.setConstraintType(type);
+        EXPECT_EQ(t.constraintDate(), "NA") << type;
+    }
+}
+
 TEST_F(BuiltinHost, TheEmptyTextFormulaEmptiesAFieldInEveryTask) {
     for (long id : {1, 2, 3, 5, 6}) task(id).setField(F::Text1, "old " + std::to_string(id));
     task(2).setField(kText2, "keep");

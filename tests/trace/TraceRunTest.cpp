@@ -209,6 +209,25 @@ TEST(TraceRun, TotalSlackRunPinsEachEventAndGivesEverythingBack) {
     EXPECT_EQ(f.ui.messages, std::vector<std::string>{"Process Complete"});
 }
 
+TEST(TraceRun, EventsWithoutATargetAreNamedAtTheEnd) {
+    SlackRunFixture f;
+    f.host.task(10).fields[kDate + 1] = "NA";
+    f.host.task(20).fields.erase(kDate + 1);
+    f.run();
+    EXPECT_TRUE(f.ui.errors.empty());
+    EXPECT_EQ(f.state.EventsWithoutTarget, (std::vector<long>{10, 20}));
+    ASSERT_EQ(f.ui.messages.size(), 2u);
+    EXPECT_NE(f.ui.messages[0].find("ID 10, 20"), std::string::npos) << f.ui.messages[0];
+    EXPECT_EQ(f.ui.messages[1], "Process Complete");
+    f.expectGivenBack();
+    f.ui.messages.clear();
+    f.host.task(10).fields[kDate + 1] = "3/2/2026 5:00:00 PM";
+    f.host.task(20).fields[kDate + 1] = "3/9/2026 5:00:00 PM";
+    f.run();  // the next run starts its list afresh
+    EXPECT_TRUE(f.state.EventsWithoutTarget.empty());
+    EXPECT_EQ(f.ui.messages, std::vector<std::string>{"Process Complete"});
+}
+
 TEST(TraceRun, StoppedTotalSlackRunStillGivesEverythingBack) {
     SlackRunFixture f;
     f.state.lstView[1].id = "40000";  // the second row cannot be traced
