@@ -355,9 +355,15 @@ private:
 
     void writeCustom(pugi::xml_node node, const Task& t) {
         used_.assign(t.custom.size(), 0);
+        // New values go beside the ones the task holds, wherever the version
+        // that saved the file put them, so that they stay one run.
+        pugi::xml_node lastKept;
         for (pugi::xml_node v : values_) {
             const auto id = parseInt(v.child_value("FieldID"));
-            if (!id) continue;
+            if (!id) {
+                lastKept = v;
+                continue;
+            }
             pugi::xml_node value = v.child("Value");
             size_t match = t.custom.size();
             for (size_t i = 0; i < t.custom.size(); ++i)
@@ -368,9 +374,11 @@ private:
             if (match == t.custom.size()) {
                 // An empty value is no value: the reader never took it in.
                 if (*textOf(value)) node.remove_child(v);
+                else lastKept = v;
                 continue;
             }
             used_[match] = 1;
+            lastKept = v;
             const std::string& want = t.custom[match].second;
             if (sameCustomValue(static_cast<FieldId>(*id), textOf(value), want)) continue;
             put(v, value, "Value", want, [](std::string_view n) { return rankIn(kValueOrder, n); });
@@ -378,7 +386,9 @@ private:
         for (size_t i = 0; i < t.custom.size(); ++i) {
             if (used_[i]) continue;
             const auto& [id, text] = t.custom[i];
-            pugi::xml_node v = insertOrdered(node, "ExtendedAttribute", &taskElementRank);
+            pugi::xml_node v = lastKept ? node.insert_child_after("ExtendedAttribute", lastKept)
+                                        : insertOrdered(node, "ExtendedAttribute", &taskElementRank);
+            lastKept = v;
             setText(v.append_child("FieldID"), std::to_string(id));
             setText(v.append_child("Value"), text);
             const FieldInfo* info = findField(id);
