@@ -9,6 +9,15 @@ namespace nodrava::schedule {
 
 using namespace scheduler_state;
 
+// A finish a link drives: the predecessor's own date when there is no lag (a
+// start-to-finish link then ends the task at that start, as the planning tool
+// writes it), otherwise the lag's result as a finish, at the close of the
+// working time it ends in rather than at the opening of the next.
+DateTime Scheduler::Impl::finishThrough(const CpmAdj& a, int v, DateTime from) const {
+    if (a.lag == 0) return from;
+    return schedCalOf(v).prevWorkFinish(lagged(a, v, from, 1));
+}
+
 Scheduler::Impl::Bounds Scheduler::Impl::gatherForward(int v) const {
     Bounds b;
     for (const CpmAdj& a : net.inAdj[static_cast<size_t>(v)]) {
@@ -24,8 +33,8 @@ Scheduler::Impl::Bounds Scheduler::Impl::gatherForward(int v) const {
         switch (a.type) {
             case LinkType::FS: b.start = std::max(b.start, lagged(a, v, ef[u], 1)); break;
             case LinkType::SS: b.start = std::max(b.start, lagged(a, v, es[u], 1)); break;
-            case LinkType::FF: b.finish = std::max(b.finish, lagged(a, v, ef[u], 1)); break;
-            case LinkType::SF: b.finish = std::max(b.finish, lagged(a, v, es[u], 1)); break;
+            case LinkType::FF: b.finish = std::max(b.finish, finishThrough(a, v, ef[u])); break;
+            case LinkType::SF: b.finish = std::max(b.finish, finishThrough(a, v, es[u])); break;
         }
     }
     return b;
@@ -56,22 +65,28 @@ void Scheduler::Impl::forwardLeaf(int v) {
     Bounds b = gatherForward(v);
     DateTime start = b.start;
     if (p.startDate) start = std::max(start, *p.startDate);
+    // A milestone nothing drives sits at the project start as it is, working
+    // time or not, as the planning tool keeps it.
+    const bool atProjectStart = d == 0 && !b.any && p.startDate && start == *p.startDate;
     if (start == kNone) start = b.finish != kNone ? cal.subWork(b.finish, d) : 0;
     DateTime finish = b.finish;
     const bool honour = opt.honorConstraints;
     const OptDate& cd = t.constraintDate;
     const ConstraintType ct = (fl & kConstrained) ? t.constraintType : ConstraintType::AsSoonAsPossible;
     bool forcedStart = false, forcedFinish = false;
+    // A constraint's finish is written at the close of its working time, as a
+    // link's is: one moment, one text.
+    auto asFinish = [&](DateTime x) { return d > 0 ? cal.prevWorkFinish(x) : x; };
     switch (ct) {
         case ConstraintType::StartNoEarlierThan: start = std::max(start, *cd); break;
-        case ConstraintType::FinishNoEarlierThan: finish = std::max(finish, *cd); break;
+        case ConstraintType::FinishNoEarlierThan: finish = std::max(finish, asFinish(*cd)); break;
         case ConstraintType::MustStartOn:
             if (honour) forcedStart = true;
             else start = std::max(start, *cd);
             break;
         case ConstraintType::MustFinishOn:
             if (honour) forcedFinish = true;
-            else finish = std::max(finish, *cd);
+            else finish = std::max(finish, asFinish(*cd));
             break;
         default: break;
     }
@@ -85,12 +100,12 @@ void Scheduler::Impl::forwardLeaf(int v) {
         s = normaliseStart(*cd);
         f = cal.addWork(s, d);
     } else if (forcedFinish) {
-        f = *cd;
+        f = asFinish(*cd);
         s = cal.subWork(f, d);
     } else {
         // normaliseStart(start) and the finish from one working total.
         const std::int64_t ws = cal.workAt(start);
-        s = (d == 0 && b.any && cal.atWorkFinish(ws) == start) ? start : cal.atWorkStart(ws);
+        s = atProjectStart || (d == 0 && b.any && cal.atWorkFinish(ws) == start) ? start : cal.atWorkStart(ws);
         f = d == 0 ? s : cal.atWorkFinish(ws + d);
         if (byWork[ti] && d > 0 && finish == kNone) {
             // Each assignment from the task's start on its own calendar.
@@ -102,7 +117,9 @@ void Scheduler::Impl::forwardLeaf(int v) {
                 s = std::min(s, as);
                 f = std::max(f, rc.addWork(as, w.minutes));
             }
-        } else if (finish != kNone && cal.workAt(finish) > ws + d) {
+        } else if (finish != kNone && (d > 0 ? cal.workAt(finish) >= ws + d : cal.workAt(finish) > ws)) {
+            // A link or constraint that drives the finish (even to the moment
+            // the duration gives) sets how it is written.
             f = finish;
             s = cal.subWork(f, d);
         }
@@ -112,7 +129,7 @@ void Scheduler::Impl::forwardLeaf(int v) {
         f = cal.addWork(s, d);
     }
     if (honour && ct == ConstraintType::FinishNoLaterThan && cal.workAt(f) > cal.workAt(*cd)) {
-        f = *cd;
+        f = asFinish(*cd);
         s = cal.subWork(f, d);
     }
     es[vi] = s;

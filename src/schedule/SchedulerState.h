@@ -275,6 +275,7 @@ struct Scheduler::Impl {
         DateTime start = scheduler_state::kNone, finish = scheduler_state::kNone;
         bool any = false;
     };
+    DateTime finishThrough(const CpmAdj& a, int v, DateTime from) const;
     Bounds gatherForward(int v) const;
     void forwardLeaf(int v);
     void forwardNode(int v);

@@ -41,8 +41,9 @@ TEST(SchedulerCorpusTest, RecalculatedValuesMatchTheStoredOnes) {
     std::sort(files.begin(), files.end());
     ASSERT_FALSE(files.empty());
 
-    const char* fields[] = {"Start",      "Finish",     "EarlyStart", "EarlyFinish",     "LateStart",
-                            "LateFinish", "TotalSlack", "FreeSlack",  "ManualTaskStart", "ManualTaskFinish"};
+    const char* fields[] = {"Start",         "Finish",         "EarlyStart",      "EarlyFinish",
+                            "LateStart",     "LateFinish",     "TotalSlack",      "FreeSlack",
+                            "StartAsStored", "FinishAsStored", "ManualTaskStart", "ManualTaskFinish"};
     std::map<std::string, Totals> totals;
     for (const auto& path : files) {
         const std::string name = path.filename().string();
@@ -71,7 +72,7 @@ TEST(SchedulerCorpusTest, RecalculatedValuesMatchTheStoredOnes) {
     const std::pair<const char*, int> floor[] = {
         {"Start", 453},     {"Finish", 441},     {"EarlyStart", 453}, {"EarlyFinish", 441},
         {"LateStart", 434}, {"LateFinish", 429}, {"TotalSlack", 426}, {"FreeSlack", 427},
-        {"ManualTaskStart", 457}, {"ManualTaskFinish", 457},
+        {"StartAsStored", 453}, {"FinishAsStored", 441}, {"ManualTaskStart", 457}, {"ManualTaskFinish", 457},
     };
     for (const auto& [f, n] : floor) EXPECT_GE(totals[f].matched, n) << f;
 }

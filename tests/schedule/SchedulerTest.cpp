@@ -185,6 +185,59 @@ TEST(SchedulerTest, MilestoneAfterADayStaysAtItsClose) {
     EXPECT_EQ(b[m].totalSlack, 0);
 }
 
+// One moment has two texts (Fri 17:00 and Mon 08:00); the dates are written
+// to the minute as the planning tool writes them.
+TEST(SchedulerTest, FinishesDrivenThroughLinksAreWrittenAsThePlanningToolDoes) {
+    Builder b(at(2018, 10, 17, 8));  // a Wednesday
+    const int p = b.task("P", kDay);
+    b[p].constraintType = ConstraintType::StartNoEarlierThan;
+    b[p].constraintDate = at(2018, 10, 22, 8);  // Monday
+    const int sf = b.task("SF across the weekend", kDay);
+    const int tie = b.task("SF to the moment its start gives", kDay);
+    b[tie].constraintType = ConstraintType::StartNoEarlierThan;
+    b[tie].constraintDate = at(2018, 10, 19, 8);
+    const int lead = b.task("SF with a lead", kDay);
+    const int ffLead = b.task("FF with a lead", kDay);
+    const int ffLag = b.task("FF with a lag", kDay);
+    b.link(p, sf, LinkType::SF);
+    b.link(p, tie, LinkType::SF);
+    b.link(p, lead, LinkType::SF, -kDay);
+    b.link(p, ffLead, LinkType::FF, -kDay);
+    b.link(p, ffLag, LinkType::FF, kDay);
+    Scheduler sched(b.p);
+    sched.recalculate();
+    const struct {
+        int uid;
+        DateTime start, finish;
+    } want[] = {
+        {sf, at(2018, 10, 19, 8), at(2018, 10, 22, 8)},      // ends at P's start, as written
+        {tie, at(2018, 10, 19, 8), at(2018, 10, 22, 8)},     // the link sets the text, not the duration
+        {lead, at(2018, 10, 18, 8), at(2018, 10, 18, 17)},   // a day before Monday's opening: Thursday's close
+        {ffLead, at(2018, 10, 19, 8), at(2018, 10, 19, 17)}, // a day before Monday's close: Friday's close
+        {ffLag, at(2018, 10, 23, 8), at(2018, 10, 23, 17)},
+    };
+    for (const auto& w : want) {
+        EXPECT_EQ(b[w.uid].start, w.start) << b[w.uid].name << ": " << formatIsoDateTime(*b[w.uid].start);
+        EXPECT_EQ(b[w.uid].finish, w.finish) << b[w.uid].name << ": " << formatIsoDateTime(*b[w.uid].finish);
+    }
+}
+
+TEST(SchedulerTest, MilestoneAtAMidnightProjectStartStaysThere) {
+    Builder b(at(2011, 1, 19, 0));  // Wednesday, before the working day opens
+    const int m = b.task("Kick-off", 0);
+    b[m].constraintType = ConstraintType::StartNoLaterThan;
+    b[m].constraintDate = at(2011, 9, 10, 8);
+    const int work = b.task("Work", kDay);
+    const int done = b.task("Done", 0);
+    b.link(work, done);
+    Scheduler sched(b.p);
+    sched.recalculate();
+    EXPECT_EQ(b[m].start, at(2011, 1, 19, 0));
+    EXPECT_EQ(b[m].finish, at(2011, 1, 19, 0));
+    EXPECT_EQ(b[work].start, at(2011, 1, 19, 8));
+    EXPECT_EQ(b[done].start, at(2011, 1, 19, 17));
+}
+
 TEST(SchedulerTest, ActualsFixTheDates) {
     Builder b(at(2018, 10, 22, 8));
     const int done = b.task("Done", kDay), going = b.task("Going", 2 * kDay), next = b.task("Next", kDay);
