@@ -14,7 +14,7 @@ void Scheduler::Impl::backwardLeaf(int v) {
     const size_t ti = static_cast<size_t>(net.taskOf[vi]);
     const Task& t = p.tasks[ti];
     const WorkCalendar& cal = cals[schedCal[ti]];
-    const std::int64_t d = dur[ti];
+    const std::int64_t d = dur[ti] + splitGap[ti];  // with its splits
     const std::uint8_t fl = tflags[ti];
     if (fl & kDone) {
         ls[vi] = t.actualStart ? *t.actualStart : es[vi];

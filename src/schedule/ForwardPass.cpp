@@ -45,7 +45,7 @@ void Scheduler::Impl::forwardLeaf(int v) {
     const size_t ti = static_cast<size_t>(net.taskOf[vi]);
     const Task& t = p.tasks[ti];
     const WorkCalendar& cal = cals[schedCal[ti]];
-    const std::int64_t d = dur[ti];
+    const std::int64_t work = dur[ti];
     if (alapFixed[vi]) {
         es[vi] = ls[vi];
         ef[vi] = lf[vi];
@@ -59,9 +59,15 @@ void Scheduler::Impl::forwardLeaf(int v) {
     }
     if (fl & kStarted) {
         es[vi] = *t.actualStart;
-        ef[vi] = t.actualFinish ? *t.actualFinish : cal.addWork(*t.actualStart, d);
+        if (t.actualFinish) ef[vi] = *t.actualFinish;
+        else if (t.resume && t.remainingDuration && *t.resume > *t.actualStart)
+            // The work done stays where it was recorded; what is left runs from where it resumes.
+            ef[vi] = cal.addWork(*t.resume, *t.remainingDuration + splitGap[ti]);
+        else ef[vi] = cal.addWork(*t.actualStart, work + splitGap[ti]);
         return;
     }
+    // The span of the work: its splits move with it.
+    const std::int64_t d = work + splitGap[ti];
     Bounds b = gatherForward(v);
     DateTime start = b.start;
     if (p.startDate) start = std::max(start, *p.startDate);

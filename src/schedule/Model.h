@@ -208,9 +208,20 @@ struct Resource {
     bool isWork = true;
 };
 
+// One entry of an assignment's work by time (TimephasedData): the working
+// minutes done or planned in [start, finish); nullopt where the file gives no
+// value (a stretch without working time). Planned work of zero where the
+// calendar works marks a split.
+struct TimephasedWork {
+    DateTime start = 0, finish = 0;
+    std::optional<std::int64_t> minutes;
+};
+
 struct Assignment {
     int taskUid = 0;
     int resourceUid = 0;
+    // Work still to do (TimephasedData type 1) and work done (type 2), in time order.
+    std::vector<TimephasedWork> remainingByTime, actualByTime;
     // Working minutes of the resource on the task, and what is left of them,
     // when the file gives them; units as a share of full time (1 = 100%).
     std::optional<std::int64_t> work, remainingWork;

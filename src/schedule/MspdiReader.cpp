@@ -323,7 +323,32 @@ void readProject(Document& doc, Project& p) {
                 fail(c, elementLabel(c) + ": '" + shownValue(text) + "' is not a number of units");
             as.units = u;
         }
-        p.assignments.push_back(as);
+        // Work by time; the planning tool has been seen writing a malformed
+        // time into an entry, so one bad entry costs only this assignment's
+        // splits, not the file.
+        bool unreadable = false;
+        for (pugi::xml_node d : a.children("TimephasedData")) {
+            const pugi::xml_node typeNode = d.child("Type");
+            const int type = typeNode ? int32Of(typeNode) : 0;
+            if (type != 1 && type != 2) continue;
+            const auto from = parseIsoDateTime(trim(d.child_value("Start")));
+            const auto to = parseIsoDateTime(trim(d.child_value("Finish")));
+            const auto v = parseDurationMinutes(d.child_value("Value"));
+            const bool valued = *d.child_value("Value") != '\0';
+            if (!from || !to || (valued && !v)) {
+                unreadable = unreadable || valued;
+                continue;
+            }
+            (type == 1 ? as.remainingByTime : as.actualByTime).push_back({*from, *to, valued ? v : std::nullopt});
+        }
+        if (unreadable) {
+            doc.warnings.push_back("The assignment of task UID " + std::to_string(as.taskUid) +
+                                   ": its work by time holds an entry that cannot be read; the task is scheduled "
+                                   "without its splits");
+            as.remainingByTime.clear();
+            as.actualByTime.clear();
+        }
+        p.assignments.push_back(std::move(as));
     }
 }
 

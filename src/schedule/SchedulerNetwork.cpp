@@ -30,6 +30,7 @@ void Scheduler::Impl::rebuild() {
         readDuration(i);
     }
     readWorkSpans(resourceCalendar);
+    readSplits();
     oneSlackCal = std::all_of(slackCal.begin(), slackCal.end(), [&](size_t c) { return c == slackCal.front(); });
     for (size_t ei = 0; ei < net.edges.size(); ++ei) computeLag(static_cast<int>(ei));
     const size_t nodes = static_cast<size_t>(net.nodeCount());

@@ -208,6 +208,9 @@ struct Scheduler::Impl {
     std::vector<char> byWork;
     std::unordered_map<size_t, std::vector<WorkSpan>> workSpans;
 
+    // Per task index: working minutes of the splits in its work still to do (SplitWork.cpp).
+    std::vector<std::int64_t> splitGap;
+
     // Scratch marks of the incremental passes, kept zero between runs so that a
     // run costs what it touches, not the size of the network.
     std::vector<char> fwdMark, bwdMark, touchMark, rewriteMark;
@@ -269,6 +272,10 @@ struct Scheduler::Impl {
     // The calendars of task index i: its own, its resources' or the project's.
     void chooseCalendars(size_t i, const std::unordered_map<int, int>& taskResourceCalendar);
     void readWorkSpans(const std::unordered_map<int, int>& resourceCalendar);
+
+    // ----- split tasks (SplitWork.cpp) -----
+    // The splits of each task's work still to do, from its assignments' work by time.
+    void readSplits();
 
     // ----- forward pass (ForwardPass.cpp) -----
     struct Bounds {

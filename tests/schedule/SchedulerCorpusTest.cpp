@@ -27,8 +27,9 @@ struct Totals {
 const std::map<std::string, const char*> kExcused = {
     {"durations-msp2007.xml", "late dates saved before the last recalculation"},
     {"links-14tasks-msp2007.xml", "late dates of two subtasks saved before the last recalculation"},
-    {"progress-timephased-msp2007.xml", "assignment work contours; late dates saved before the last recalculation"},
-    {"split-task-msp2007.xml", "split work"},
+    // Five finishes follow work contours (back- and front-loaded work), which
+    // the engine does not model; the late dates are older than the last change.
+    {"progress-timephased-msp2007.xml", "work contours; late dates saved before the last recalculation"},
 };
 
 TEST(SchedulerCorpusTest, RecalculatedValuesMatchTheStoredOnes) {
@@ -70,9 +71,9 @@ TEST(SchedulerCorpusTest, RecalculatedValuesMatchTheStoredOnes) {
 
     // Reached so far over all files, the excused ones included.
     const std::pair<const char*, int> floor[] = {
-        {"Start", 453},     {"Finish", 441},     {"EarlyStart", 453}, {"EarlyFinish", 441},
-        {"LateStart", 434}, {"LateFinish", 429}, {"TotalSlack", 426}, {"FreeSlack", 427},
-        {"StartAsStored", 453}, {"FinishAsStored", 441}, {"ManualTaskStart", 457}, {"ManualTaskFinish", 457},
+        {"Start", 453},     {"Finish", 448},     {"EarlyStart", 453}, {"EarlyFinish", 448},
+        {"LateStart", 435}, {"LateFinish", 431}, {"TotalSlack", 429}, {"FreeSlack", 430},
+        {"StartAsStored", 453}, {"FinishAsStored", 446}, {"ManualTaskStart", 457}, {"ManualTaskFinish", 457},
     };
     for (const auto& [f, n] : floor) EXPECT_GE(totals[f].matched, n) << f;
 }
