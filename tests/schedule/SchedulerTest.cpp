@@ -303,6 +303,67 @@ TEST(SchedulerTest, ManualTasksKeepTheirDates) {
     }
 }
 
+// Work by time in the form the files keep it: one entry a day from 08:00 to
+// 08:00, nothing on the weekend, zero on the working days of a split.
+std::vector<TimephasedWork> byDay(DateTime first, const std::vector<int>& hours) {
+    std::vector<TimephasedWork> out;
+    DateTime d = first;
+    for (int h : hours) {
+        TimephasedWork w{d, d + 1440, std::nullopt};
+        if (h >= 0) w.minutes = h * 60;
+        out.push_back(w);
+        d += 1440;
+    }
+    return out;
+}
+
+TEST(SchedulerTest, ASplitTaskMovedByAPredecessorKeepsItsSplit) {
+    Builder b(at(2018, 10, 22, 8));  // a Monday
+    const int p = b.task("P", 2 * kDay);
+    const int x = b.task("X", 4 * kDay);
+    b.task("Long", 12 * kDay);
+    b.link(p, x);
+    // Planned from Mon 22: Mon and Tue, a split on Wed, Thu and Fri.
+    Assignment a;
+    a.taskUid = x;
+    a.resourceUid = -65535;
+    a.remainingByTime = byDay(at(2018, 10, 22, 8), {8, 8, 0, 8, 8});
+    b.p.assignments.push_back(a);
+    Scheduler sched(b.p);
+    sched.recalculate();
+    // Now from Wed 24: Wed and Thu, the split on Fri, Mon and Tue.
+    EXPECT_EQ(b[x].start, at(2018, 10, 24, 8));
+    EXPECT_EQ(b[x].finish, at(2018, 10, 30, 17));
+    // Long ends Tue 6 Nov; X's span of five working days (the split counts)
+    // then starts late on Wed 31: five days of slack.
+    EXPECT_EQ(b[x].lateStart, at(2018, 10, 31, 8));
+    EXPECT_EQ(b[x].totalSlack, 5 * kDay);
+}
+
+TEST(SchedulerTest, RemainingWorkRunsFromTheResumeDate) {
+    Builder b(at(2018, 10, 22, 8));
+    const int y = b.task("Y", 5 * kDay);
+    const int next = b.task("Next", kDay);
+    b.link(y, next);
+    Task& t = b[y];
+    t.actualStart = at(2018, 10, 22, 8);
+    t.percentComplete = 60;
+    t.remainingDuration = 2 * kDay;
+    t.stop = at(2018, 10, 24, 17);
+    t.resume = at(2018, 10, 29, 8);  // nothing done Thu and Fri
+    Assignment a;
+    a.taskUid = y;
+    a.resourceUid = -65535;
+    a.actualByTime = byDay(at(2018, 10, 22, 8), {8, 8, 8});  // actual work on three days
+    a.remainingByTime = byDay(at(2018, 10, 29, 8), {8, 8});
+    b.p.assignments.push_back(a);
+    Scheduler sched(b.p);
+    sched.recalculate();
+    EXPECT_EQ(b[y].start, at(2018, 10, 22, 8));
+    EXPECT_EQ(b[y].finish, at(2018, 10, 30, 17));
+    EXPECT_EQ(b[next].start, at(2018, 10, 31, 8));
+}
+
 TEST(SchedulerTest, LinksOnSummariesActOnTheirSubtasks) {
     Builder b(at(2018, 10, 22, 8));
     const int p = b.task("P", 3 * kDay);
