@@ -222,6 +222,9 @@ struct Assignment {
     int resourceUid = 0;
     // Work still to do (TimephasedData type 1) and work done (type 2), in time order.
     std::vector<TimephasedWork> remainingByTime, actualByTime;
+    // The scheduler laid the work still to do out again (its task moved):
+    // a save writes it in place of what the file held.
+    bool remainingMoved = false;
     // Working minutes of the resource on the task, and what is left of them,
     // when the file gives them; units as a share of full time (1 = 100%).
     std::optional<std::int64_t> work, remainingWork;

@@ -153,6 +153,7 @@ public:
             if (it != doc_.taskNodes.end()) writeTask(it->second, t);
         }
         writeDefinitions();
+        writeMovedWork();
     }
 
 private:
@@ -395,6 +396,42 @@ private:
             if (info && info->kind == FieldKind::Duration)
                 setText(v.append_child("DurationFormat"), std::to_string(DurationFormat::Days));
             customWritten_.insert(id);
+        }
+    }
+
+    // Assignments whose planned work the scheduler laid out again (a split
+    // task that moved): their work still to do replaces the file's, and their
+    // dates follow the task's.
+    void writeMovedWork() {
+        size_t i = 0;
+        for (pugi::xml_node a : root_.child("Assignments").children("Assignment")) {
+            if (i >= project_.assignments.size()) break;
+            const Assignment& m = project_.assignments[i++];
+            if (!m.remainingMoved) continue;
+            pugi::xml_node before;
+            for (pugi::xml_node d = a.child("TimephasedData"); d;) {
+                const pugi::xml_node next = d.next_sibling("TimephasedData");
+                if (trim(d.child_value("Type")) == "1") {
+                    if (!before) before = d.previous_sibling();
+                    a.remove_child(d);
+                }
+                d = next;
+            }
+            const std::string uid = a.child_value("UID");
+            for (const TimephasedWork& w : m.remainingByTime) {
+                pugi::xml_node d = before ? a.insert_child_after("TimephasedData", before) : a.append_child("TimephasedData");
+                before = d;
+                setText(d.append_child("Type"), "1");
+                setText(d.append_child("UID"), uid);
+                setText(d.append_child("Start"), formatIsoDateTime(w.start));
+                setText(d.append_child("Finish"), formatIsoDateTime(w.finish));
+                setText(d.append_child("Unit"), "2");
+                if (w.minutes) setText(d.append_child("Value"), formatDuration(*w.minutes));
+            }
+            if (const Task* t = project_.taskByUid(m.taskUid)) {
+                if (auto n = a.child("Start"); n && t->start) setText(n, formatIsoDateTime(*t->start));
+                if (auto n = a.child("Finish"); n && t->finish) setText(n, formatIsoDateTime(*t->finish));
+            }
         }
     }
 

@@ -210,6 +210,7 @@ struct Scheduler::Impl {
 
     // Per task index: working minutes of the splits in its work still to do (SplitWork.cpp).
     std::vector<std::int64_t> splitGap;
+    std::unordered_map<size_t, std::vector<size_t>> splitAssignments;  // task index -> assignment indices
 
     // Scratch marks of the incremental passes, kept zero between runs so that a
     // run costs what it touches, not the size of the network.
@@ -276,6 +277,8 @@ struct Scheduler::Impl {
     // ----- split tasks (SplitWork.cpp) -----
     // The splits of each task's work still to do, from its assignments' work by time.
     void readSplits();
+    // A split task that moved: its assignments' planned work laid out again from its new start.
+    void moveSplits(size_t ti, DateTime start);
 
     // ----- forward pass (ForwardPass.cpp) -----
     struct Bounds {

@@ -32,6 +32,7 @@ void Scheduler::Impl::writeLeaf(size_t ti) {
     const bool byHand = fl & kManualDates;
     t.start = !byHand && (fl & kStarted) ? *t.actualStart : es[v];
     t.finish = !byHand && done ? *t.actualFinish : ef[v];
+    if (splitGap[ti] > 0 && !(fl & kStarted)) moveSplits(ti, es[v]);
     std::int64_t total;
     if (done || alap) {
         total = 0;

@@ -33,8 +33,87 @@ std::int64_t gapOf(const std::vector<TimephasedWork>& entries, const WorkCalenda
 
 }  // namespace
 
+namespace {
+
+// A stretch of working time of a split task: work or a split.
+struct Piece {
+    std::int64_t minutes;
+    bool work;
+};
+
+// The task's planned work as its pieces, in working time from its first work.
+std::vector<Piece> piecesOf(const std::vector<TimephasedWork>& entries, const WorkCalendar& cal) {
+    std::vector<Piece> out;
+    size_t first = entries.size(), last = 0;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].minutes && *entries[i].minutes > 0) {
+            first = std::min(first, i);
+            last = i;
+        }
+    for (size_t i = first; i <= last && i < entries.size(); ++i) {
+        const TimephasedWork& e = entries[i];
+        if (!e.minutes || e.finish <= e.start) continue;
+        const bool work = *e.minutes > 0;
+        const std::int64_t m = work ? *e.minutes : cal.workBetween(e.start, e.finish);
+        if (m <= 0) continue;
+        if (!out.empty() && out.back().work == work) out.back().minutes += m;
+        else out.push_back({m, work});
+    }
+    return out;
+}
+
+// The pieces laid out from `start`: one entry a day, as the files keep them,
+// with the work of each day, zero on the working days of a split and no value
+// where the calendar does not work.
+std::vector<TimephasedWork> layOut(const std::vector<Piece>& pieces, DateTime start, const WorkCalendar& cal) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> work;  // working-time spans with work
+    std::int64_t w = cal.workAt(start);
+    for (const Piece& pc : pieces) {
+        if (pc.work) work.emplace_back(w, w + pc.minutes);
+        w += pc.minutes;
+    }
+    std::vector<TimephasedWork> out;
+    if (work.empty()) return out;
+    const DateTime finish = cal.atWorkFinish(work.back().second);
+    size_t k = 0;
+    for (DateTime d = start; d < finish; d += 1440) {
+        const DateTime e = std::min<DateTime>(d + 1440, finish);
+        const std::int64_t a = cal.workAt(d), b = cal.workAt(e);
+        TimephasedWork entry{d, e, std::nullopt};
+        if (b > a) {
+            std::int64_t done = 0;
+            while (k < work.size() && work[k].second <= a) ++k;
+            for (size_t j = k; j < work.size() && work[j].first < b; ++j)
+                done += std::min(b, work[j].second) - std::max(a, work[j].first);
+            entry.minutes = done;
+        }
+        out.push_back(entry);
+    }
+    return out;
+}
+
+}  // namespace
+
+void Scheduler::Impl::moveSplits(size_t ti, DateTime start) {
+    const auto it = splitAssignments.find(ti);
+    if (it == splitAssignments.end()) return;
+    const WorkCalendar& cal = cals[schedCal[ti]];
+    for (size_t ai : it->second) {
+        Assignment& a = p.assignments[ai];
+        DateTime firstWork = kNone;
+        for (const TimephasedWork& e : a.remainingByTime)
+            if (e.minutes && *e.minutes > 0 && (firstWork == kNone || e.start < firstWork)) firstWork = e.start;
+        if (firstWork == kNone || cal.workAt(firstWork) == cal.workAt(start)) continue;
+        auto entries = a.remainingByTime;
+        std::sort(entries.begin(), entries.end(), [](const auto& x, const auto& y) { return x.start < y.start; });
+        a.remainingByTime = layOut(piecesOf(entries, cal), cal.nextWorkStart(start), cal);
+        a.remainingMoved = true;
+    }
+}
+
 void Scheduler::Impl::readSplits() {
     splitGap.assign(p.tasks.size(), 0);
+    splitAssignments.clear();
     for (const Assignment& a : p.assignments) {
         if (a.remainingByTime.size() < 3) continue;
         const int ti = net.taskIndex(a.taskUid);
@@ -49,6 +128,7 @@ void Scheduler::Impl::readSplits() {
         const std::int64_t gap = gapOf(entries, cals[schedCal[i]]);
         if (gap > kMaxMinutes) throw ScheduleError(taskLabel(t) + ": the split of its work is out of range");
         splitGap[i] = std::max(splitGap[i], gap);
+        if (gap > 0) splitAssignments[i].push_back(static_cast<size_t>(&a - p.assignments.data()));
     }
 }
 

@@ -100,4 +100,38 @@ TEST(SchedulerCorpusTest, SavedResultsReadBackAsStoredValues) {
     std::filesystem::remove(out);
 }
 
+// A split task that moves keeps its split, and the saved file says where its
+// pieces went: read back, it schedules the same.
+TEST(SchedulerCorpusTest, AMovedSplitTaskIsSavedWithItsPieces) {
+    SKIP_WITHOUT_SHARED_DATA();
+    const auto dir = std::filesystem::path(NODRAVA_SHARED_DIR) / "data" / "mspdi";
+    const auto out = std::filesystem::temp_directory_path() / "nodrava-split-moved.xml";
+    auto file = ProjectFile::load((dir / "split-task-msp2007.xml").string());
+    Project& p = file->project();
+    Task& t = *p.taskByUid(1);  // 10 days of work in two pieces, 3 days apart
+    const DateTime was = *t.start;
+    t.constraintType = ConstraintType::StartNoEarlierThan;
+    t.constraintDate = makeDateTime(2006, 9, 25, 8);  // the Monday after
+    Scheduler(p).recalculate();
+    EXPECT_EQ(t.start, makeDateTime(2006, 9, 25, 8));
+    EXPECT_EQ(t.finish, makeDateTime(2006, 10, 11, 17)) << "13 working days with the split";
+    EXPECT_NE(t.start, was);
+    file->save(out.string());
+
+    auto again = ProjectFile::load(out.string());
+    std::filesystem::remove(out);
+    Project& q = again->project();
+    const Assignment* a = nullptr;
+    for (const auto& x : q.assignments)
+        if (x.taskUid == 1) a = &x;
+    ASSERT_NE(a, nullptr);
+    ASSERT_FALSE(a->remainingByTime.empty());
+    EXPECT_EQ(a->remainingByTime.front().start, makeDateTime(2006, 9, 25, 8));
+    std::int64_t work = 0;
+    for (const auto& e : a->remainingByTime) work += e.minutes.value_or(0);
+    EXPECT_EQ(work, 80 * 60);
+    Scheduler(q).recalculate();
+    EXPECT_EQ(q.taskByUid(1)->finish, makeDateTime(2006, 10, 11, 17));
+}
+
 }  // namespace
