@@ -75,9 +75,21 @@ std::vector<TimephasedWork> layOut(const std::vector<Piece>& pieces, DateTime st
     std::vector<TimephasedWork> out;
     if (work.empty()) return out;
     const DateTime finish = cal.atWorkFinish(work.back().second);
+    // Entries break at each day and at each piece's ends, so that a split
+    // reads back as entries of zero work, never as a short day.
+    std::vector<DateTime> cuts;
+    for (DateTime d = start; d < finish; d += 1440) cuts.push_back(d);
+    for (const auto& [from, to] : work) {
+        cuts.push_back(cal.atWorkStart(from));
+        cuts.push_back(cal.atWorkFinish(to));
+    }
+    cuts.push_back(finish);
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
     size_t k = 0;
-    for (DateTime d = start; d < finish; d += 1440) {
-        const DateTime e = std::min<DateTime>(d + 1440, finish);
+    for (size_t c = 0; c + 1 < cuts.size(); ++c) {
+        const DateTime d = cuts[c], e = cuts[c + 1];
+        if (d < start || e > finish) continue;
         const std::int64_t a = cal.workAt(d), b = cal.workAt(e);
         TimephasedWork entry{d, e, std::nullopt};
         if (b > a) {

@@ -340,6 +340,31 @@ TEST(SchedulerTest, ASplitTaskMovedByAPredecessorKeepsItsSplit) {
     EXPECT_EQ(b[x].totalSlack, 5 * kDay);
 }
 
+// Pieces that end inside a day: laid out again after a move, the work reads
+// back as the same split.
+TEST(SchedulerTest, ASplitInsideADaySurvivesTheMove) {
+    Builder b(at(2018, 10, 22, 8));
+    const int p = b.task("P", kDay);
+    const int x = b.task("X", 20 * 60);
+    b.link(p, x);
+    Assignment a;
+    a.taskUid = x;
+    a.resourceUid = -65535;
+    a.remainingByTime = {{at(2018, 10, 22, 8), at(2018, 10, 23, 8), 8 * 60},
+                         {at(2018, 10, 23, 8), at(2018, 10, 23, 12), 4 * 60},
+                         {at(2018, 10, 23, 12), at(2018, 10, 24, 17), 0},  // 12 working hours
+                         {at(2018, 10, 24, 17), at(2018, 10, 25, 17), 8 * 60}};
+    b.p.assignments.push_back(a);
+    Scheduler(b.p).recalculate();
+    EXPECT_EQ(b[x].start, at(2018, 10, 23, 8));
+    EXPECT_EQ(b[x].finish, at(2018, 10, 26, 17));
+    const auto& moved = b.p.assignments.back();
+    EXPECT_TRUE(moved.remainingMoved);
+    EXPECT_EQ(moved.remainingByTime.front().start, at(2018, 10, 23, 8));
+    Scheduler(b.p).recalculate();  // read from the new layout alone
+    EXPECT_EQ(b[x].finish, at(2018, 10, 26, 17));
+}
+
 TEST(SchedulerTest, RemainingWorkRunsFromTheResumeDate) {
     Builder b(at(2018, 10, 22, 8));
     const int y = b.task("Y", 5 * kDay);
