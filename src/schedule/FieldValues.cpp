@@ -291,6 +291,9 @@ void setFieldText(Project& p, Task& t, FieldId id, std::string_view raw) {
         if (t.manual) {
             (id == F::Start ? t.manualStart : t.manualFinish) = d;
             (id == F::Start ? t.start : t.finish) = d;
+            // The other end never lies on the wrong side of the one typed.
+            if (id == F::Start && t.finish && *t.finish < *d) t.manualFinish = t.finish = d;
+            if (id == F::Finish && t.start && *t.start > *d) t.manualStart = t.start = d;
             return;
         }
         t.constraintType = id == F::Start ? ConstraintType::StartNoEarlierThan : ConstraintType::FinishNoEarlierThan;

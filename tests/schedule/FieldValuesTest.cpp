@@ -78,6 +78,22 @@ TEST_F(FieldValues, ConstraintDateAndDeadlineClearWithNA) {
     EXPECT_EQ(fieldText(p, sketch, FieldIds::Deadline), "NA");
 }
 
+TEST_F(FieldValues, ATypedDatePinsAnAutomaticTaskAndMovesAManualOne) {
+    setFieldText(p, sketch, FieldIds::Start, "3/6/2024 8:00");
+    EXPECT_EQ(sketch.constraintType, ConstraintType::StartNoEarlierThan);
+    EXPECT_EQ(sketch.constraintDate, makeDateTime(2024, 3, 6, 8));
+
+    Task& byHand = *p.taskByUid(12);
+    byHand.manual = true;
+    setFieldText(p, byHand, FieldIds::Finish, "3/8/2024 17:00");
+    EXPECT_EQ(byHand.constraintType, ConstraintType::AsSoonAsPossible);
+    EXPECT_EQ(byHand.manualFinish, makeDateTime(2024, 3, 8, 17));
+    EXPECT_EQ(byHand.finish, makeDateTime(2024, 3, 8, 17));
+    setFieldText(p, byHand, FieldIds::Start, "3/11/2024 8:00");  // after its finish
+    EXPECT_EQ(byHand.manualStart, makeDateTime(2024, 3, 11, 8));
+    EXPECT_EQ(byHand.finish, makeDateTime(2024, 3, 11, 8));
+}
+
 TEST_F(FieldValues, BadValuesAreRefusedAndChangeNothing) {
     setFieldText(p, sketch, id("Number1"), "7");
     const struct {
