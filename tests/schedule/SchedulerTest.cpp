@@ -222,6 +222,41 @@ TEST(SchedulerTest, FinishesDrivenThroughLinksAreWrittenAsThePlanningToolDoes) {
     }
 }
 
+// Over a random network of every link type, with lags and leads that end on
+// a day's or a half-day's edge: every start is written at an opening of
+// working time and every finish at a close, whichever link drives it.
+TEST(SchedulerTest, TheSameMomentIsWrittenTheSameWayWhateverDrivesIt) {
+    std::mt19937 rng(11);
+    Builder b(at(2018, 10, 22, 8));
+    const int n = 400;
+    for (int i = 0; i < n; ++i) b.task("T", (1 + static_cast<std::int64_t>(rng() % 5)) * kDay);
+    for (int i = 0; i < 1000; ++i) {
+        int x = 1 + static_cast<int>(rng() % n), y = 1 + static_cast<int>(rng() % n);
+        if (x == y) continue;
+        if (x > y) std::swap(x, y);
+        const auto type = static_cast<LinkType>(rng() % 4);
+        std::int64_t lag = static_cast<std::int64_t>(rng() % 9) * 240 - 960;  // -2d .. +2d by half days
+        if (type == LinkType::SF && lag == 0) lag = 240;  // ends at the predecessor's start, written as a start
+        b.link(x, y, type, lag);
+    }
+    for (int uid : {40, 140, 240}) {
+        b[uid].constraintType = ConstraintType::FinishNoEarlierThan;
+        b[uid].constraintDate = at(2018, 11, 12, 13);  // an opening, the same moment as 12:00
+    }
+    Scheduler sched(b.p);
+    sched.recalculate();
+    const WorkCalendar cal(b.p, nullptr);
+    int driven = 0;
+    for (int uid = 1; uid <= n; ++uid) {
+        const Task& t = b[uid];
+        EXPECT_EQ(cal.nextWorkStart(*t.start), *t.start) << "UID " << uid << " starts " << formatIsoDateTime(*t.start);
+        EXPECT_EQ(cal.prevWorkFinish(*t.finish), *t.finish)
+            << "UID " << uid << " finishes " << formatIsoDateTime(*t.finish);
+        if (cal.workBetween(*t.start, *t.finish) > t.duration) ++driven;
+    }
+    EXPECT_EQ(driven, 0);  // the finish follows from the start and the duration
+}
+
 TEST(SchedulerTest, MilestoneAtAMidnightProjectStartStaysThere) {
     Builder b(at(2011, 1, 19, 0));  // Wednesday, before the working day opens
     const int m = b.task("Kick-off", 0);
