@@ -214,7 +214,8 @@ struct Resource {
 // calendar works marks a split.
 struct TimephasedWork {
     DateTime start = 0, finish = 0;
-    std::optional<std::int64_t> minutes;
+    std::optional<std::int64_t> minutes;  // rounded: a few seconds of work read as 0
+    bool split = false;                   // the value is zero: no work at all
 };
 
 struct Assignment {

@@ -14,18 +14,19 @@ namespace {
 
 // Working time of the entries that mark a split (planned work of zero)
 // between the first and the last entry that hold work. An entry with less
-// work than its working time but more than none is a contour, not a split.
+// work than its working time but more than none, even a few seconds, is a
+// contour, not a split.
 std::int64_t gapOf(const std::vector<TimephasedWork>& entries, const WorkCalendar& cal) {
     size_t first = entries.size(), last = 0;
     for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].minutes && *entries[i].minutes > 0) {
+        if (entries[i].minutes && !entries[i].split) {
             first = std::min(first, i);
             last = i;
         }
     std::int64_t gap = 0;
     for (size_t i = first + 1; i < last; ++i) {
         const TimephasedWork& e = entries[i];
-        if (e.finish <= e.start || !e.minutes || *e.minutes != 0) continue;
+        if (e.finish <= e.start || !e.split) continue;
         gap += std::max<std::int64_t>(0, cal.workBetween(e.start, e.finish));
     }
     return gap;
@@ -46,14 +47,14 @@ std::vector<Piece> piecesOf(const std::vector<TimephasedWork>& entries, const Wo
     std::vector<Piece> out;
     size_t first = entries.size(), last = 0;
     for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].minutes && *entries[i].minutes > 0) {
+        if (entries[i].minutes && !entries[i].split) {
             first = std::min(first, i);
             last = i;
         }
     for (size_t i = first; i <= last && i < entries.size(); ++i) {
         const TimephasedWork& e = entries[i];
         if (!e.minutes || e.finish <= e.start) continue;
-        const bool work = *e.minutes > 0;
+        const bool work = !e.split;
         const std::int64_t m = work ? *e.minutes : cal.workBetween(e.start, e.finish);
         if (m <= 0) continue;
         if (!out.empty() && out.back().work == work) out.back().minutes += m;
@@ -91,13 +92,14 @@ std::vector<TimephasedWork> layOut(const std::vector<Piece>& pieces, DateTime st
         const DateTime d = cuts[c], e = cuts[c + 1];
         if (d < start || e > finish) continue;
         const std::int64_t a = cal.workAt(d), b = cal.workAt(e);
-        TimephasedWork entry{d, e, std::nullopt};
+        TimephasedWork entry{d, e, std::nullopt, false};
         if (b > a) {
             std::int64_t done = 0;
             while (k < work.size() && work[k].second <= a) ++k;
             for (size_t j = k; j < work.size() && work[j].first < b; ++j)
                 done += std::min(b, work[j].second) - std::max(a, work[j].first);
             entry.minutes = done;
+            entry.split = done == 0;
         }
         out.push_back(entry);
     }
@@ -114,7 +116,7 @@ void Scheduler::Impl::moveSplits(size_t ti, DateTime start) {
         Assignment& a = p.assignments[ai];
         DateTime firstWork = kNone;
         for (const TimephasedWork& e : a.remainingByTime)
-            if (e.minutes && *e.minutes > 0 && (firstWork == kNone || e.start < firstWork)) firstWork = e.start;
+            if (e.minutes && !e.split && (firstWork == kNone || e.start < firstWork)) firstWork = e.start;
         if (firstWork == kNone || cal.workAt(firstWork) == cal.workAt(start)) continue;
         auto entries = a.remainingByTime;
         std::sort(entries.begin(), entries.end(), [](const auto& x, const auto& y) { return x.start < y.start; });

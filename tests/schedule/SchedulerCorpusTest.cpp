@@ -22,14 +22,15 @@ struct Totals {
     int compared = 0, matched = 0;
 };
 
-// Files whose stored values the engine cannot reproduce in full, and why.
-// Every other file must match on every field of every task.
+// Files whose stored late dates (and so slack) do not come from a full
+// recalculation, and why. Their other fields, and every field of every other
+// file, must match for every task.
 const std::map<std::string, const char*> kExcused = {
     {"durations-msp2007.xml", "late dates saved before the last recalculation"},
     {"links-14tasks-msp2007.xml", "late dates of two subtasks saved before the last recalculation"},
-    // Five finishes follow work contours (back- and front-loaded work), which
-    // the engine does not model; the late dates are older than the last change.
-    {"progress-timephased-msp2007.xml", "work contours; late dates saved before the last recalculation"},
+    // No links and no deadlines, yet open tasks store late finishes before the
+    // project finish: the late dates (and so the slack) predate the last change.
+    {"progress-timephased-msp2007.xml", "late dates saved before the last recalculation"},
 };
 
 TEST(SchedulerCorpusTest, RecalculatedValuesMatchTheStoredOnes) {
@@ -59,7 +60,10 @@ TEST(SchedulerCorpusTest, RecalculatedValuesMatchTheStoredOnes) {
             totals[f].compared += c->compared;
             totals[f].matched += c->matched;
             if (c->matched != c->compared) std::cout << " " << f << " " << c->matched << "/" << c->compared;
-            if (!excused) {
+            const std::string field = f;
+            const bool late = field == "LateStart" || field == "LateFinish" || field == "TotalSlack" ||
+                              field == "FreeSlack";
+            if (!excused || !late) {
                 EXPECT_EQ(c->matched, c->compared) << name << " " << f << ": "
                                                    << (c->differences.empty() ? "" : c->differences.front());
             }
@@ -71,9 +75,9 @@ TEST(SchedulerCorpusTest, RecalculatedValuesMatchTheStoredOnes) {
 
     // Reached so far over all files, the excused ones included.
     const std::pair<const char*, int> floor[] = {
-        {"Start", 453},     {"Finish", 448},     {"EarlyStart", 453}, {"EarlyFinish", 448},
-        {"LateStart", 435}, {"LateFinish", 431}, {"TotalSlack", 429}, {"FreeSlack", 430},
-        {"StartAsStored", 453}, {"FinishAsStored", 446}, {"ManualTaskStart", 457}, {"ManualTaskFinish", 457},
+        {"Start", 453},     {"Finish", 453},     {"EarlyStart", 453}, {"EarlyFinish", 453},
+        {"LateStart", 437}, {"LateFinish", 431}, {"TotalSlack", 431}, {"FreeSlack", 432},
+        {"StartAsStored", 453}, {"FinishAsStored", 453}, {"ManualTaskStart", 457}, {"ManualTaskFinish", 457},
     };
     for (const auto& [f, n] : floor) EXPECT_GE(totals[f].matched, n) << f;
 }

@@ -345,7 +345,10 @@ std::vector<TimephasedWork> byDay(DateTime first, const std::vector<int>& hours)
     DateTime d = first;
     for (int h : hours) {
         TimephasedWork w{d, d + 1440, std::nullopt};
-        if (h >= 0) w.minutes = h * 60;
+        if (h >= 0) {
+            w.minutes = h * 60;
+            w.split = h == 0;
+        }
         out.push_back(w);
         d += 1440;
     }
@@ -387,7 +390,7 @@ TEST(SchedulerTest, ASplitInsideADaySurvivesTheMove) {
     a.resourceUid = -65535;
     a.remainingByTime = {{at(2018, 10, 22, 8), at(2018, 10, 23, 8), 8 * 60},
                          {at(2018, 10, 23, 8), at(2018, 10, 23, 12), 4 * 60},
-                         {at(2018, 10, 23, 12), at(2018, 10, 24, 17), 0},  // 12 working hours
+                         {at(2018, 10, 23, 12), at(2018, 10, 24, 17), 0, true},  // 12 working hours
                          {at(2018, 10, 24, 17), at(2018, 10, 25, 17), 8 * 60}};
     b.p.assignments.push_back(a);
     Scheduler(b.p).recalculate();
