@@ -84,12 +84,13 @@ void Scheduler::Impl::writeSummary(size_t ti) {
     t.lateStart = ls[s];
     t.lateFinish = lf[s];
     DateTime lo = kOpen, hi = kNone;
-    bool allDone = true;
+    bool allDone = true, anyStarted = false;
     for (int c : net.children[ti]) {
         const Task& ct = p.tasks[static_cast<size_t>(c)];
         if (ct.start) lo = std::min(lo, *ct.start);
         if (ct.finish) hi = std::max(hi, *ct.finish);
         allDone = allDone && completed(ct);
+        anyStarted = anyStarted || ct.actualStart;
     }
     DateTime early = es[f], earlyEnd = ef[f];
     if (tflags[ti] & kManualDates) {
@@ -100,12 +101,16 @@ void Scheduler::Impl::writeSummary(size_t ti) {
         t.finish = earlyEnd;
         t.earlyStart = early;
         t.earlyFinish = earlyEnd;
+        // Its own finish is its late finish: it has no finish slack.
+        t.lateFinish = earlyEnd;
     } else {
         if (lo != kOpen) t.start = lo;
         if (hi != kNone) t.finish = hi;
     }
-    const std::int64_t total =
-        std::min(cal.workBetween(early, ls[s]), cal.workBetween(earlyEnd, lf[s]));
+    // Once work has begun under a summary set by hand, only its finish slack counts.
+    const std::int64_t finishSlack = cal.workBetween(earlyEnd, *t.lateFinish);
+    const bool begun = (tflags[ti] & kManualDates) && anyStarted;
+    const std::int64_t total = begun ? finishSlack : std::min(cal.workBetween(early, ls[s]), finishSlack);
     t.totalSlack = total;
     t.freeSlack = std::max<std::int64_t>(0, total);
     t.critical = !allDone && total <= static_cast<std::int64_t>(p.criticalSlackLimit) * p.minutesPerDay;

@@ -45,7 +45,8 @@ TEST(SchedulerCorpusTest, RecalculatedValuesMatchTheStoredOnes) {
 
     const char* fields[] = {"Start",         "Finish",         "EarlyStart",      "EarlyFinish",
                             "LateStart",     "LateFinish",     "TotalSlack",      "FreeSlack",
-                            "StartAsStored", "FinishAsStored", "ManualTaskStart", "ManualTaskFinish"};
+                            "StartAsStored", "FinishAsStored", "ManualTaskStart", "ManualTaskFinish",
+                            "ManualTaskTotalSlack"};
     std::map<std::string, Totals> totals;
     for (const auto& path : files) {
         const std::string name = path.filename().string();
@@ -63,7 +64,8 @@ TEST(SchedulerCorpusTest, RecalculatedValuesMatchTheStoredOnes) {
             const std::string field = f;
             const bool late = field == "LateStart" || field == "LateFinish" || field == "TotalSlack" ||
                               field == "FreeSlack";
-            if (!excused || !late) {
+            // The slack of tasks scheduled by hand is held to the floor below only.
+            if ((!excused || !late) && field != "ManualTaskTotalSlack") {
                 EXPECT_EQ(c->matched, c->compared) << name << " " << f << ": "
                                                    << (c->differences.empty() ? "" : c->differences.front());
             }
@@ -78,6 +80,10 @@ TEST(SchedulerCorpusTest, RecalculatedValuesMatchTheStoredOnes) {
         {"Start", 453},     {"Finish", 453},     {"EarlyStart", 453}, {"EarlyFinish", 453},
         {"LateStart", 437}, {"LateFinish", 431}, {"TotalSlack", 431}, {"FreeSlack", 432},
         {"StartAsStored", 453}, {"FinishAsStored", 453}, {"ManualTaskStart", 457}, {"ManualTaskFinish", 457},
+        // Left: late dates of some tasks set by hand under summaries set by hand,
+        // and of ones whose start-to-start or start-to-finish successor the
+        // planning tool lets leave their late finish at the project finish.
+        {"ManualTaskTotalSlack", 438},
     };
     for (const auto& [f, n] : floor) EXPECT_GE(totals[f].matched, n) << f;
 }

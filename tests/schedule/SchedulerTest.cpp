@@ -322,6 +322,7 @@ TEST(SchedulerTest, ManualTasksKeepTheirDates) {
         sched.recalculate();
         EXPECT_EQ(b[phase].start, at(2018, 10, 29, 8)) << run;
         EXPECT_EQ(b[phase].finish, at(2018, 10, 31, 17)) << run;
+        EXPECT_EQ(b[phase].lateFinish, at(2018, 10, 31, 17)) << "its own finish is its late finish";
         EXPECT_EQ(b[sub].start, at(2018, 10, 22, 8)) << "the subtask is scheduled on its own";
         EXPECT_EQ(b[byHand].start, at(2018, 10, 23, 8)) << run;
         EXPECT_EQ(b[byHand].finish, at(2018, 10, 24, 17)) << run;
@@ -333,8 +334,10 @@ TEST(SchedulerTest, ManualTasksKeepTheirDates) {
             EXPECT_GT(*b[byHand].totalSlack, 0);
         } else {
             EXPECT_EQ(*b[byHand].totalSlack, 0) << "finished";
+            EXPECT_EQ(b[phase].totalSlack, 0);
         }
         b[byHand].actualFinish = at(2018, 10, 26, 12);  // finished late: the dates still stay
+        b[sub].actualStart = at(2018, 10, 22, 8);  // work begun under the summary: finish slack only
     }
 }
 
