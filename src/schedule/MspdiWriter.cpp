@@ -419,7 +419,8 @@ private:
             }
             const std::string uid = a.child_value("UID");
             for (const TimephasedWork& w : m.remainingByTime) {
-                pugi::xml_node d = before ? a.insert_child_after("TimephasedData", before) : a.append_child("TimephasedData");
+                pugi::xml_node d =
+                    before ? a.insert_child_after("TimephasedData", before) : a.append_child("TimephasedData");
                 before = d;
                 setText(d.append_child("Type"), "1");
                 setText(d.append_child("UID"), uid);

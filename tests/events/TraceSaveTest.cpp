@@ -22,7 +22,8 @@ TEST(TraceSave, NewCustomValuesJoinTheTasksOwnRun) {
     EventsFixture f(sharedSchedule("custom-date1-10-msp2019.xml"));
     f.state.TraceFieldName = "Text2";
     f.state.optTraceForward = true;
-    for (int id = 1; id <= 10; ++id) f.state.lstView.push_back({std::to_string(id), "T" + std::to_string(id), "1/1/2026"});
+    for (int id = 1; id <= 10; ++id)
+        f.state.lstView.push_back({std::to_string(id), "T" + std::to_string(id), "1/1/2026"});
     tracerun::btnTraceOneWay_Click(f.ctx);
     ASSERT_TRUE(f.ui.errors.empty());
     const std::string out = ::testing::TempDir() + "/trace-save-" + std::to_string(::getpid()) + ".xml";

@@ -43,10 +43,10 @@ TEST(SchedulerCorpusTest, RecalculatedValuesMatchTheStoredOnes) {
     std::sort(files.begin(), files.end());
     ASSERT_FALSE(files.empty());
 
-    const char* fields[] = {"Start",         "Finish",         "EarlyStart",      "EarlyFinish",
-                            "LateStart",     "LateFinish",     "TotalSlack",      "FreeSlack",
-                            "StartAsStored", "FinishAsStored", "ManualTaskStart", "ManualTaskFinish",
-                            "ManualTaskTotalSlack"};
+    const char* fields[] = {
+        "Start",           "Finish",           "EarlyStart",          "EarlyFinish",   "LateStart",
+        "LateFinish",      "TotalSlack",       "FreeSlack",           "StartAsStored", "FinishAsStored",
+        "ManualTaskStart", "ManualTaskFinish", "ManualTaskTotalSlack"};
     std::map<std::string, Totals> totals;
     for (const auto& path : files) {
         const std::string name = path.filename().string();
@@ -62,8 +62,8 @@ TEST(SchedulerCorpusTest, RecalculatedValuesMatchTheStoredOnes) {
             totals[f].matched += c->matched;
             if (c->matched != c->compared) std::cout << " " << f << " " << c->matched << "/" << c->compared;
             const std::string field = f;
-            const bool late = field == "LateStart" || field == "LateFinish" || field == "TotalSlack" ||
-                              field == "FreeSlack";
+            const bool late =
+                field == "LateStart" || field == "LateFinish" || field == "TotalSlack" || field == "FreeSlack";
             // The slack of tasks scheduled by hand is held to the floor below only.
             if ((!excused || !late) && field != "ManualTaskTotalSlack") {
                 EXPECT_EQ(c->matched, c->compared) << name << " " << f << ": "
@@ -77,9 +77,18 @@ TEST(SchedulerCorpusTest, RecalculatedValuesMatchTheStoredOnes) {
 
     // Reached so far over all files, the excused ones included.
     const std::pair<const char*, int> floor[] = {
-        {"Start", 453},     {"Finish", 453},     {"EarlyStart", 453}, {"EarlyFinish", 453},
-        {"LateStart", 437}, {"LateFinish", 431}, {"TotalSlack", 431}, {"FreeSlack", 432},
-        {"StartAsStored", 453}, {"FinishAsStored", 453}, {"ManualTaskStart", 457}, {"ManualTaskFinish", 457},
+        {"Start", 453},
+        {"Finish", 453},
+        {"EarlyStart", 453},
+        {"EarlyFinish", 453},
+        {"LateStart", 437},
+        {"LateFinish", 431},
+        {"TotalSlack", 431},
+        {"FreeSlack", 432},
+        {"StartAsStored", 453},
+        {"FinishAsStored", 453},
+        {"ManualTaskStart", 457},
+        {"ManualTaskFinish", 457},
         // Left: late dates of some tasks set by hand under summaries set by hand,
         // and of ones whose start-to-start or start-to-finish successor the
         // planning tool lets leave their late finish at the project finish.

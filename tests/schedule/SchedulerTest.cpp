@@ -210,10 +210,10 @@ TEST(SchedulerTest, FinishesDrivenThroughLinksAreWrittenAsThePlanningToolDoes) {
         int uid;
         DateTime start, finish;
     } want[] = {
-        {sf, at(2018, 10, 19, 8), at(2018, 10, 22, 8)},      // ends at P's start, as written
-        {tie, at(2018, 10, 19, 8), at(2018, 10, 22, 8)},     // the link sets the text, not the duration
-        {lead, at(2018, 10, 18, 8), at(2018, 10, 18, 17)},   // a day before Monday's opening: Thursday's close
-        {ffLead, at(2018, 10, 19, 8), at(2018, 10, 19, 17)}, // a day before Monday's close: Friday's close
+        {sf, at(2018, 10, 19, 8), at(2018, 10, 22, 8)},       // ends at P's start, as written
+        {tie, at(2018, 10, 19, 8), at(2018, 10, 22, 8)},      // the link sets the text, not the duration
+        {lead, at(2018, 10, 18, 8), at(2018, 10, 18, 17)},    // a day before Monday's opening: Thursday's close
+        {ffLead, at(2018, 10, 19, 8), at(2018, 10, 19, 17)},  // a day before Monday's close: Friday's close
         {ffLag, at(2018, 10, 23, 8), at(2018, 10, 23, 17)},
     };
     for (const auto& w : want) {
@@ -337,7 +337,7 @@ TEST(SchedulerTest, ManualTasksKeepTheirDates) {
             EXPECT_EQ(b[phase].totalSlack, 0);
         }
         b[byHand].actualFinish = at(2018, 10, 26, 12);  // finished late: the dates still stay
-        b[sub].actualStart = at(2018, 10, 22, 8);  // work begun under the summary: finish slack only
+        b[sub].actualStart = at(2018, 10, 22, 8);       // work begun under the summary: finish slack only
     }
 }
 
