@@ -71,9 +71,6 @@ void Scheduler::Impl::forwardLeaf(int v) {
     Bounds b = gatherForward(v);
     DateTime start = b.start;
     if (p.startDate) start = std::max(start, *p.startDate);
-    // A milestone nothing drives sits at the project start as it is, working
-    // time or not, as the planning tool keeps it.
-    const bool atProjectStart = d == 0 && !b.any && p.startDate && start == *p.startDate;
     if (start == kNone) start = b.finish != kNone ? cal.subWork(b.finish, d) : 0;
     DateTime finish = b.finish;
     const bool honour = opt.honorConstraints;
@@ -109,6 +106,9 @@ void Scheduler::Impl::forwardLeaf(int v) {
         f = asFinish(*cd);
         s = cal.subWork(f, d);
     } else {
+        // A milestone nothing drives sits at the project start as it is, working
+        // time or not, as the planning tool keeps it.
+        const bool atProjectStart = d == 0 && !b.any && p.startDate && start == *p.startDate;
         // normaliseStart(start) and the finish from one working total.
         const std::int64_t ws = cal.workAt(start);
         s = atProjectStart || (d == 0 && b.any && cal.atWorkFinish(ws) == start) ? start : cal.atWorkStart(ws);

@@ -264,11 +264,15 @@ TEST(SchedulerTest, MilestoneAtAMidnightProjectStartStaysThere) {
     b[m].constraintDate = at(2011, 9, 10, 8);
     const int work = b.task("Work", kDay);
     const int done = b.task("Done", 0);
+    const int later = b.task("Held later", 0);
+    b[later].constraintType = ConstraintType::StartNoEarlierThan;
+    b[later].constraintDate = at(2011, 1, 22, 0);  // a Saturday: the milestone waits for Monday
     b.link(work, done);
     Scheduler sched(b.p);
     sched.recalculate();
     EXPECT_EQ(b[m].start, at(2011, 1, 19, 0));
     EXPECT_EQ(b[m].finish, at(2011, 1, 19, 0));
+    EXPECT_EQ(b[later].start, at(2011, 1, 24, 8));
     EXPECT_EQ(b[work].start, at(2011, 1, 19, 8));
     EXPECT_EQ(b[done].start, at(2011, 1, 19, 17));
 }
