@@ -211,6 +211,8 @@ struct Scheduler::Impl {
     // Per task index: working minutes of the splits in its work still to do (SplitWork.cpp).
     std::vector<std::int64_t> splitGap;
     std::unordered_map<size_t, std::vector<size_t>> splitAssignments;  // task index -> assignment indices
+    // Assignment index -> its work still to do as the file held it, before the first move.
+    std::unordered_map<size_t, std::vector<TimephasedWork>> splitAsRead;
 
     // Scratch marks of the incremental passes, kept zero between runs so that a
     // run costs what it touches, not the size of the network.

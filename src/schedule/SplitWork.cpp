@@ -112,12 +112,25 @@ void Scheduler::Impl::moveSplits(size_t ti, DateTime start) {
     const auto it = splitAssignments.find(ti);
     if (it == splitAssignments.end()) return;
     const WorkCalendar& cal = cals[schedCal[ti]];
+    auto firstWorkOf = [](const std::vector<TimephasedWork>& entries) {
+        DateTime first = kNone;
+        for (const TimephasedWork& e : entries)
+            if (e.minutes && !e.split && (first == kNone || e.start < first)) first = e.start;
+        return first;
+    };
     for (size_t ai : it->second) {
         Assignment& a = p.assignments[ai];
-        DateTime firstWork = kNone;
-        for (const TimephasedWork& e : a.remainingByTime)
-            if (e.minutes && !e.split && (firstWork == kNone || e.start < firstWork)) firstWork = e.start;
+        const DateTime firstWork = firstWorkOf(a.remainingByTime);
         if (firstWork == kNone || cal.workAt(firstWork) == cal.workAt(start)) continue;
+        // Back where the file had it (a trial that was undone): the file's own
+        // entries again, so that the save leaves them as they were.
+        const auto kept = splitAsRead.find(ai);
+        if (kept != splitAsRead.end() && cal.workAt(firstWorkOf(kept->second)) == cal.workAt(start)) {
+            a.remainingByTime = kept->second;
+            a.remainingMoved = false;
+            continue;
+        }
+        if (kept == splitAsRead.end() && !a.remainingMoved) splitAsRead.emplace(ai, a.remainingByTime);
         auto entries = a.remainingByTime;
         std::sort(entries.begin(), entries.end(), [](const auto& x, const auto& y) { return x.start < y.start; });
         a.remainingByTime = layOut(piecesOf(entries, cal), cal.nextWorkStart(start), cal);
@@ -128,6 +141,8 @@ void Scheduler::Impl::moveSplits(size_t ti, DateTime start) {
 void Scheduler::Impl::readSplits() {
     splitGap.assign(p.tasks.size(), 0);
     splitAssignments.clear();
+    // Kept by assignment index: a list that changed leaves them nothing to name.
+    if (!built || p.assignments.size() != shape.assignments) splitAsRead.clear();
     for (const Assignment& a : p.assignments) {
         if (a.remainingByTime.size() < 3) continue;
         const int ti = net.taskIndex(a.taskUid);

@@ -383,6 +383,16 @@ TEST(SchedulerTest, ASplitTaskMovedByAPredecessorKeepsItsSplit) {
     // then starts late on Wed 31: five days of slack.
     EXPECT_EQ(b[x].lateStart, at(2018, 10, 31, 8));
     EXPECT_EQ(b[x].totalSlack, 5 * kDay);
+    EXPECT_TRUE(b.p.assignments.back().remainingMoved);
+
+    // The link taken away again (a trial removal undone): the work is the file's own again.
+    const Link taken = b.p.links.front();
+    b.p.links.erase(b.p.links.begin());
+    sched.linkRemoved(taken);
+    sched.recalculate();
+    EXPECT_EQ(b[x].finish, at(2018, 10, 26, 17));
+    EXPECT_FALSE(b.p.assignments.back().remainingMoved);
+    EXPECT_EQ(b.p.assignments.back().remainingByTime.size(), 5u);
 }
 
 // Pieces that end inside a day: laid out again after a move, the work reads
