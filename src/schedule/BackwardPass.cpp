@@ -46,6 +46,9 @@ void Scheduler::Impl::backwardLeaf(int v) {
         default: break;
     }
     if (fl & kDeadline) lateF = std::min(lateF, *t.deadline);
+    // Dates set by hand are the planner's: such a task is never late against
+    // its successors, its late finish no earlier than its own finish.
+    if ((fl & kManualDates) && cal.workAt(lateF) < cal.workAt(ef[vi])) lateF = ef[vi];
     const std::int64_t wl = cal.workAt(lateF);
     if (!(fl & kManual)) lateF = cal.atWorkFinish(wl);  // the previous work finish
     lf[vi] = lateF;
@@ -147,6 +150,10 @@ void Scheduler::Impl::backwardNode(int v) {
                 lo = std::min(lo, ls[static_cast<size_t>(e.to)]);
                 hi = std::max(hi, lf[static_cast<size_t>(e.to)]);
             }
+            // A summary set by hand stands where the planner put it: what links
+            // into it must be done by its own start.
+            if (tflags[static_cast<size_t>(net.taskOf[vi])] & kManualDates)
+                lo = std::min(lo, *manualStartOf(taskOfNode(v)));
             ls[vi] = lo;
             lf[vi] = hi;
             break;

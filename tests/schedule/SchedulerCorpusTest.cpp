@@ -89,10 +89,11 @@ TEST(SchedulerCorpusTest, RecalculatedValuesMatchTheStoredOnes) {
         {"FinishAsStored", 453},
         {"ManualTaskStart", 457},
         {"ManualTaskFinish", 457},
-        // Left: late dates of some tasks set by hand under summaries set by hand,
-        // and of ones whose start-to-start or start-to-finish successor the
-        // planning tool lets leave their late finish at the project finish.
-        {"ManualTaskTotalSlack", 438},
+        // Left: the late start of some summaries set by hand (their subtasks'
+        // rather than their own start), and tasks set by hand whose
+        // start-to-start or start-to-finish successor the planning tool lets
+        // leave their late finish at the project finish.
+        {"ManualTaskTotalSlack", 448},
     };
     for (const auto& [f, n] : floor) EXPECT_GE(totals[f].matched, n) << f;
 }
