@@ -116,13 +116,6 @@ std::string formatTimeOfDay(int minutes) {
 
 namespace {
 
-template <size_t N>
-int rankIn(const std::string_view (&order)[N], std::string_view name) {
-    for (size_t i = 0; i < N; ++i)
-        if (order[i] == name) return static_cast<int>(i);
-    return -1;
-}
-
 constexpr std::string_view kTaskOrder[] = {
     "UID", "GUID", "ID", "Name", "Active", "Manual", "Type", "IsNull", "CreateDate", "Contact", "WBS",
     "WBSLevel", "OutlineNumber", "OutlineLevel", "Priority", "StartText", "FinishText", "DurationText",
@@ -165,10 +158,32 @@ constexpr std::string_view kProjectOrder[] = {
     "ExtendedAttributes", "Calendars", "Tasks", "Resources", "Assignments", "BoardColumns", "Sprints",
 };
 
+// Names to positions, built once: a save ranks every child of every changed task.
+template <size_t N>
+std::unordered_map<std::string_view, int> positions(const std::string_view (&order)[N]) {
+    std::unordered_map<std::string_view, int> m;
+    m.reserve(N * 2);
+    for (size_t i = 0; i < N; ++i) m.emplace(order[i], static_cast<int>(i));
+    return m;
+}
+
+int lookUp(const std::unordered_map<std::string_view, int>& m, std::string_view name) {
+    const auto it = m.find(name);
+    return it == m.end() ? -1 : it->second;
+}
+
+const std::unordered_map<std::string_view, int>& taskRanks() {
+    static const auto m = positions(kTaskOrder);
+    return m;
+}
+
 }  // namespace
 
-int taskElementRank(std::string_view name) { return name.empty() ? -1 : rankIn(kTaskOrder, name); }
-int projectElementRank(std::string_view name) { return name.empty() ? -1 : rankIn(kProjectOrder, name); }
+int taskElementRank(std::string_view name) { return lookUp(taskRanks(), name); }
+int projectElementRank(std::string_view name) {
+    static const auto m = positions(kProjectOrder);
+    return lookUp(m, name);
+}
 
 namespace {
 constexpr std::array<const char*, static_cast<size_t>(TaskElement::Count)> kTaskElementNames = {
@@ -180,15 +195,31 @@ constexpr std::array<const char*, static_cast<size_t>(TaskElement::Count)> kTask
 };
 }  // namespace
 
-int taskElementIndex(const char* name) {
-    static const auto index = [] {
-        std::unordered_map<std::string_view, int> m;
-        for (size_t i = 0; i < kTaskElementNames.size(); ++i) m.emplace(kTaskElementNames[i], static_cast<int>(i));
-        return m;
+namespace {
+
+// Both answers of classifyTaskChild under one key.
+const std::unordered_map<std::string_view, TaskChildName>& taskChildNames() {
+    static const auto m = [] {
+        std::unordered_map<std::string_view, TaskChildName> names;
+        for (const auto& [name, rank] : taskRanks()) names.emplace(name, TaskChildName{-1, rank});
+        for (size_t i = 0; i < kTaskElementNames.size(); ++i) {
+            auto& n = names.try_emplace(kTaskElementNames[i], TaskChildName{-1, -1}).first->second;
+            n.index = static_cast<int>(i);
+        }
+        return names;
     }();
-    const auto it = index.find(name);
-    return it == index.end() ? -1 : it->second;
+    return m;
 }
+
+}  // namespace
+
+TaskChildName classifyTaskChild(std::string_view name) {
+    const auto& m = taskChildNames();
+    const auto it = m.find(name);
+    return it == m.end() ? TaskChildName{-1, -1} : it->second;
+}
+
+int taskElementIndex(const char* name) { return classifyTaskChild(name).index; }
 
 const char* taskElementName(TaskElement element) { return kTaskElementNames[static_cast<size_t>(element)]; }
 
