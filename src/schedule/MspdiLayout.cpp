@@ -49,6 +49,8 @@ private:
 // The decoded text of `raw` (as the parser reads it: references resolved, line
 // ends as single line feeds) equals `value`.
 bool sameText(std::string_view raw, std::string_view value) {
+    if (raw == value) return true;
+    if (raw.find_first_of("&\r") == std::string_view::npos) return false;
     std::size_t v = 0;
     for (std::size_t i = 0; i < raw.size();) {
         char c = raw[i];
@@ -195,6 +197,18 @@ private:
 
     // A value element inside a changed one: the writer sets its text without marking it.
     std::size_t leafElement(pugi::xml_node e, std::size_t start) {
+        // Most are as the file has them: the text where it was read, then the end tag.
+        if (const pugi::xml_node text = e.first_child(); text && doc_.fromFile(text)) {
+            const char* value = text.value();
+            const std::size_t at = doc_.startOf(text), length = std::strlen(value);
+            const std::string_view name = e.name();
+            const std::size_t close = at + length, end = close + name.size() + 3;
+            if (end <= text_.size() && std::memcmp(text_.data() + at, value, length) == 0 && text_[close] == '<' &&
+                text_[close + 1] == '/' && text_.substr(close + 2, name.size()) == name && text_[end - 1] == '>') {
+                out_.put(text_.substr(start, end - start));
+                return end;
+            }
+        }
         const std::size_t tagEnd = startTagEnd(start);
         const bool selfClosing = tagEnd >= 2 && text_[tagEnd - 2] == '/';
         const std::size_t contentEnd = selfClosing ? tagEnd : find("<", tagEnd);
@@ -432,18 +446,29 @@ std::size_t Document::endOf(pugi::xml_node node) const {
 void Document::markChanged(pugi::xml_node node) {
     if (original.empty()) return;
     while (node && node.type() == pugi::node_element && !fromFile(node)) node = node.parent();
-    const std::vector<pugi::xml_node> before = std::move(lastMarked);
-    lastMarked.clear();
-    bool joined = false;
-    for (pugi::xml_node n = node; n && n.type() == pugi::node_element; n = n.parent()) {
-        lastMarked.push_back(n);
-        if (joined) continue;
-        if (std::find(before.begin(), before.end(), n) != before.end()) {
-            joined = true;  // marked with the chain before, and so was everything around it
-            continue;
+    if (!lastMarked.empty() && lastMarked.front() == node) return;  // the usual case: the same task again
+    // The new chain replaces the old one from where they join; what is above
+    // the join was marked with the old chain.
+    std::size_t depth = 0;
+    for (pugi::xml_node n = node; n && n.type() == pugi::node_element; n = n.parent()) ++depth;
+    std::size_t joinAt = lastMarked.size();
+    std::size_t i = 0;
+    for (pugi::xml_node n = node; n && n.type() == pugi::node_element; n = n.parent(), ++i) {
+        const auto at = std::find(lastMarked.begin(), lastMarked.end(), n);
+        if (at != lastMarked.end()) {
+            joinAt = static_cast<std::size_t>(at - lastMarked.begin());
+            break;
         }
         changed.push_back({startOf(n), endOf(n)});
     }
+    // lastMarked becomes the new chain: its first i elements, then the old one from the join.
+    std::vector<pugi::xml_node> chain;
+    chain.reserve(depth);
+    pugi::xml_node n = node;
+    for (std::size_t k = 0; k < i; ++k, n = n.parent()) chain.push_back(n);
+    chain.insert(chain.end(), lastMarked.begin() + static_cast<std::ptrdiff_t>(std::min(joinAt, lastMarked.size())),
+                 lastMarked.end());
+    lastMarked.swap(chain);
 }
 
 void saveDocument(Document& doc, pugi::xml_writer& out) {

@@ -197,26 +197,51 @@ constexpr std::array<const char*, static_cast<size_t>(TaskElement::Count)> kTask
 
 namespace {
 
-// Both answers of classifyTaskChild under one key.
-const std::unordered_map<std::string_view, TaskChildName>& taskChildNames() {
-    static const auto m = [] {
-        std::unordered_map<std::string_view, TaskChildName> names;
-        for (const auto& [name, rank] : taskRanks()) names.emplace(name, TaskChildName{-1, rank});
+// Both answers of classifyTaskChild, in an open-addressed table keyed by a hash
+// of the name's length and three of its characters: every child of every task
+// is looked up on load and on save, so the look-up must cost a few compares.
+class TaskChildTable {
+public:
+    TaskChildTable() {
+        for (const auto& [name, rank] : taskRanks()) slot(name) = Entry{name, TaskChildName{-1, rank}};
         for (size_t i = 0; i < kTaskElementNames.size(); ++i) {
-            auto& n = names.try_emplace(kTaskElementNames[i], TaskChildName{-1, -1}).first->second;
-            n.index = static_cast<int>(i);
+            Entry& e = slot(kTaskElementNames[i]);
+            if (e.name.empty()) e = Entry{kTaskElementNames[i], TaskChildName{-1, -1}};
+            e.value.index = static_cast<int>(i);
         }
-        return names;
-    }();
-    return m;
-}
+    }
+    TaskChildName find(std::string_view name) const {
+        if (name.empty()) return {-1, -1};
+        for (size_t h = hash(name);; h = (h + 1) & kMask) {
+            const Entry& e = entries_[h];
+            if (e.name.empty()) return {-1, -1};
+            if (e.name == name) return e.value;
+        }
+    }
+
+private:
+    static constexpr size_t kSize = 512, kMask = kSize - 1;  // well over twice the names
+    struct Entry {
+        std::string_view name;
+        TaskChildName value{-1, -1};
+    };
+    static size_t hash(std::string_view n) {
+        const auto c = [&](size_t i) { return static_cast<size_t>(static_cast<unsigned char>(n[i])); };
+        return (n.size() * 131 + c(0) * 31 + c(n.size() / 2) * 7 + c(n.size() - 1)) & kMask;
+    }
+    Entry& slot(std::string_view name) {
+        size_t h = hash(name);
+        while (!entries_[h].name.empty() && entries_[h].name != name) h = (h + 1) & kMask;
+        return entries_[h];
+    }
+    std::array<Entry, kSize> entries_{};
+};
 
 }  // namespace
 
 TaskChildName classifyTaskChild(std::string_view name) {
-    const auto& m = taskChildNames();
-    const auto it = m.find(name);
-    return it == m.end() ? TaskChildName{-1, -1} : it->second;
+    static const TaskChildTable table;
+    return table.find(name);
 }
 
 int taskElementIndex(const char* name) { return classifyTaskChild(name).index; }
