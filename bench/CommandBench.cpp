@@ -10,7 +10,7 @@
 //    (20 events) against that of the bare pugixml document;
 //  - save_vs_pugixml_save (in process): the save after every date and the
 //    trace fields of every task changed, against pugixml's own save of the
-//    document it loaded.
+//    document it loaded, synced to disk as our save is.
 
 #include "GenerateSchedule.h"
 #include "WriteProjectXml.h"
@@ -179,7 +179,13 @@ void BM_SaveAfterTotalSlackVsPugixmlSave(benchmark::State& state) {
         pugi::xml_document doc;
         doc.load_file(f.input.c_str());
         a = Clock::now();
-        doc.save_file(f.output.c_str(), "\t", pugi::format_indent);
+        // As durable as our save, which syncs the file before it replaces the old one.
+        FILE* out = std::fopen(f.output.c_str(), "wb");
+        pugi::xml_writer_file writer(out);
+        doc.save(writer, "\t", pugi::format_indent);
+        std::fflush(out);
+        ::fsync(fileno(out));
+        std::fclose(out);
         peer += std::chrono::duration<double>(Clock::now() - a).count();
         state.ResumeTiming();
     }
