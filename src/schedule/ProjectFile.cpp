@@ -15,7 +15,6 @@
 #include <sstream>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,17 +31,6 @@ namespace fs = std::filesystem;
 
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments |
                                    pugi::parse_pi | pugi::parse_doctype | pugi::parse_ws_pcdata_single;
-
-// Room for a whole file's text. A schedule's file can be over a hundred
-// megabytes: asked for in large pages, it is mapped in a few hundred steps
-// instead of tens of thousands (the kernel's time on load was as large as ours).
-void reserveLarge(std::string& text, size_t size) {
-    text.reserve(size);
-    constexpr uintptr_t kLargePage = 2u << 20;
-    const auto begin = (reinterpret_cast<uintptr_t>(text.data()) + kLargePage - 1) & ~(kLargePage - 1);
-    const auto end = (reinterpret_cast<uintptr_t>(text.data()) + size) & ~(kLargePage - 1);
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
 
 bool readWhole(const std::string& path, std::string& out, std::string& why) {
     struct stat st{};
@@ -65,7 +53,6 @@ bool readWhole(const std::string& path, std::string& out, std::string& why) {
         why = "cannot be read";
         return false;
     }
-    reserveLarge(out, static_cast<size_t>(size));
     out.resize(static_cast<size_t>(size));
     in.seekg(0);
     in.read(out.data(), size);
@@ -134,7 +121,6 @@ std::unique_ptr<ProjectFile::Impl> parse(std::string text, const std::string& pa
     doc.buffer = std::move(text);
     doc.byteOrderMark = doc.buffer.rfind("\xEF\xBB\xBF", 0) == 0;
     readLayout(doc);
-    reserveLarge(doc.original, doc.buffer.size());
     doc.original = doc.buffer;  // what a save copies where nothing changed
     const std::string& copy = doc.original;  // for line numbers
     const pugi::xml_parse_result result =
