@@ -233,6 +233,7 @@ private:
     }
 
     void changedElement(pugi::xml_node e, std::size_t start, std::size_t end) {
+        end = std::min(end, text_.size());
         const std::size_t tagEnd = startTagEnd(start);
         const bool selfClosing = tagEnd >= 2 && text_[tagEnd - 2] == '/';
         if (selfClosing && e.first_child()) {

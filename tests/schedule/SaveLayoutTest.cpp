@@ -132,3 +132,25 @@ TEST(SaveLayout, OnlyTheChangedElementsDifferInEveryLayout) {
     }
     fs::remove_all(dir);
 }
+
+TEST(SaveLayout, AFileInAnotherEncodingIsSavedWhole) {
+    // UTF-16 is parsed from a converted copy: there is no layout to keep, but the save must still be right.
+    const Layout tabs{"tabs", "\n", "\t", "\n"};
+    const std::string text = document(schedule(false), tabs);
+    std::string utf16 = "\xFF\xFE";
+    for (char c : text) {
+        utf16.push_back(c);
+        utf16.push_back('\0');
+    }
+    const fs::path dir = fs::path(::testing::TempDir()) / ("layout16-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path in = dir / "in.xml", out = dir / "out.xml";
+    std::ofstream(in, std::ios::binary) << utf16;
+    auto file = ProjectFile::load(in.string());
+    file->project().taskByUid(2)->finish = makeDateTime(2024, 3, 6, 17);
+    file->save(out.string());
+    auto again = ProjectFile::load(out.string());
+    EXPECT_EQ(again->project().taskByUid(2)->finish, makeDateTime(2024, 3, 6, 17));
+    EXPECT_EQ(again->project().taskByUid(1)->name, "Design");
+    fs::remove_all(dir);
+}
