@@ -144,8 +144,8 @@ void BM_TotalSlackPeakVsPugixmlDocument(benchmark::State& state) {
     const auto& f = files();
     paired(state,
            {NODRAVA_CLI, "trace", f.input.string(), "--retrieve", "--total-slack", "--ending-field", "Text5",
-            "--trace-field", "Text2", "--duration-field", "Text4", "--target-date-field", "Date1",
-            "--secondary-field", "Text3", "-o", f.output.string()},
+            "--trace-field", "Text2", "--duration-field", "Text4", "--target-date-field", "Date1", "--secondary-field",
+            "Text3", "-o", f.output.string()},
            {PUGIXML_PEER, f.input.string()});
 }
 

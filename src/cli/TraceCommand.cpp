@@ -74,7 +74,8 @@ Options parse(const std::vector<std::string>& args, bool traceCommand) {
                 throw UsageError{"--row takes ID=CODE, not '" + v + "'"};
             // The same limits as the list's two boxes.
             if (host::characterCount(v.substr(0, eq)) > static_cast<size_t>(command::kRowIdDigits))
-                throw UsageError{"a row ID has at most " + std::to_string(command::kRowIdDigits) + " digits: '" + v + "'"};
+                throw UsageError{"a row ID has at most " + std::to_string(command::kRowIdDigits) + " digits: '" + v +
+                                 "'"};
             if (host::characterCount(v.substr(eq + 1)) > 20)
                 throw UsageError{"a trace code has at most 20 characters: '" + v + "'"};
             o.rows.emplace_back(v.substr(0, eq), v.substr(eq + 1));

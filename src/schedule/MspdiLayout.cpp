@@ -75,7 +75,7 @@ bool sameText(std::string_view raw, std::string_view value) {
                 const bool hex = name[1] == 'x';
                 for (std::size_t k = hex ? 2 : 1; k < name.size(); ++k) {
                     const char d = name[k];
-                    const int digit = d >= '0' && d <= '9' ? d - '0'
+                    const int digit = d >= '0' && d <= '9'          ? d - '0'
                                       : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10
                                       : hex && d >= 'A' && d <= 'F' ? d - 'A' + 10
                                                                     : -1;
@@ -187,8 +187,7 @@ private:
             return c->end;
         }
         bool leaf = true;
-        for (pugi::xml_node k = e.first_child(); k && leaf; k = k.next_sibling())
-            leaf = k.type() == pugi::node_pcdata;
+        for (pugi::xml_node k = e.first_child(); k && leaf; k = k.next_sibling()) leaf = k.type() == pugi::node_pcdata;
         if (leaf) return leafElement(e, start);
         const std::size_t end = doc_.endOf(e);
         out_.put(text_.substr(start, end - start));

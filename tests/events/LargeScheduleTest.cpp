@@ -87,7 +87,8 @@ struct LargeSchedule {
 };
 
 // Tasks around every boundary that matters: the 16-bit edge, each event, the last row.
-const std::vector<long> kProbes = {1, 32766, 32767, 32768, 32769, 32799, 32800, 32801, 35999, 36000, 36001, 39999, kTasks};
+const std::vector<long> kProbes = {1,     32766, 32767, 32768, 32769, 32799, 32800,
+                                   32801, 35999, 36000, 36001, 39999, kTasks};
 
 TEST(LargeSchedule, RetrievalListsEventsPastTheSixteenBitRow) {
     LargeSchedule f;

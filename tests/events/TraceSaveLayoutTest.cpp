@@ -36,7 +36,8 @@ std::string withoutField(std::string text, const std::string& fieldId) {
     }
     // The definitions element the file had empty, as the file wrote it.
     const std::string emptied = "<ExtendedAttributes></ExtendedAttributes>";
-    if (const size_t at = text.find(emptied); at != std::string::npos) text.replace(at, emptied.size(), "<ExtendedAttributes/>");
+    if (const size_t at = text.find(emptied); at != std::string::npos)
+        text.replace(at, emptied.size(), "<ExtendedAttributes/>");
     return text;
 }
 

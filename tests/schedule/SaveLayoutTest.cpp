@@ -54,10 +54,17 @@ std::string document(const El& root, const Layout& l) {
 }
 
 El task(int uid, const std::string& name, const std::string& finish, std::vector<El> more) {
-    std::vector<El> kids = {value("UID", std::to_string(uid)), value("ID", std::to_string(uid)), value("Name", name),
-                            raw("<WBS />"), value("OutlineLevel", "1"), value("Start", "2024-03-04T08:00:00"),
-                            value("Finish", finish), value("Duration", "PT16H0M0S"), value("DurationFormat", "7"),
-                            value("ConstraintType", "0"), value("CalendarUID", "-1")};
+    std::vector<El> kids = {value("UID", std::to_string(uid)),
+                            value("ID", std::to_string(uid)),
+                            value("Name", name),
+                            raw("<WBS />"),
+                            value("OutlineLevel", "1"),
+                            value("Start", "2024-03-04T08:00:00"),
+                            value("Finish", finish),
+                            value("Duration", "PT16H0M0S"),
+                            value("DurationFormat", "7"),
+                            value("ConstraintType", "0"),
+                            value("CalendarUID", "-1")};
     for (El& m : more) kids.push_back(std::move(m));
     return el("Task", std::move(kids));
 }
@@ -75,18 +82,18 @@ El schedule(bool changed) {
     std::vector<El> third;
     if (!changed) third.push_back(predecessor(1));
     third.push_back(predecessor(2));
-    std::vector<El> project = {value("SaveVersion", "14"), value("Name", "layout.xml"),
-                               value("Title", "R&amp;D &#x263A;"), raw("<Company/>"), raw("<Author></Author>"),
-                               value("CalendarUID", "1"), value("MinutesPerDay", "480")};
+    std::vector<El> project = {
+        value("SaveVersion", "14"), value("Name", "layout.xml"), value("Title", "R&amp;D &#x263A;"), raw("<Company/>"),
+        raw("<Author></Author>"),   value("CalendarUID", "1"),   value("MinutesPerDay", "480")};
     if (changed)
         project.push_back(el("ExtendedAttributes",
                              {el("ExtendedAttribute", {value("FieldID", text1), value("FieldName", "Text1")})}));
-    project.push_back(el("Calendars", {el("Calendar", {value("UID", "1"), value("Name", "Standard"),
-                                                       value("IsBaseCalendar", "1")})}));
-    project.push_back(el("Tasks", {task(1, "Design", "2024-03-05T17:00:00", std::move(first)),
-                                   task(2, "Build", changed ? "2024-03-06T17:00:00" : "2024-03-05T17:00:00",
-                                        {predecessor(1)}),
-                                   task(3, "Test", "2024-03-05T17:00:00", std::move(third))}));
+    project.push_back(el(
+        "Calendars", {el("Calendar", {value("UID", "1"), value("Name", "Standard"), value("IsBaseCalendar", "1")})}));
+    project.push_back(
+        el("Tasks", {task(1, "Design", "2024-03-05T17:00:00", std::move(first)),
+                     task(2, "Build", changed ? "2024-03-06T17:00:00" : "2024-03-05T17:00:00", {predecessor(1)}),
+                     task(3, "Test", "2024-03-05T17:00:00", std::move(third))}));
     return el("Project xmlns=\"http://schemas.microsoft.com/project\"", std::move(project));
 }
 
