@@ -1,6 +1,10 @@
 // Writes the model into the kept Project XML document. Only values that differ
 // from what the document holds (read the way the reader reads them) are
 // touched, so an unchanged value keeps its original text.
+//
+// Every change to the document follows doc.markChanged(the element whose
+// content changes): the save copies an unmarked element from the file as read,
+// so a change made without the mark is never written.
 
 #include "schedule/FieldTable.h"
 #include "schedule/MspdiDocument.h"
