@@ -68,7 +68,7 @@ struct Network {
     std::vector<long> events;
     std::string edgesPath, eventsPath;
 
-    Network(int tasks, int links, int eventCount, long maxEventId) {
+    Network(int tasks, int links, int eventCount) {
         bench::GeneratedShape shape;
         shape.tasks = tasks;
         shape.links = links;
@@ -77,8 +77,8 @@ struct Network {
         file->project().reindex();
         app.openProject(std::move(file));
         app.calculateAll();
-        // Events spread over the rows a 16-bit row ID can name, latest last.
-        for (int k = 1; k <= eventCount; ++k) events.push_back(maxEventId * k / eventCount);
+        // Events spread over the whole network, the last row among them.
+        for (int k = 1; k <= eventCount; ++k) events.push_back(static_cast<long>(tasks) * k / eventCount);
     }
 
     void fillList(command::MainContext& c) {
@@ -136,7 +136,7 @@ PeerResult runPeer(const Network& n, const char* mode) {
 }
 
 struct TraceSetup {
-    Network net{100000, 250000, 50, 32000};
+    Network net{100000, 250000, 50};
     QuietUi ui;
     command::MainState state;
     command::MainContext ctx{net.app, ui, state, {}};
@@ -192,7 +192,7 @@ BENCHMARK(BM_TraceBackwardAppend)->UseManualTime()->Unit(benchmark::kMillisecond
 
 // Total slack: 20 events with target dates two days before their finish.
 void BM_TotalSlackTrace(benchmark::State& state) {
-    Network net(20000, 50000, 20, 20000);
+    Network net(20000, 50000, 20);
     QuietUi ui;
     command::MainState st;
     command::MainContext ctx{net.app, ui, st, {}};

@@ -78,7 +78,7 @@ void frmMain::buildControls() {
     auto* entry = new QHBoxLayout;
     entry->addWidget(named(new QLabel(QStringLiteral("ID")), "Label4"));
     fldID_ = named(new QLineEdit, "fldID");
-    fldID_->setMaxLength(5);
+    fldID_->setMaxLength(command::kRowIdDigits);
     fldID_->setFixedWidth(pixelsFromTwips(900));
     entry->addWidget(fldID_);
     entry->addSpacing(8);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,17 @@ struct FileArguments {
 };
 FileArguments fileArguments(const std::vector<std::string>& args, bool withOutput,
                             std::initializer_list<std::string_view> allowedFlags = {});
+
+// Keeps what a command loaded until the process ends, for the system to take
+// back at once: freeing a large schedule piece by piece costs more than many a
+// command's own work. Held from a global, so it is not a leak.
+void keepUntilExit(std::shared_ptr<void> object);
+template <class T>
+T& keptUntilExit(std::unique_ptr<T> object) {
+    T& kept = *object;
+    keepUntilExit(std::shared_ptr<void>(std::move(object)));
+    return kept;
+}
 
 struct CommandRegistration {
     explicit CommandRegistration(Command command) { commands().push_back(std::move(command)); }

@@ -34,9 +34,9 @@ int info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     const FileArguments a = fileArguments(args, false, {"--json"});
     const std::string& path = a.file;
     const Messages msg("info", err);
-    std::unique_ptr<ProjectFile> file;
+    ProjectFile* file = nullptr;
     try {
-        file = ProjectFile::load(path);
+        file = &keptUntilExit(ProjectFile::load(path));
     } catch (const FileError& e) {
         msg.error(e.what());
         return kExitFailed;

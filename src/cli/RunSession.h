@@ -4,6 +4,7 @@
 // context the routines take; and the save of the result by the output rule.
 
 #include "cli/BatchUi.h"
+#include "cli/Command.h"
 #include "cli/Messages.h"
 #include "cli/Output.h"
 #include "command/MainContext.h"
@@ -31,7 +32,8 @@ struct RunSession {
     bool save(const std::string& file, const OutputChoice& output);
 
     Messages msg;
-    host::BuiltinApplication app;
+    // The schedule stays for the system to free at exit.
+    host::BuiltinApplication& app = keptUntilExit(std::make_unique<host::BuiltinApplication>());
     BatchUi ui;
     command::MainState state;
     command::MainContext ctx{app, ui, state, {}};

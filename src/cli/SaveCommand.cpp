@@ -19,7 +19,7 @@ int save(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         return kExitFailed;
     }
     try {
-        auto file = ProjectFile::load(a.file);
+        ProjectFile* file = &keptUntilExit(ProjectFile::load(a.file));
         for (const auto& w : file->warnings()) msg.warning(w);
         writeOutput(a.file, a.choice, [&](const std::string& target) { file->save(target); });
     } catch (const std::runtime_error& e) {

@@ -73,8 +73,9 @@ Options parse(const std::vector<std::string>& args, bool traceCommand) {
             if (eq == std::string::npos || eq == 0 || eq + 1 == v.size())
                 throw UsageError{"--row takes ID=CODE, not '" + v + "'"};
             // The same limits as the list's two boxes.
-            if (host::characterCount(v.substr(0, eq)) > 5)
-                throw UsageError{"a row ID has at most 5 digits: '" + v + "'"};
+            if (host::characterCount(v.substr(0, eq)) > static_cast<size_t>(command::kRowIdDigits))
+                throw UsageError{"a row ID has at most " + std::to_string(command::kRowIdDigits) + " digits: '" + v +
+                                 "'"};
             if (host::characterCount(v.substr(eq + 1)) > 20)
                 throw UsageError{"a trace code has at most 20 characters: '" + v + "'"};
             o.rows.emplace_back(v.substr(0, eq), v.substr(eq + 1));

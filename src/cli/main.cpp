@@ -21,6 +21,11 @@ bool FileArguments::has(std::string_view flag) const {
     return std::find(flags.begin(), flags.end(), flag) != flags.end();
 }
 
+void keepUntilExit(std::shared_ptr<void> object) {
+    static auto* kept = new std::vector<std::shared_ptr<void>>;  // never destroyed, by design
+    kept->push_back(std::move(object));
+}
+
 FileArguments fileArguments(const std::vector<std::string>& args, bool withOutput,
                             std::initializer_list<std::string_view> allowedFlags) {
     FileArguments r;

@@ -12,6 +12,10 @@
 
 namespace nodrava::command {
 
+// The digits a typed row ID may have: enough for any 32-bit task ID, since
+// schedules of more than 99,999 tasks are real.
+constexpr int kRowIdDigits = 10;
+
 // One row of the trace list as shown: ID as typed, trace code, finish in short date form.
 struct TraceListRow {
     std::string id;

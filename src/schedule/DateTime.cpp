@@ -82,9 +82,24 @@ std::optional<DateTime> parseIsoDateTime(std::string_view text) {
 std::string formatIsoDateTime(DateTime t) {
     const CivilDate c = civilFromDays(dayOf(t));
     const int m = minuteOfDay(t);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:00", c.year, c.month, c.day, m / 60, m % 60);
-    return buf;
+    if (c.year < 0 || c.year > 9999) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:00", c.year, c.month, c.day, m / 60, m % 60);
+        return buf;
+    }
+    // By hand: a save after a recalculation writes several of these for every task.
+    std::string out = "0000-00-00T00:00:00";
+    auto two = [&](size_t at, int v) {
+        out[at] = static_cast<char>('0' + v / 10);
+        out[at + 1] = static_cast<char>('0' + v % 10);
+    };
+    two(0, c.year / 100);
+    two(2, c.year % 100);
+    two(5, c.month);
+    two(8, c.day);
+    two(11, m / 60);
+    two(14, m % 60);
+    return out;
 }
 
 }  // namespace nodrava::schedule

@@ -6,7 +6,9 @@
 
 #include <pugixml.hpp>
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -18,13 +20,41 @@ struct ReadError {
     std::string what;
 };
 
+// An element of the file whose content the writer changed, by its place in
+// `original`: what lies outside every such element is saved as the file had it.
+struct ChangedElement {
+    std::size_t start;  // its '<'
+    std::size_t end;    // just past its end tag, as read
+};
+
 struct Document {
     std::string buffer;  // the file's text; the document is parsed in place
+    // The file's bytes as read (the parse changes `buffer`), empty when the
+    // document's text is not the file's (another encoding): then a save
+    // writes the whole document the way `indented` says.
+    std::string original;
     pugi::xml_document xml;
     bool indented = true;  // the file was written one element a line
     bool byteOrderMark = false;
+    std::string newline = "\n";    // the file's line end
+    std::string indentUnit = "\t";  // one level of its indentation
     std::unordered_map<int, pugi::xml_node> taskNodes;  // by UID
     std::vector<std::string> warnings;
+
+    // Elements whose content the writer changed, in the order marked; a save
+    // sorts them. Marked before the change, so the recorded end is the file's.
+    std::vector<ChangedElement> changed;
+    // The chain marked last (element to root): the next mark stops where it joins.
+    std::vector<pugi::xml_node> lastMarked;
+
+    // Whether the element (or text) was read from the file, and where it starts in `original`.
+    bool fromFile(pugi::xml_node node) const;
+    std::size_t startOf(pugi::xml_node node) const;
+    // Just past the node's end in `original`; only for a node the writer has not changed inside.
+    std::size_t endOf(pugi::xml_node node) const;
+    // Records that the content of `node` (an element of the file, or one the
+    // writer made inside one) is about to change, with every element around it.
+    void markChanged(pugi::xml_node node);
 };
 
 // Fills the project from the document's root element and calls reindex().
@@ -33,6 +63,11 @@ void readCalendars(pugi::xml_node calendars, Project& project);
 
 // Writes the model's values into the document where they differ from it.
 void writeProject(Document& doc, const Project& project);
+
+// The document as text: what the writer did not change exactly as the file
+// had it (indentation, line ends, empty-element forms, character references),
+// new elements laid out as their neighbours are.
+void saveDocument(Document& doc, pugi::xml_writer& out);
 
 // A link that can take part in the network: its predecessor is a real task of
 // this file other than the successor itself, and it is not a link to another project.
@@ -49,6 +84,13 @@ enum class TaskElement {
 };
 // -1 for an element the model does not hold.
 int taskElementIndex(const char* name);
+// A task child's index as above and its place in the schema order (-1 when
+// not in it), from one look-up of the name.
+struct TaskChildName {
+    int index;
+    int rank;
+};
+TaskChildName classifyTaskChild(std::string_view name);
 const char* taskElementName(TaskElement element);
 
 // The element's text, or "" when absent.

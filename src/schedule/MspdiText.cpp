@@ -116,13 +116,6 @@ std::string formatTimeOfDay(int minutes) {
 
 namespace {
 
-template <size_t N>
-int rankIn(const std::string_view (&order)[N], std::string_view name) {
-    for (size_t i = 0; i < N; ++i)
-        if (order[i] == name) return static_cast<int>(i);
-    return -1;
-}
-
 constexpr std::string_view kTaskOrder[] = {
     "UID", "GUID", "ID", "Name", "Active", "Manual", "Type", "IsNull", "CreateDate", "Contact", "WBS",
     "WBSLevel", "OutlineNumber", "OutlineLevel", "Priority", "StartText", "FinishText", "DurationText",
@@ -165,10 +158,32 @@ constexpr std::string_view kProjectOrder[] = {
     "ExtendedAttributes", "Calendars", "Tasks", "Resources", "Assignments", "BoardColumns", "Sprints",
 };
 
+// Names to positions, built once: a save ranks every child of every changed task.
+template <size_t N>
+std::unordered_map<std::string_view, int> positions(const std::string_view (&order)[N]) {
+    std::unordered_map<std::string_view, int> m;
+    m.reserve(N * 2);
+    for (size_t i = 0; i < N; ++i) m.emplace(order[i], static_cast<int>(i));
+    return m;
+}
+
+int lookUp(const std::unordered_map<std::string_view, int>& m, std::string_view name) {
+    const auto it = m.find(name);
+    return it == m.end() ? -1 : it->second;
+}
+
+const std::unordered_map<std::string_view, int>& taskRanks() {
+    static const auto m = positions(kTaskOrder);
+    return m;
+}
+
 }  // namespace
 
-int taskElementRank(std::string_view name) { return name.empty() ? -1 : rankIn(kTaskOrder, name); }
-int projectElementRank(std::string_view name) { return name.empty() ? -1 : rankIn(kProjectOrder, name); }
+int taskElementRank(std::string_view name) { return lookUp(taskRanks(), name); }
+int projectElementRank(std::string_view name) {
+    static const auto m = positions(kProjectOrder);
+    return lookUp(m, name);
+}
 
 namespace {
 constexpr std::array<const char*, static_cast<size_t>(TaskElement::Count)> kTaskElementNames = {
@@ -180,15 +195,56 @@ constexpr std::array<const char*, static_cast<size_t>(TaskElement::Count)> kTask
 };
 }  // namespace
 
-int taskElementIndex(const char* name) {
-    static const auto index = [] {
-        std::unordered_map<std::string_view, int> m;
-        for (size_t i = 0; i < kTaskElementNames.size(); ++i) m.emplace(kTaskElementNames[i], static_cast<int>(i));
-        return m;
-    }();
-    const auto it = index.find(name);
-    return it == index.end() ? -1 : it->second;
+namespace {
+
+// Both answers of classifyTaskChild, in an open-addressed table keyed by a hash
+// of the name's length and three of its characters: every child of every task
+// is looked up on load and on save, so the look-up must cost a few compares.
+class TaskChildTable {
+public:
+    TaskChildTable() {
+        for (const auto& [name, rank] : taskRanks()) slot(name) = Entry{name, TaskChildName{-1, rank}};
+        for (size_t i = 0; i < kTaskElementNames.size(); ++i) {
+            Entry& e = slot(kTaskElementNames[i]);
+            if (e.name.empty()) e = Entry{kTaskElementNames[i], TaskChildName{-1, -1}};
+            e.value.index = static_cast<int>(i);
+        }
+    }
+    TaskChildName find(std::string_view name) const {
+        if (name.empty()) return {-1, -1};
+        for (size_t h = hash(name);; h = (h + 1) & kMask) {
+            const Entry& e = entries_[h];
+            if (e.name.empty()) return {-1, -1};
+            if (e.name == name) return e.value;
+        }
+    }
+
+private:
+    static constexpr size_t kSize = 512, kMask = kSize - 1;  // well over twice the names
+    struct Entry {
+        std::string_view name;
+        TaskChildName value{-1, -1};
+    };
+    static size_t hash(std::string_view n) {
+        const auto c = [&](size_t i) { return static_cast<size_t>(static_cast<unsigned char>(n[i])); };
+        return (n.size() * 131 + c(0) * 31 + c(n.size() / 2) * 7 + c(n.size() - 1)) & kMask;
+    }
+    Entry& slot(std::string_view name) {
+        size_t h = hash(name);
+        while (!entries_[h].name.empty() && entries_[h].name != name) h = (h + 1) & kMask;
+        return entries_[h];
+    }
+    std::array<Entry, kSize> entries_{};
+};
+
+}  // namespace
+
+TaskChildName classifyTaskChild(std::string_view name) {
+    static const TaskChildTable table;
+    return table.find(name);
 }
+
+int taskElementIndex(const char* name) { return classifyTaskChild(name).index; }
 
 const char* taskElementName(TaskElement element) { return kTaskElementNames[static_cast<size_t>(element)]; }
 

@@ -1,6 +1,10 @@
 // Writes the model into the kept Project XML document. Only values that differ
 // from what the document holds (read the way the reader reads them) are
 // touched, so an unchanged value keeps its original text.
+//
+// Every change to the document follows doc.markChanged(the element whose
+// content changes): the save copies an unmarked element from the file as read,
+// so a change made without the mark is never written.
 
 #include "schedule/FieldTable.h"
 #include "schedule/MspdiDocument.h"
@@ -19,6 +23,8 @@ namespace nodrava::schedule::mspdi {
 namespace {
 
 using E = TaskElement;
+using RankFn = int (*)(std::string_view);
+
 template <size_t N>
 int rankIn(const std::string_view (&order)[N], std::string_view name) {
     for (size_t i = 0; i < N; ++i)
@@ -26,35 +32,93 @@ int rankIn(const std::string_view (&order)[N], std::string_view name) {
     return -1;
 }
 
-// A new child placed before the first sibling that the schema puts after it.
-template <class Rank>
-pugi::xml_node insertOrdered(pugi::xml_node parent, const char* name, Rank rank) {
-    const int r = rank(name);
-    if (r >= 0) {
-        for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-            if (c.type() != pugi::node_element) continue;
-            const int cr = rank(c.name());
-            if (cr > r) return parent.insert_child_before(name, c);
-        }
+// A parent's element children, each with the highest schema rank among it and
+// those before it: the first child ranked after a new element is then found by
+// halving, and every child's name is ranked once. A new element goes before
+// that child, as the schema orders them; one ranked nowhere goes last.
+class ChildSlots {
+public:
+    void reset(pugi::xml_node parent) {
+        parent_ = parent;
+        slots_.clear();
+        read_ = true;
+        rank_ = nullptr;
     }
-    return parent.append_child(name);
-}
+    // For parents that are ranked only when something new goes into them.
+    void lazy(pugi::xml_node parent, RankFn rank) {
+        parent_ = parent;
+        slots_.clear();
+        read_ = false;
+        rank_ = rank;
+    }
+    // Children are added in document order.
+    void add(pugi::xml_node child, int rank) {
+        slots_.push_back({std::max(slots_.empty() ? -1 : slots_.back().upTo, rank), rank, child});
+    }
+    pugi::xml_node parent() const { return parent_; }
+
+    pugi::xml_node insert(const char* name, int rank) {
+        readOnce();
+        if (rank >= 0) {
+            const auto at = std::upper_bound(slots_.begin(), slots_.end(), rank,
+                                             [](int r, const Slot& slot) { return r < slot.upTo; });
+            if (at != slots_.end()) {
+                const pugi::xml_node n = parent_.insert_child_before(name, at->node);
+                slots_.insert(at, {rank, rank, n});  // everything before it ranks no higher
+                return n;
+            }
+        }
+        const pugi::xml_node n = parent_.append_child(name);
+        add(n, rank);
+        return n;
+    }
+    pugi::xml_node insert(const char* name, RankFn rank) { return insert(name, rank(name)); }
+    // Right after a child of the parent (new values beside the task's own).
+    pugi::xml_node insertAfter(pugi::xml_node child, const char* name, RankFn rankOf) {
+        readOnce();
+        const int rank = rankOf(name);
+        const pugi::xml_node n = parent_.insert_child_after(name, child);
+        auto at = std::find_if(slots_.begin(), slots_.end(), [&](const Slot& slot) { return slot.node == child; });
+        if (at == slots_.end()) return n;
+        const int upTo = std::max(at->upTo, rank);
+        auto i = static_cast<size_t>(at - slots_.begin()) + 1;
+        slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(i), {upTo, rank, n});
+        for (++i; i < slots_.size() && slots_[i].upTo < upTo; ++i) slots_[i].upTo = upTo;
+        return n;
+    }
+
+    void remove(pugi::xml_node child) {
+        const auto at = std::find_if(slots_.begin(), slots_.end(), [&](const Slot& slot) { return slot.node == child; });
+        if (at != slots_.end()) {
+            auto i = static_cast<size_t>(at - slots_.begin());
+            slots_.erase(at);
+            // The highest rank so far may have been the removed child's.
+            for (; i < slots_.size(); ++i) slots_[i].upTo = std::max(i == 0 ? -1 : slots_[i - 1].upTo, slots_[i].rank);
+        }
+        parent_.remove_child(child);
+    }
+
+private:
+    struct Slot {
+        int upTo;  // the highest rank of this child and those before it
+        int rank;
+        pugi::xml_node node;
+    };
+    void readOnce() {
+        if (read_) return;
+        read_ = true;
+        for (pugi::xml_node c = parent_.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_element) add(c, rank_(c.name()));
+    }
+
+    pugi::xml_node parent_;
+    std::vector<Slot> slots_;
+    bool read_ = true;
+    RankFn rank_ = nullptr;
+};
 
 void setText(pugi::xml_node node, const std::string& text) {
     node.text().set(text.c_str());
-}
-
-// Writes `text` into the element (creating it in schema order), or removes the
-// element when `text` is nullopt.
-template <class Rank>
-void put(pugi::xml_node parent, pugi::xml_node& slot, const char* name, const std::optional<std::string>& text, Rank rank) {
-    if (!text) {
-        if (slot) parent.remove_child(slot);
-        slot = pugi::xml_node();
-        return;
-    }
-    if (!slot) slot = insertOrdered(parent, name, rank);
-    setText(slot, *text);
 }
 
 std::string dateText(DateTime t) { return formatIsoDateTime(t); }
@@ -62,35 +126,49 @@ std::string dateText(DateTime t) { return formatIsoDateTime(t); }
 // Each helper compares the element's value, read as the reader reads it (an
 // absent element counts as the reader's default), with the model's.
 struct Writer {
-    pugi::xml_node parent;
-    int (*rank)(std::string_view);
+    Document& doc;
+    ChildSlots& slots;
+    RankFn rank;
+
+    // Writes `text` into the element (creating it in schema order), or removes
+    // the element when `text` is nullopt.
+    void put(pugi::xml_node& slot, const char* name, const std::optional<std::string>& text) {
+        doc.markChanged(slots.parent());
+        if (!text) {
+            if (slot) slots.remove(slot);
+            slot = pugi::xml_node();
+            return;
+        }
+        if (!slot) slot = slots.insert(name, rank);
+        setText(slot, *text);
+    }
 
     void text(pugi::xml_node& slot, const char* name, const std::string& value) {
         if (std::string_view(textOf(slot)) == value) return;
         if (!slot && value.empty()) return;
-        put(parent, slot, name, value, rank);
+        put(slot, name, value);
     }
     void integer(pugi::xml_node& slot, const char* name, std::int64_t value, std::int64_t fallback) {
         const auto now = slot ? parseInt(slot.child_value()) : std::optional<std::int64_t>(fallback);
         if (now && *now == value) return;
-        put(parent, slot, name, std::to_string(value), rank);
+        put(slot, name, std::to_string(value));
     }
     void flag(pugi::xml_node& slot, const char* name, bool value, bool fallback) {
         const auto now = slot ? parseFlag(slot.child_value()) : std::optional<bool>(fallback);
         if (now && *now == value) return;
-        put(parent, slot, name, std::string(value ? "1" : "0"), rank);
+        put(slot, name, std::string(value ? "1" : "0"));
     }
     void date(pugi::xml_node& slot, const char* name, const OptDate& value) {
         const std::string_view now = slot ? trim(slot.child_value()) : std::string_view();
         const OptDate current = now.empty() ? std::nullopt : parseIsoDateTime(now);
         if (current == value && (value || now.empty())) return;
-        put(parent, slot, name, value ? std::optional<std::string>(dateText(*value)) : std::nullopt, rank);
+        put(slot, name, value ? std::optional<std::string>(dateText(*value)) : std::nullopt);
     }
     void duration(pugi::xml_node& slot, const char* name, const std::optional<std::int64_t>& value,
                   std::optional<std::int64_t> fallback) {
         const auto now = slot ? parseDurationMinutes(slot.child_value()) : fallback;
         if (now == value) return;
-        put(parent, slot, name, value ? std::optional<std::string>(formatDuration(*value)) : std::nullopt, rank);
+        put(slot, name, value ? std::optional<std::string>(formatDuration(*value)) : std::nullopt);
     }
     // Slack: tenths of a minute in the file, whole minutes in the model.
     void tenths(pugi::xml_node& slot, const char* name, const std::optional<std::int64_t>& value) {
@@ -99,7 +177,7 @@ struct Writer {
             if (const auto v = parseNumber(slot.child_value()); v && std::fabs(*v) <= 1e15)
                 now = static_cast<std::int64_t>(*v / 10.0);
         if (now == value) return;
-        put(parent, slot, name, value ? std::optional<std::string>(std::to_string(*value * 10)) : std::nullopt, rank);
+        put(slot, name, value ? std::optional<std::string>(std::to_string(*value * 10)) : std::nullopt);
     }
 };
 
@@ -167,13 +245,15 @@ private:
 
     // Reused for every task, so the pass allocates once.
     std::array<pugi::xml_node, static_cast<size_t>(E::Count)> slots_;
+    ChildSlots rootSlots_, taskSlots_, innerSlots_;
     std::vector<pugi::xml_node> links_, values_, baselines_;
     std::vector<char> used_;
     std::vector<std::pair<int, std::uint32_t>> byPred_;
     std::unordered_map<int, size_t> cursor_;
 
     void writeProperties() {
-        Writer w{root_, &projectElementRank};
+        rootSlots_.lazy(root_, &projectElementRank);
+        Writer w{doc_, rootSlots_, &projectElementRank};
         auto slot = [&](const char* name) { return root_.child(name); };
         auto n = slot("Name");
         w.text(n, "Name", project_.name);
@@ -191,10 +271,10 @@ private:
         w.integer(cal, "CalendarUID", project_.calendarUid, -1);
         auto dst = slot("DefaultStartTime");
         if (parseTimeOfDay(textOf(dst)).value_or(8 * 60) != project_.defaultStartTime)
-            put(root_, dst, "DefaultStartTime", formatTimeOfDay(project_.defaultStartTime), &projectElementRank);
+            w.put(dst, "DefaultStartTime", formatTimeOfDay(project_.defaultStartTime));
         auto dft = slot("DefaultFinishTime");
         if (parseTimeOfDay(textOf(dft)).value_or(17 * 60) != project_.defaultFinishTime)
-            put(root_, dft, "DefaultFinishTime", formatTimeOfDay(project_.defaultFinishTime), &projectElementRank);
+            w.put(dft, "DefaultFinishTime", formatTimeOfDay(project_.defaultFinishTime));
         auto mpd = slot("MinutesPerDay");
         w.integer(mpd, "MinutesPerDay", project_.minutesPerDay, 480);
         auto mpw = slot("MinutesPerWeek");
@@ -238,9 +318,14 @@ private:
         links_.clear();
         values_.clear();
         baselines_.clear();
+        taskSlots_.reset(node);
+        // One pass: each child's name is looked up once, for what the model
+        // holds in it and for where new elements will go.
         for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
             if (c.type() != pugi::node_element) continue;
-            const int e = taskElementIndex(c.name());
+            const TaskChildName k = classifyTaskChild(c.name());
+            taskSlots_.add(c, k.rank);
+            const int e = k.index;
             if (e < 0) continue;
             switch (static_cast<E>(e)) {
                 case E::PredecessorLink: links_.push_back(c); break;
@@ -252,7 +337,7 @@ private:
         }
         auto s = [&](E e) -> pugi::xml_node& { return slots_[static_cast<size_t>(e)]; };
         auto name = [](E e) { return taskElementName(e); };
-        Writer w{node, &taskElementRank};
+        Writer w{doc_, taskSlots_, &taskElementRank};
 
         w.integer(s(E::ID), name(E::ID), t.id, 0);
         w.text(s(E::Name), name(E::Name), t.name);
@@ -321,31 +406,26 @@ private:
                 match = &project_.links[linkOrder_[i]];
             }
             if (!match) {
-                node.remove_child(l);
+                doc_.markChanged(node);
+                taskSlots_.remove(l);
                 continue;
             }
-            Writer w{l, [](std::string_view n) { return rankIn(kLinkOrder, n); }};
+            const RankFn rank = [](std::string_view n) { return rankIn(kLinkOrder, n); };
+            innerSlots_.lazy(l, rank);
+            Writer w{doc_, innerSlots_, rank};
             pugi::xml_node type = l.child("Type"), lag = l.child("LinkLag"), format = l.child("LagFormat");
             w.integer(type, "Type", static_cast<int>(match->type), 1);
             const auto lagNow = lag ? parseNumber(lag.child_value()) : std::optional<double>(0);
             if (!lagNow || std::fabs(*lagNow) > 1e15 || static_cast<std::int64_t>(*lagNow) != match->linkLag)
-                put(l, lag, "LinkLag", std::to_string(match->linkLag), w.rank);
+                w.put(lag, "LinkLag", std::to_string(match->linkLag));
             w.integer(format, "LagFormat", match->lagFormat, DurationFormat::Days);
         }
-        // New links go together where the schema puts them: the place is found once.
-        pugi::xml_node before;
-        bool placed = false;
+        // New links go where the schema puts them, at the slot the task's one pass found.
         for (std::uint32_t i = begin; i < end; ++i) {
             if (used_[i - begin]) continue;
             const Link& m = project_.links[linkOrder_[i]];
-            pugi::xml_node l;
-            if (!placed) {
-                l = insertOrdered(node, "PredecessorLink", &taskElementRank);
-                before = l.next_sibling();
-                placed = true;
-            } else {
-                l = before ? node.insert_child_before("PredecessorLink", before) : node.append_child("PredecessorLink");
-            }
+            doc_.markChanged(node);
+            pugi::xml_node l = taskSlots_.insert("PredecessorLink", &taskElementRank);
             setText(l.append_child("PredecessorUID"), std::to_string(m.predecessorUid));
             setText(l.append_child("Type"), std::to_string(static_cast<int>(m.type)));
             setText(l.append_child("CrossProject"), "0");
@@ -374,21 +454,28 @@ private:
                 }
             if (match == t.custom.size()) {
                 // An empty value is no value: the reader never took it in.
-                if (*textOf(value)) node.remove_child(v);
-                else lastKept = v;
+                if (*textOf(value)) {
+                    doc_.markChanged(node);
+                    taskSlots_.remove(v);
+                } else {
+                    lastKept = v;
+                }
                 continue;
             }
             used_[match] = 1;
             lastKept = v;
             const std::string& want = t.custom[match].second;
             if (sameCustomValue(static_cast<FieldId>(*id), textOf(value), want)) continue;
-            put(v, value, "Value", want, [](std::string_view n) { return rankIn(kValueOrder, n); });
+            const RankFn rank = [](std::string_view n) { return rankIn(kValueOrder, n); };
+            innerSlots_.lazy(v, rank);
+            Writer{doc_, innerSlots_, rank}.put(value, "Value", want);
         }
         for (size_t i = 0; i < t.custom.size(); ++i) {
             if (used_[i]) continue;
             const auto& [id, text] = t.custom[i];
-            pugi::xml_node v = lastKept ? node.insert_child_after("ExtendedAttribute", lastKept)
-                                        : insertOrdered(node, "ExtendedAttribute", &taskElementRank);
+            doc_.markChanged(node);
+            pugi::xml_node v = lastKept ? taskSlots_.insertAfter(lastKept, "ExtendedAttribute", &taskElementRank)
+                                        : taskSlots_.insert("ExtendedAttribute", &taskElementRank);
             lastKept = v;
             setText(v.append_child("FieldID"), std::to_string(id));
             setText(v.append_child("Value"), text);
@@ -408,6 +495,7 @@ private:
             if (i >= project_.assignments.size()) break;
             const Assignment& m = project_.assignments[i++];
             if (!m.remainingMoved) continue;
+            doc_.markChanged(a);
             pugi::xml_node before;
             for (pugi::xml_node d = a.child("TimephasedData"); d;) {
                 const pugi::xml_node next = d.next_sibling("TimephasedData");
@@ -447,10 +535,13 @@ private:
                 }
             if (!b) {
                 if (!want.start && !want.finish) continue;
-                b = insertOrdered(node, "Baseline", &taskElementRank);
+                doc_.markChanged(node);
+                b = taskSlots_.insert("Baseline", &taskElementRank);
                 setText(b.append_child("Number"), std::to_string(n));
             }
-            Writer w{b, [](std::string_view x) { return rankIn(kBaselineOrder, x); }};
+            const RankFn rank = [](std::string_view x) { return rankIn(kBaselineOrder, x); };
+            innerSlots_.lazy(b, rank);
+            Writer w{doc_, innerSlots_, rank};
             pugi::xml_node start = b.child("Start"), finish = b.child("Finish");
             w.date(start, "Start", want.start);
             w.date(finish, "Finish", want.finish);
@@ -459,12 +550,15 @@ private:
 
     pugi::xml_node definitionsNode() {
         pugi::xml_node defs = root_.child("ExtendedAttributes");
-        if (!defs) defs = insertOrdered(root_, "ExtendedAttributes", &projectElementRank);
+        if (!defs) {
+            doc_.markChanged(root_);
+            defs = rootSlots_.insert("ExtendedAttributes", &projectElementRank);
+        }
         return defs;
     }
 
     void writeDefinitions() {
-        auto rank = [](std::string_view n) { return rankIn(kDefinitionOrder, n); };
+        const RankFn rank = [](std::string_view n) { return rankIn(kDefinitionOrder, n); };
         // Renamed fields: the model's custom names go into the existing definitions.
         for (const FieldDefinition& d : project_.fieldDefinitions) {
             const auto it = definitions_.find(d.id);
@@ -473,8 +567,11 @@ private:
                 continue;
             }
             pugi::xml_node alias = it->second.child("Alias");
-            if (std::string_view(textOf(alias)) != d.alias)
-                put(it->second, alias, "Alias", d.alias.empty() ? std::nullopt : std::optional<std::string>(d.alias), rank);
+            if (std::string_view(textOf(alias)) != d.alias) {
+                innerSlots_.lazy(it->second, rank);
+                Writer{doc_, innerSlots_, rank}.put(alias, "Alias",
+                                                    d.alias.empty() ? std::nullopt : std::optional<std::string>(d.alias));
+            }
         }
         std::vector<FieldId> missing;
         for (FieldId id : customWritten_)
@@ -484,7 +581,9 @@ private:
             const FieldDefinition* model = project_.fieldDefinition(id);
             const FieldInfo* info = findField(id);
             std::string fieldName = model && !model->fieldName.empty() ? model->fieldName : info ? info->name : "";
-            pugi::xml_node d = definitionsNode().append_child("ExtendedAttribute");
+            pugi::xml_node defs = definitionsNode();
+            doc_.markChanged(defs);
+            pugi::xml_node d = defs.append_child("ExtendedAttribute");
             setText(d.append_child("FieldID"), std::to_string(id));
             setText(d.append_child("FieldName"), fieldName);
             if (model && !model->alias.empty()) setText(d.append_child("Alias"), model->alias);

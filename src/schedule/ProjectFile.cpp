@@ -65,10 +65,10 @@ bool readWhole(const std::string& path, std::string& out, std::string& why) {
 
 // The line of a byte offset, counted in the file as it is on disk (the parse
 // works in place and changes its buffer).
-std::string lineOf(const std::string& path, const std::string& fallbackText, std::ptrdiff_t offset) {
+std::string lineOf(const std::string& path, const std::string& keptText, std::ptrdiff_t offset) {
     if (offset < 0) return "";
     std::string text, why;
-    const std::string& src = readWhole(path, text, why) ? text : fallbackText;
+    const std::string& src = !keptText.empty() || !readWhole(path, text, why) ? keptText : text;
     const auto end = std::min(static_cast<size_t>(offset), src.size());
     size_t line = 1;
     for (size_t i = 0; i < end; ++i)
@@ -76,16 +76,22 @@ std::string lineOf(const std::string& path, const std::string& fallbackText, std
     return "line " + std::to_string(line) + ": ";
 }
 
-// One element a line (2007 and later) or the whole document on one line (2003):
-// is there a line break between the root element's start tag and its first child?
-// Looked at before the parse, which works in place and changes the buffer.
-bool looksIndented(const std::string& text) {
+// How the file lays out its elements, looked at before the parse (which works
+// in place and changes the buffer): one element a line (2007 and later) or the
+// whole document on one line (2003), which line end, and one level of indentation
+// (the blanks before the root element's first child).
+void readLayout(mspdi::Document& doc) {
+    const std::string& text = doc.buffer;
+    const size_t lineFeed = text.find('\n');
+    doc.newline = lineFeed != std::string::npos && lineFeed > 0 && text[lineFeed - 1] == '\r' ? "\r\n" : "\n";
     const size_t root = text.find("<Project");
-    if (root == std::string::npos) return true;
-    const size_t close = text.find('>', root);
+    const size_t close = root == std::string::npos ? std::string::npos : text.find('>', root);
     const size_t child = close == std::string::npos ? std::string::npos : text.find('<', close);
-    if (child == std::string::npos) return true;
-    return text.find('\n', close) < child;
+    if (child == std::string::npos) return;
+    const std::string_view between = std::string_view(text).substr(close + 1, child - close - 1);
+    const size_t lastBreak = between.rfind('\n');
+    doc.indented = lastBreak != std::string_view::npos;
+    if (doc.indented) doc.indentUnit = std::string(between.substr(lastBreak + 1));
 }
 
 // The tabs and line breaks a save with one element a line would write for
@@ -114,10 +120,9 @@ std::unique_ptr<ProjectFile::Impl> parse(std::string text, const std::string& pa
     auto& doc = impl->doc;
     doc.buffer = std::move(text);
     doc.byteOrderMark = doc.buffer.rfind("\xEF\xBB\xBF", 0) == 0;
-    doc.indented = looksIndented(doc.buffer);
-    const auto whitespace = static_cast<std::size_t>(
-        std::count_if(doc.buffer.begin(), doc.buffer.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }));
-    const std::string copy = path.empty() ? doc.buffer : std::string();  // for line numbers without a file
+    readLayout(doc);
+    doc.original = doc.buffer;  // what a save copies where nothing changed
+    const std::string& copy = doc.original;  // for line numbers
     const pugi::xml_parse_result result =
         doc.xml.load_buffer_inplace(doc.buffer.data(), doc.buffer.size(), kParseOptions, pugi::encoding_auto);
     if (!result) {
@@ -138,11 +143,18 @@ std::unique_ptr<ProjectFile::Impl> parse(std::string text, const std::string& pa
             throw FileError(label + ": " + lineOf(path, copy, n.offset_debug()) +
                             "the file has a document type declaration (DOCTYPE); Project XML files have none, "
                             "and it is not processed");
-    // Content nested deeper than the file indents it (one long line of foreign
-    // elements) would grow by a tab per level on every line: such a file is
-    // written without added indentation, so a save never multiplies what it keeps.
-    if (doc.indented && indentationOf(doc.xml) > whitespace + whitespace / 2 + 4096) doc.indented = false;
     const pugi::xml_node root = doc.xml.document_element();
+    // A file in another encoding was parsed from a converted copy: its layout
+    // cannot be matched byte for byte, so it is saved as a whole.
+    if (!doc.fromFile(root)) {
+        // Content nested deeper than the file indents it (one long line of foreign
+        // elements) would grow by a tab per level on every line: such a file is
+        // written without added indentation, so a save never multiplies what it keeps.
+        const auto whitespace = static_cast<std::size_t>(std::count_if(
+            doc.original.begin(), doc.original.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }));
+        if (doc.indented && indentationOf(doc.xml) > whitespace + whitespace / 2 + 4096) doc.indented = false;
+        doc.original.clear();
+    }
     const pugi::xml_attribute ns = root.attribute("xmlns");
     if (std::strcmp(root.name(), "Project") != 0 || (ns && std::strcmp(ns.value(), mspdi::kNamespace) != 0))
         throw FileError(label + ": not a Project XML document (the root element is <" + std::string(root.name()) +
@@ -211,8 +223,14 @@ std::unique_ptr<ProjectFile> ProjectFile::load(const std::string& path) {
 
 std::unique_ptr<ProjectFile> ProjectFile::createEmpty() {
     std::unique_ptr<ProjectFile> file(new ProjectFile());
-    file->impl_ = parse(emptyDocument(), "", "new schedule");
-    file->impl_->doc.indented = true;
+    // Laid out one element a line, as the files of today's tools are, so that
+    // what a save adds to it is laid out the same.
+    pugi::xml_document flat;
+    const std::string text = emptyDocument();
+    flat.load_buffer(text.data(), text.size(), kParseOptions);
+    std::ostringstream indented;
+    flat.save(indented, "\t", pugi::format_indent, pugi::encoding_utf8);
+    file->impl_ = parse(indented.str(), "", "new schedule");
     return file;
 }
 
@@ -231,10 +249,7 @@ void ProjectFile::save(const std::string& path) {
     try {
         files::saveFile(path, [&](const files::Sink& sink) {
             SinkWriter writer(sink);
-            const unsigned flags = (impl_->doc.indented ? pugi::format_indent : pugi::format_raw) |
-                                   pugi::format_no_declaration |
-                                   (impl_->doc.byteOrderMark ? pugi::format_write_bom : 0u);
-            impl_->doc.xml.save(writer, "\t", flags, pugi::encoding_utf8);
+            mspdi::saveDocument(impl_->doc, writer);
         });
     } catch (const files::SaveError& e) {
         throw FileError("cannot save " + path + ": " + e.what() +

@@ -16,7 +16,7 @@ using host::HostTask;
 // of every level, so it must cost next to nothing.
 class LevelStatus {
 public:
-    LevelStatus(const char* head, std::int16_t item, std::int16_t count) {
+    LevelStatus(const char* head, std::int32_t item, std::int32_t count) {
         prefix_ = std::string(head) + std::to_string(item) + " of " + std::to_string(count) + " (";
         text_.reserve(prefix_.size() + 24);
     }
@@ -39,7 +39,7 @@ private:
 };
 
 // One walk; `backward` picks predecessor links and the status text.
-void walk(MainContext& c, long startId, TraceAction& action, std::int16_t item, std::int16_t itemCount,
+void walk(MainContext& c, long startId, TraceAction& action, std::int32_t item, std::int32_t itemCount,
           bool backward) {
     MainState& s = c.state;
     const char* procedure = backward ? "TraceBackward" : "TraceForward";
@@ -89,11 +89,11 @@ void walk(MainContext& c, long startId, TraceAction& action, std::int16_t item, 
 
 }  // namespace
 
-void TraceForward(MainContext& c, long startId, TraceAction& action, std::int16_t item, std::int16_t itemCount) {
+void TraceForward(MainContext& c, long startId, TraceAction& action, std::int32_t item, std::int32_t itemCount) {
     walk(c, startId, action, item, itemCount, false);
 }
 
-void TraceBackward(MainContext& c, long startId, TraceAction& action, std::int16_t item, std::int16_t itemCount) {
+void TraceBackward(MainContext& c, long startId, TraceAction& action, std::int32_t item, std::int32_t itemCount) {
     walk(c, startId, action, item, itemCount, true);
 }
 

@@ -47,7 +47,7 @@ public:
     virtual bool reach(host::HostTask& t, NextLevel& next) = 0;
 };
 
-void TraceForward(MainContext& c, long startId, TraceAction& action, std::int16_t item, std::int16_t itemCount);
-void TraceBackward(MainContext& c, long startId, TraceAction& action, std::int16_t item, std::int16_t itemCount);
+void TraceForward(MainContext& c, long startId, TraceAction& action, std::int32_t item, std::int32_t itemCount);
+void TraceBackward(MainContext& c, long startId, TraceAction& action, std::int32_t item, std::int32_t itemCount);
 
 }  // namespace nodrava::trace

@@ -8,8 +8,8 @@ namespace nodrava::tracerun {
 namespace {
 
 template <typename Walk>
-void walkWithOptions(command::MainContext& c, long startId, const std::string& code, std::int16_t item,
-                     std::int16_t itemCount, bool backward, Walk walk) {
+void walkWithOptions(command::MainContext& c, long startId, const std::string& code, std::int32_t item,
+                     std::int32_t itemCount, bool backward, Walk walk) {
     const command::MainState& s = c.state;
     if (s.chkAppend) {
         trace::AppendCode action(c, code);
@@ -25,13 +25,13 @@ void walkWithOptions(command::MainContext& c, long startId, const std::string& c
 
 }  // namespace
 
-void TraceForward(command::MainContext& c, long startId, const std::string& code, std::int16_t item,
-                  std::int16_t itemCount) {
+void TraceForward(command::MainContext& c, long startId, const std::string& code, std::int32_t item,
+                  std::int32_t itemCount) {
     walkWithOptions(c, startId, code, item, itemCount, false, trace::TraceForward);
 }
 
-void TraceBackward(command::MainContext& c, long startId, const std::string& code, std::int16_t item,
-                   std::int16_t itemCount) {
+void TraceBackward(command::MainContext& c, long startId, const std::string& code, std::int32_t item,
+                   std::int32_t itemCount) {
     walkWithOptions(c, startId, code, item, itemCount, true, trace::TraceBackward);
 }
 

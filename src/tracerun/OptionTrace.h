@@ -9,9 +9,9 @@
 
 namespace nodrava::tracerun {
 
-void TraceForward(command::MainContext& c, long startId, const std::string& code, std::int16_t item,
-                  std::int16_t itemCount);
-void TraceBackward(command::MainContext& c, long startId, const std::string& code, std::int16_t item,
-                   std::int16_t itemCount);
+void TraceForward(command::MainContext& c, long startId, const std::string& code, std::int32_t item,
+                  std::int32_t itemCount);
+void TraceBackward(command::MainContext& c, long startId, const std::string& code, std::int32_t item,
+                   std::int32_t itemCount);
 
 }  // namespace nodrava::tracerun

@@ -81,16 +81,16 @@ void btnTraceOneWay_Click(MainContext& c) {
             // The list is read, not changed, by the run; a copy keeps the loop safe
             // from a window that repaints meanwhile.
             const std::vector<command::TraceListRow> rows = s.lstView;
-            const std::int16_t count = host::vb::cInt(static_cast<double>(rows.size()));
+            const std::int32_t count = host::vb::cLng(static_cast<double>(rows.size()));
             if (s.optTraceForward) {
                 where.step();
                 c.app.setStatusBar("Trace forward in progress");
                 s.startIDEnabled = false;
                 s.endIDEnabled = false;
                 for (size_t k = 1; k <= rows.size(); ++k) {
-                    const std::int16_t item = host::vb::cInt(static_cast<double>(k));
+                    const std::int32_t item = host::vb::cLng(static_cast<double>(k));
                     c.app.setStatusBar("Trace forward Item " + std::to_string(k) + " of " + std::to_string(count));
-                    const long id = host::vb::cInt(rows[k - 1].id);
+                    const long id = host::vb::cLng(rows[k - 1].id);
                     TraceForward(c, id, rows[k - 1].code, item, count);
                     if (s.StopRun) break;
                 }
@@ -105,11 +105,11 @@ void btnTraceOneWay_Click(MainContext& c) {
                     released = true;
                 }
                 for (size_t k = 1; k <= rows.size(); ++k) {
-                    const std::int16_t item = host::vb::cInt(static_cast<double>(k));
+                    const std::int32_t item = host::vb::cLng(static_cast<double>(k));
                     c.app.setStatusBar("Trace back Item " + std::to_string(k) + " of " + std::to_string(count));
                     // Converted before the pin, so that an ID the run cannot trace
                     // never leaves its task pinned.
-                    const long id = host::vb::cInt(rows[k - 1].id);
+                    const long id = host::vb::cLng(rows[k - 1].id);
                     if (s.chkTotalSlackTrace) {
                         pinnedId = host::vb::cLng(rows[k - 1].id);
                         events::pinEvent(c, pinnedId, beforePin, pinned);

@@ -120,6 +120,8 @@ TEST(ProjectFileCorpus, EveryFileLoadsAndSavesAsTheSameDocument) {
         EXPECT_FALSE(file->project().tasks.empty() && readText(f).find("<Task>") != std::string::npos);
         const fs::path out = dir.path / f.filename();
         file->save(out.string());
+        // Nothing changed, so not a byte: the file's own layout is kept.
+        EXPECT_TRUE(readText(out) == readText(f));
         auto before = parseFile(f), after = parseFile(out);
         EXPECT_EQ(diff(before, after), "");
         // What was saved loads again to the same model.

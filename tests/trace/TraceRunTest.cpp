@@ -120,9 +120,9 @@ TEST(TraceRun, APrepareThatFailsLeavesTheWindowEnabled) {
     EXPECT_TRUE(f.host.updating);
 }
 
-TEST(TraceRun, RowIdAboveSixteenBitsEndsTheRunThroughItsTrap) {
+TEST(TraceRun, RowIdBeyondThirtyTwoBitsEndsTheRunThroughItsTrap) {
     RunFixture f(3, {{1, 2}});
-    f.list({{"2", "A"}, {"40000", "B"}, {"3", "C"}});
+    f.list({{"2", "A"}, {"3000000000", "B"}, {"3", "C"}});
     f.run();
     EXPECT_EQ(f.host.text(1), "A");
     EXPECT_EQ(f.host.text(3), "");

@@ -1,0 +1,484 @@
+// Saving a Project XML document with the file's own layout: every byte outside
+// what the writer changed is copied from the file as read, so that a planner's
+// diff of a schedule before and after a run shows only the written values.
+
+#include "schedule/MspdiDocument.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace nodrava::schedule::mspdi {
+
+namespace {
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Collects the output in blocks, so the sink sees few large writes.
+class Out {
+public:
+    explicit Out(pugi::xml_writer& sink) : sink_(sink) { block_.reserve(kBlock); }
+    ~Out() { flush(); }
+    void put(const char* data, std::size_t size) {
+        if (block_.size() + size > kBlock) {
+            flush();
+            if (size >= kBlock) {
+                sink_.write(data, size);
+                return;
+            }
+        }
+        block_.append(data, size);
+    }
+    void put(std::string_view s) { put(s.data(), s.size()); }
+    void put(char c) {
+        if (block_.size() + 1 > kBlock) flush();
+        block_.push_back(c);
+    }
+    void flush() {
+        if (!block_.empty()) sink_.write(block_.data(), block_.size());
+        block_.clear();
+    }
+
+private:
+    static constexpr std::size_t kBlock = 1 << 16;
+    pugi::xml_writer& sink_;
+    std::string block_;
+};
+
+// The decoded text of `raw` (as the parser reads it: references resolved, line
+// ends as single line feeds) equals `value`.
+bool sameText(std::string_view raw, std::string_view value) {
+    if (raw == value) return true;
+    if (raw.find_first_of("&\r") == std::string_view::npos) return false;
+    std::size_t v = 0;
+    for (std::size_t i = 0; i < raw.size();) {
+        char c = raw[i];
+        std::size_t used = 1;
+        char decoded[4];
+        std::size_t length = 1;
+        if (c == '\r') {
+            decoded[0] = '\n';
+            if (i + 1 < raw.size() && raw[i + 1] == '\n') used = 2;
+        } else if (c == '&') {
+            const std::size_t semi = raw.find(';', i);
+            if (semi == std::string_view::npos) return false;
+            const std::string_view name = raw.substr(i + 1, semi - i - 1);
+            used = semi - i + 1;
+            if (name == "amp") decoded[0] = '&';
+            else if (name == "lt") decoded[0] = '<';
+            else if (name == "gt") decoded[0] = '>';
+            else if (name == "quot") decoded[0] = '"';
+            else if (name == "apos") decoded[0] = '\'';
+            else if (name.size() > 1 && name[0] == '#') {
+                unsigned long code = 0;
+                const bool hex = name[1] == 'x';
+                for (std::size_t k = hex ? 2 : 1; k < name.size(); ++k) {
+                    const char d = name[k];
+                    const int digit = d >= '0' && d <= '9'          ? d - '0'
+                                      : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10
+                                      : hex && d >= 'A' && d <= 'F' ? d - 'A' + 10
+                                                                    : -1;
+                    if (digit < 0 || code > 0x10FFFF) return false;
+                    code = code * (hex ? 16 : 10) + static_cast<unsigned long>(digit);
+                }
+                if (code < 0x80) {
+                    decoded[0] = static_cast<char>(code);
+                } else if (code < 0x800) {
+                    decoded[0] = static_cast<char>(0xC0 | (code >> 6));
+                    decoded[1] = static_cast<char>(0x80 | (code & 0x3F));
+                    length = 2;
+                } else if (code < 0x10000) {
+                    decoded[0] = static_cast<char>(0xE0 | (code >> 12));
+                    decoded[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+                    decoded[2] = static_cast<char>(0x80 | (code & 0x3F));
+                    length = 3;
+                } else {
+                    decoded[0] = static_cast<char>(0xF0 | (code >> 18));
+                    decoded[1] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+                    decoded[2] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+                    decoded[3] = static_cast<char>(0x80 | (code & 0x3F));
+                    length = 4;
+                }
+            } else {
+                return false;
+            }
+        } else {
+            decoded[0] = c;
+        }
+        if (v + length > value.size() || std::memcmp(value.data() + v, decoded, length) != 0) return false;
+        v += length;
+        i += used;
+    }
+    return v == value.size();
+}
+
+class LayoutSaver {
+public:
+    LayoutSaver(Document& doc, pugi::xml_writer& sink) : doc_(doc), text_(doc.original), out_(sink) {}
+
+    void run() {
+        auto& changed = doc_.changed;
+        std::stable_sort(changed.begin(), changed.end(),
+                         [](const ChangedElement& a, const ChangedElement& b) { return a.start < b.start; });
+        // The first mark of an element was made before anything in it changed: its end is the file's.
+        changed.erase(std::unique(changed.begin(), changed.end(),
+                                  [](const ChangedElement& a, const ChangedElement& b) { return a.start == b.start; }),
+                      changed.end());
+        const pugi::xml_node root = doc_.xml.document_element();
+        const std::size_t rootStart = doc_.startOf(root);
+        out_.put(text_.data(), rootStart);  // the declaration and whatever precedes the root, as read
+        const std::size_t rootEnd = element(root);
+        out_.put(text_.substr(std::min(rootEnd, text_.size())));
+    }
+
+private:
+    Document& doc_;
+    std::string_view text_;
+    Out out_;
+    std::size_t next_ = 0;  // the first changed element not yet reached
+
+    std::size_t find(std::string_view what, std::size_t from) const {
+        const std::size_t at = text_.find(what, from);
+        return at == std::string_view::npos ? text_.size() : at;
+    }
+    // Just past the '>' of the start tag at `start`.
+    std::size_t startTagEnd(std::size_t start) const {
+        char quote = 0;
+        for (std::size_t i = start + 1; i < text_.size(); ++i) {
+            const char c = text_[i];
+            if (quote) {
+                if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                return i + 1;
+            }
+        }
+        return text_.size();
+    }
+    // The blanks just before `to`, no further back than `from`.
+    std::string_view blanksBefore(std::size_t from, std::size_t to) const {
+        std::size_t b = to;
+        while (b > from && isBlank(text_[b - 1])) --b;
+        return text_.substr(b, to - b);
+    }
+    // The indentation of the line the element at `start` begins, "" when it shares it.
+    std::string_view indentOf(std::size_t start) const {
+        std::size_t b = start;
+        while (b > 0 && (text_[b - 1] == ' ' || text_[b - 1] == '\t')) --b;
+        if (b == 0 || text_[b - 1] != '\n') return {};
+        return text_.substr(b, start - b);
+    }
+
+    // A changed element with this start, if there is one.
+    const ChangedElement* changedAt(std::size_t start) {
+        const auto& changed = doc_.changed;
+        while (next_ < changed.size() && changed[next_].start < start) ++next_;  // elements since removed
+        if (next_ < changed.size() && changed[next_].start == start) return &changed[next_++];
+        return nullptr;
+    }
+
+    // Writes an element of the file; answers where it ended in the file.
+    std::size_t element(pugi::xml_node e) {
+        const std::size_t start = doc_.startOf(e);
+        if (const ChangedElement* c = changedAt(start)) {
+            changedElement(e, start, c->end);
+            return c->end;
+        }
+        bool leaf = true;
+        for (pugi::xml_node k = e.first_child(); k && leaf; k = k.next_sibling()) leaf = k.type() == pugi::node_pcdata;
+        if (leaf) return leafElement(e, start);
+        const std::size_t end = doc_.endOf(e);
+        out_.put(text_.substr(start, end - start));
+        return end;
+    }
+
+    // A value element inside a changed one: the writer sets its text without marking it.
+    std::size_t leafElement(pugi::xml_node e, std::size_t start) {
+        // Most are as the file has them: the text where it was read, then the end tag.
+        if (const pugi::xml_node text = e.first_child(); text && doc_.fromFile(text)) {
+            const char* value = text.value();
+            const std::size_t at = doc_.startOf(text), length = std::strlen(value);
+            const std::string_view name = e.name();
+            const std::size_t close = at + length, end = close + name.size() + 3;
+            if (end <= text_.size() && std::memcmp(text_.data() + at, value, length) == 0 && text_[close] == '<' &&
+                text_[close + 1] == '/' && text_.substr(close + 2, name.size()) == name && text_[end - 1] == '>') {
+                out_.put(text_.substr(start, end - start));
+                return end;
+            }
+        }
+        const std::size_t tagEnd = startTagEnd(start);
+        const bool selfClosing = tagEnd >= 2 && text_[tagEnd - 2] == '/';
+        const std::size_t contentEnd = selfClosing ? tagEnd : find("<", tagEnd);
+        const std::size_t end = selfClosing ? tagEnd : std::min(find(">", contentEnd) + 1, text_.size());
+        const char* value = e.first_child() ? e.first_child().value() : "";
+        if (sameText(text_.substr(tagEnd, contentEnd - tagEnd), value)) {
+            out_.put(text_.substr(start, end - start));
+            return end;
+        }
+        if (selfClosing) {
+            std::size_t cut = tagEnd - 2;
+            while (cut > start && isBlank(text_[cut - 1])) --cut;
+            out_.put(text_.substr(start, cut - start));
+            out_.put('>');
+        } else {
+            out_.put(text_.substr(start, tagEnd - start));
+        }
+        escaped(value);
+        if (selfClosing) closeTag(e);
+        else out_.put(text_.substr(contentEnd, end - contentEnd));
+        return end;
+    }
+
+    void changedElement(pugi::xml_node e, std::size_t start, std::size_t end) {
+        end = std::min(end, text_.size());
+        const std::size_t tagEnd = startTagEnd(start);
+        const bool selfClosing = tagEnd >= 2 && text_[tagEnd - 2] == '/';
+        if (selfClosing && e.first_child()) {
+            std::size_t cut = tagEnd - 2;
+            while (cut > start && isBlank(text_[cut - 1])) --cut;
+            out_.put(text_.substr(start, cut - start));
+            out_.put('>');
+        } else {
+            out_.put(text_.substr(start, tagEnd - start));
+        }
+        if (selfClosing && !e.first_child()) return;
+        // Where the end tag begins: the last '<' of the element as read.
+        std::size_t closeAt = selfClosing ? tagEnd : end;
+        while (!selfClosing && closeAt > tagEnd && text_[closeAt - 1] != '<') --closeAt;
+        if (!selfClosing && closeAt > tagEnd) --closeAt;
+
+        std::string separator = childSeparator(e, start, tagEnd);
+        std::size_t pos = tagEnd;
+        bool added = false;
+        for (pugi::xml_node k = e.first_child(); k; k = k.next_sibling()) {
+            if (!doc_.fromFile(k)) {
+                if (k.type() == pugi::node_element) {
+                    out_.put(separator);
+                    added = true;
+                    fresh(k, separator);
+                } else if (k.type() == pugi::node_pcdata) {
+                    escaped(k.value());
+                }
+                continue;
+            }
+            const std::size_t at = doc_.startOf(k);
+            // Only the blanks before it: whatever else lay between was removed.
+            out_.put(blanksBefore(pos, at));
+            pos = node(k, at);
+        }
+        if (selfClosing) {
+            if (added && !separator.empty()) out_.put(separator.substr(0, separator.size() - doc_.indentUnit.size()));
+            closeTag(e);
+            return;
+        }
+        const std::string_view closing = blanksBefore(pos, closeAt);
+        if (closing.empty() && added && !separator.empty())
+            out_.put(separator.substr(0, separator.size() - doc_.indentUnit.size()));
+        out_.put(closing);
+        out_.put(text_.substr(closeAt, end - closeAt));
+    }
+
+    // What goes before a new child: the blanks before the element's first child
+    // from the file, else a line break and one more level than the element's own.
+    std::string childSeparator(pugi::xml_node e, std::size_t start, std::size_t tagEnd) const {
+        for (pugi::xml_node k = e.first_child(); k; k = k.next_sibling())
+            if (k.type() == pugi::node_element && doc_.fromFile(k)) {
+                const std::size_t at = doc_.startOf(k);
+                if (at >= tagEnd) return std::string(blanksBefore(tagEnd, at));
+            }
+        if (!doc_.indented) return {};
+        return doc_.newline + std::string(indentOf(start)) + doc_.indentUnit;
+    }
+
+    // Any node read from the file, inside a changed element.
+    std::size_t node(pugi::xml_node k, std::size_t at) {
+        if (k.type() == pugi::node_element) return element(k);
+        const std::size_t end = doc_.endOf(k);
+        if (k.type() == pugi::node_pcdata && !sameText(text_.substr(at, end - at), k.value())) {
+            escaped(k.value());
+            return end;
+        }
+        out_.put(text_.substr(at, end - at));
+        return end;
+    }
+
+    // An element the writer made, laid out as its neighbours: `separator` is
+    // what precedes it (a line break and its indentation, or nothing).
+    void fresh(pugi::xml_node e, const std::string& separator) {
+        if (e.type() == pugi::node_pcdata) {
+            escaped(e.value());
+            return;
+        }
+        if (e.type() != pugi::node_element) return;
+        out_.put('<');
+        out_.put(e.name());
+        for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
+            out_.put(' ');
+            out_.put(a.name());
+            out_.put("=\"");
+            escaped(a.value(), true);
+            out_.put('"');
+        }
+        if (!e.first_child()) {
+            out_.put("/>");
+            return;
+        }
+        out_.put('>');
+        const std::string inner = separator.empty() ? separator : separator + doc_.indentUnit;
+        bool elements = false;
+        for (pugi::xml_node k = e.first_child(); k; k = k.next_sibling()) {
+            if (k.type() == pugi::node_element) {
+                out_.put(inner);
+                elements = true;
+            }
+            fresh(k, inner);
+        }
+        if (elements) out_.put(separator);
+        closeTag(e);
+    }
+
+    void closeTag(pugi::xml_node e) {
+        out_.put("</");
+        out_.put(e.name());
+        out_.put('>');
+    }
+
+    void escaped(const char* s, bool attribute = false) {
+        const char* run = s;
+        for (; *s; ++s) {
+            const char* with = nullptr;
+            switch (*s) {
+                case '&': with = "&amp;"; break;
+                case '<': with = "&lt;"; break;
+                case '>': with = "&gt;"; break;
+                case '"':
+                    if (attribute) with = "&quot;";
+                    break;
+                case '\n':
+                    // Text line ends as the file writes them.
+                    if (!attribute && doc_.newline != "\n") with = doc_.newline.c_str();
+                    if (attribute) with = "&#10;";
+                    break;
+                default: break;
+            }
+            if (!with) continue;
+            out_.put(run, static_cast<std::size_t>(s - run));
+            out_.put(with);
+            run = s + 1;
+        }
+        out_.put(run, static_cast<std::size_t>(s - run));
+    }
+};
+
+}  // namespace
+
+bool Document::fromFile(pugi::xml_node node) const {
+    if (original.empty() || !node) return false;
+    const char* p = nullptr;
+    switch (node.type()) {
+        case pugi::node_element:
+        case pugi::node_pi:
+        case pugi::node_declaration: p = node.name(); break;
+        case pugi::node_pcdata:
+        case pugi::node_cdata:
+        case pugi::node_comment: p = node.value(); break;
+        default: return false;
+    }
+    return p >= buffer.data() && p < buffer.data() + buffer.size();
+}
+
+std::size_t Document::startOf(pugi::xml_node node) const {
+    switch (node.type()) {
+        case pugi::node_element: return static_cast<std::size_t>(node.name() - buffer.data()) - 1;
+        case pugi::node_pi:
+        case pugi::node_declaration: return static_cast<std::size_t>(node.name() - buffer.data()) - 2;
+        case pugi::node_pcdata: return static_cast<std::size_t>(node.value() - buffer.data());
+        case pugi::node_comment: return static_cast<std::size_t>(node.value() - buffer.data()) - 4;
+        case pugi::node_cdata: return static_cast<std::size_t>(node.value() - buffer.data()) - 9;
+        default: return 0;
+    }
+}
+
+std::size_t Document::endOf(pugi::xml_node node) const {
+    const std::string_view text = original;
+    auto after = [&](std::string_view what, std::size_t from) {
+        const std::size_t at = text.find(what, from);
+        return at == std::string_view::npos ? text.size() : at + what.size();
+    };
+    if (!fromFile(node)) return kNone;
+    const std::size_t start = startOf(node);
+    switch (node.type()) {
+        case pugi::node_element: {
+            if (const pugi::xml_node last = node.last_child()) {
+                const std::size_t inner = endOf(last);
+                return inner == kNone ? kNone : after(">", inner);
+            }
+            char quote = 0;
+            std::size_t i = start + 1;
+            for (; i < text.size(); ++i) {
+                const char c = text[i];
+                if (quote) {
+                    if (c == quote) quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            if (i >= text.size()) return text.size();
+            if (text[i - 1] == '/') return i + 1;
+            return after(">", i + 1);
+        }
+        case pugi::node_pcdata: {
+            const std::size_t at = text.find('<', start);
+            return at == std::string_view::npos ? text.size() : at;
+        }
+        case pugi::node_comment: return after("-->", start + 4);
+        case pugi::node_cdata: return after("]]>", start + 9);
+        case pugi::node_pi:
+        case pugi::node_declaration: return after("?>", start + 2);
+        default: return kNone;
+    }
+}
+
+void Document::markChanged(pugi::xml_node node) {
+    if (original.empty()) return;
+    while (node && node.type() == pugi::node_element && !fromFile(node)) node = node.parent();
+    if (!lastMarked.empty() && lastMarked.front() == node) return;  // the usual case: the same task again
+    // The new chain replaces the old one from where they join; what is above
+    // the join was marked with the old chain.
+    std::size_t depth = 0;
+    for (pugi::xml_node n = node; n && n.type() == pugi::node_element; n = n.parent()) ++depth;
+    std::size_t joinAt = lastMarked.size();
+    std::size_t i = 0;
+    for (pugi::xml_node n = node; n && n.type() == pugi::node_element; n = n.parent(), ++i) {
+        const auto at = std::find(lastMarked.begin(), lastMarked.end(), n);
+        if (at != lastMarked.end()) {
+            joinAt = static_cast<std::size_t>(at - lastMarked.begin());
+            break;
+        }
+        changed.push_back({startOf(n), endOf(n)});
+    }
+    // lastMarked becomes the new chain: its first i elements, then the old one from the join.
+    std::vector<pugi::xml_node> chain;
+    chain.reserve(depth);
+    pugi::xml_node n = node;
+    for (std::size_t k = 0; k < i; ++k, n = n.parent()) chain.push_back(n);
+    chain.insert(chain.end(), lastMarked.begin() + static_cast<std::ptrdiff_t>(std::min(joinAt, lastMarked.size())),
+                 lastMarked.end());
+    lastMarked.swap(chain);
+}
+
+void saveDocument(Document& doc, pugi::xml_writer& out) {
+    if (doc.original.empty()) {
+        const unsigned flags = (doc.indented ? pugi::format_indent : pugi::format_raw) | pugi::format_no_declaration |
+                               (doc.byteOrderMark ? pugi::format_write_bom : 0u);
+        doc.xml.save(out, "\t", flags, pugi::encoding_utf8);
+        return;
+    }
+    LayoutSaver(doc, out).run();
+}
+
+}  // namespace nodrava::schedule::mspdi
