@@ -1,8 +1,8 @@
 #include "between/TraceBetween.h"
 
+#include "command/TraceField.h"
 #include "host/Vb.h"
 #include "redundant/LinkCheck.h"
-#include "tracerun/TraceRun.h"
 
 #include <string>
 #include <vector>
@@ -35,7 +35,7 @@ bool TraceBetween(MainContext& c, long startID, long endID) {
             return false;
         }
         where.step();
-        tracerun::emptyFieldInEveryTask(c, s.TraceFieldID);
+        command::emptyFieldInEveryTask(c, s.TraceFieldID);
         start.setField(s.TraceFieldID, mark);
         end.setField(s.TraceFieldID, mark);
         where.step();
@@ -93,7 +93,7 @@ void btnTraceBetween_Click(MainContext& c) {
     command::ErrorPlace where;
     bool prepared = false;
     try {
-        if (!tracerun::Verify_Trace_Field(c)) return;
+        if (!command::Verify_Trace_Field(c)) return;
         where.step();
         if (s.startID.empty() || s.endID.empty()) {
             c.ui.showMessage("You must enter a starting task ID and an ending task ID", false);
