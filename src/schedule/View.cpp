@@ -58,6 +58,7 @@ void View::reset() {
     outlineOrder_ = true;
     filtered_ = false;
     passing_.clear();
+    passingRows_.clear();
     applied_ = std::string(kAllTasks);
     selected_.clear();
     rowsDirty_ = true;
@@ -66,10 +67,15 @@ void View::reset() {
 void View::ensureOrder() const {
     const size_t expected = project_.tasks.size() - (hasSummaryRow(project_) ? 1 : 0);
     if (order_.size() == expected) return;
-    // Rows came or went behind the view's back: show them in row order.
+    // Rows came or went behind the view's back: show them in row order, those
+    // the filter let through still shown.
     order_.clear();
     for (int i = hasSummaryRow(project_) ? 1 : 0; i < static_cast<int>(project_.tasks.size()); ++i)
         order_.push_back(i);
+    if (filtered_) {
+        passingRows_.assign(project_.tasks.size(), 0);
+        for (int i : order_) passingRows_[static_cast<size_t>(i)] = passing_.contains(project_.tasks[i].uid);
+    }
     rowsDirty_ = true;
 }
 
@@ -176,18 +182,25 @@ void View::applyFilter(std::string_view name) {
     if (equalsNoCase(name, kAllTasks)) {
         filtered_ = false;
         passing_.clear();
+        passingRows_.clear();
         applied_ = std::string(kAllTasks);
     } else {
         const FilterDefinition* f = findFilter(name);
         if (!f) throw ViewError("there is no filter called \"" + std::string(name) + "\"");
         const std::vector<Test> tests = compile(*f);
+        // In row order, whatever the display order: the rows are read one after
+        // the other instead of all over the schedule.
         std::vector<int> passing;
-        for (int i : order_) {
+        std::vector<char> passingRows(project_.tasks.size(), 0);
+        for (int i = hasSummaryRow(project_) ? 1 : 0; i < static_cast<int>(project_.tasks.size()); ++i) {
             const Task& t = project_.tasks[i];
             if (t.isNull || (t.summary && !f->showSummaryTasks)) continue;
-            if (matches(tests, t)) passing.push_back(t.uid);
+            if (!matches(tests, t)) continue;
+            passing.push_back(t.uid);
+            passingRows[static_cast<size_t>(i)] = 1;
         }
         passing_.assign(passing);
+        passingRows_ = std::move(passingRows);
         filtered_ = true;
         applied_ = f->name;
     }
@@ -206,12 +219,15 @@ void View::sort(const std::vector<SortKey>& keys, bool renumber, bool keepOutlin
         rowKeys.push_back({f, k.ascending});
     }
     const size_t n = project_.tasks.size();
-    const RowKeys sortKeys(project_, order_, std::move(rowKeys));
+    // The rows shown in row order: every row but the project summary. Their keys
+    // are read in that order, one row after the other.
+    std::vector<int> rowOrder;
+    rowOrder.reserve(order_.size());
+    for (int i = hasSummaryRow(project_) ? 1 : 0; i < static_cast<int>(n); ++i) rowOrder.push_back(i);
+    const RowKeys sortKeys(project_, rowOrder, std::move(rowKeys));
     auto before = [&](int a, int b) { return sortKeys.before(a, b); };
     auto sortRows = [&](std::vector<int>& v) { sortKeys.sort(v); };
 
-    std::vector<int> rowOrder(order_);
-    if (!std::is_sorted(rowOrder.begin(), rowOrder.end())) std::sort(rowOrder.begin(), rowOrder.end());
     if (std::is_sorted(rowOrder.begin(), rowOrder.end(), before)) {
         // Rows already in key order (a sort by ID after a run, most often): within
         // the outline too, since every summary's children keep their row order.
@@ -264,6 +280,13 @@ void View::sort(const std::vector<SortKey>& keys, bool renumber, bool keepOutlin
         for (size_t i = 0; i < reordered.size(); ++i) reordered[i].id = static_cast<int>(summaryRow ? i : i + 1);
         project_.tasks = std::move(reordered);
         project_.reindex();
+        // The filter's result moves with its rows.
+        if (filtered_) {
+            std::vector<char> moved(passingRows_.size(), 0);
+            for (size_t i = 0; i < order_.size(); ++i)
+                moved[summaryRow ? i + 1 : i] = passingRows_[static_cast<size_t>(order_[i])];
+            passingRows_ = std::move(moved);
+        }
         for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<int>(summaryRow ? i + 1 : i);
     }
     rowsDirty_ = true;
@@ -286,8 +309,8 @@ const std::vector<int>& View::rows() const {
     rows_.clear();
     int hideBelow = -1;  // outline level of the collapsed summary being skipped
     for (int i : order_) {
-        const Task& t = project_.tasks[i];
         if (outlineOrder_ && !collapsed_.empty()) {
+            const Task& t = project_.tasks[i];
             if (t.isNull) {
                 if (hideBelow >= 0) continue;  // blank rows belong to the outline above them
             } else {
@@ -295,7 +318,7 @@ const std::vector<int>& View::rows() const {
                 hideBelow = (t.summary && collapsed_.count(t.uid)) ? t.outlineLevel : -1;
             }
         }
-        if (filtered_ && !passing_.contains(t.uid)) continue;
+        if (filtered_ && !passingRows_[static_cast<size_t>(i)]) continue;
         rows_.push_back(i);
     }
     rowsDirty_ = false;

@@ -107,6 +107,8 @@ private:
     std::string applied_{kAllTasks};
     bool filtered_ = false;
     UidSet passing_;  // UIDs the applied filter let through
+    // The same per row, as rows() asks (rows that move keep their UIDs' answer).
+    mutable std::vector<char> passingRows_;
     mutable std::vector<int> order_;   // every row but the project summary, display order
     bool outlineOrder_ = true;
     std::unordered_set<int> collapsed_;
