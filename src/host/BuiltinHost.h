@@ -225,6 +225,7 @@ private:
     std::vector<BuiltinTask*> tasks_;                  // the tasks in the rows, in row order
     std::unordered_map<int, BuiltinTask*> byUid_;
     std::vector<BuiltinTask*> byId_;  // index = ID; blank rows and gaps nullptr
+    std::vector<BuiltinTask*> byRow_;  // index = row in Project::tasks; blank rows and the summary nullptr
     LinkNumbers linkNumbers_;  // the links' places in Project::links
     std::set<FieldId> formulaFields_;  // fields computed by their formula
     std::set<FieldId> writtenFields_;

@@ -173,6 +173,7 @@ int compareFieldValues(const FieldValueView& a, const FieldValueView& b) {
         const std::string_view x = a.text, y = b.text;
         const size_t common = std::min(x.size(), y.size());
         for (size_t i = 0; i < common; ++i) {
+            if (x[i] == y[i]) continue;  // equal bytes are equal in any case
             const int p = std::tolower(static_cast<unsigned char>(x[i]));
             const int q = std::tolower(static_cast<unsigned char>(y[i]));
             if (p != q) return p < q ? -1 : 1;

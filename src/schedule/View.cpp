@@ -34,6 +34,9 @@ Op opFromTest(std::string_view test) {
     throw ViewError("unknown filter test \"" + std::string(test) + "\"");
 }
 
+// How far ahead of the row it reads the filter asks for rows' memory.
+constexpr int kRowsAhead = 8;
+
 bool hasSummaryRow(const Project& p) { return !p.tasks.empty() && p.tasks.front().uid == 0 && p.tasks.front().id == 0; }
 
 FieldValueView viewOf(const FieldValue& v) { return {v.kind, v.number, v.text}; }
@@ -192,8 +195,16 @@ void View::applyFilter(std::string_view name) {
         // the other instead of all over the schedule.
         std::vector<int> passing;
         std::vector<char> passingRows(project_.tasks.size(), 0);
-        for (int i = hasSummaryRow(project_) ? 1 : 0; i < static_cast<int>(project_.tasks.size()); ++i) {
-            const Task& t = project_.tasks[i];
+        const auto& tasks = project_.tasks;
+        const int n = static_cast<int>(tasks.size());
+        for (int i = hasSummaryRow(project_) ? 1 : 0; i < n; ++i) {
+            // Custom values sit apart from the rest of a row: ask for those of
+            // the rows ahead, so that their fetches overlap.
+            if (i + 2 * kRowsAhead < n) __builtin_prefetch(&tasks[static_cast<size_t>(i + 2 * kRowsAhead)].custom);
+            if (i + kRowsAhead < n)
+                if (const auto& ahead = tasks[static_cast<size_t>(i + kRowsAhead)].custom; !ahead.empty())
+                    __builtin_prefetch(ahead.data());
+            const Task& t = tasks[static_cast<size_t>(i)];
             if (t.isNull || (t.summary && !f->showSummaryTasks)) continue;
             if (!matches(tests, t)) continue;
             passing.push_back(t.uid);
