@@ -180,7 +180,7 @@ void BuiltinTask::setField(FieldId field, std::string_view value) {
     // schedule, and trace walks write it millions of times.
     if (app_.scheduler_ && !app_.isCustomText(field)) app_.scheduler_->taskChanged(uid_);
     if (!moves) {
-        app_.notify(HostChange::Data);
+        app_.changed();
         return;
     }
     try {
@@ -265,7 +265,9 @@ DependencyPtr BuiltinTask::addLink(HostTask& predecessor, int type, std::int64_t
             throw;
         }
     }
+    const std::uint64_t before = app_.changeCount_;
     app_.reportedDatesMayHaveMoved();
+    app_.newestLink_ = BuiltinApplication::NewestLink{from->uid_, uid_, before, app_.changeCount_};
     return std::make_shared<BuiltinDependency>(app_, from->uid_, uid_);
 }
 
@@ -291,9 +293,21 @@ long BuiltinDependency::Lag() {
 
 void BuiltinDependency::Delete() {
     link();  // throws when already gone
+    // The link added last, deleted before anything else changed: the schedule
+    // is as it was before the add (a trial of the reachability question).
+    const auto& newest = app_.newestLink_;
+    const bool undoesAdd = newest && newest->fromUid == fromUid_ && newest->toUid == toUid_ &&
+                           newest->countAfter == app_.changeCount_;
+    if (undoesAdd) app_.undoneTo_ = newest->countBefore;
+    app_.newestLink_.reset();
     app_.removeLink(app_.findLink(fromUid_, toUid_));
     deleted_ = true;
-    app_.reportedDatesMayHaveMoved();
+    try {
+        app_.reportedDatesMayHaveMoved();
+    } catch (...) {
+        app_.undoneTo_.reset();
+        throw;
+    }
 }
 
 // ---------------------------------------------------------------- project
@@ -378,6 +392,7 @@ void BuiltinApplication::openProject(std::unique_ptr<sch::ProjectFile> file) {
     view_ = std::move(view);
     scheduler_ = std::move(scheduler);
     formulaFields_.clear();
+    newestLink_.reset();
     takeWrittenFields();
     buildTasks();
     // A loop that came in through the file is named when the file opens, not
@@ -416,6 +431,7 @@ void BuiltinApplication::closeProject() {
     project_ = nullptr;
     file_.reset();
     formulaFields_.clear();
+    newestLink_.reset();
     takeWrittenFields();
     warnings_.clear();
     notify(HostChange::Project);
@@ -530,7 +546,7 @@ void BuiltinApplication::rowsChanged() {
 
 void BuiltinApplication::datesMayHaveMoved() {
     if (calculation_ != 0 && scheduler_) hostCall([&] { scheduler_->recalculate(); });
-    notify(HostChange::Data);
+    changed();
 }
 
 void BuiltinApplication::taskDatesMayHaveMoved(int uid) {
@@ -540,6 +556,16 @@ void BuiltinApplication::taskDatesMayHaveMoved(int uid) {
 
 void BuiltinApplication::reportedDatesMayHaveMoved() {
     if (calculation_ != 0 && scheduler_) hostCall([&] { scheduler_->recalculateReported(); });
+    changed();
+}
+
+void BuiltinApplication::changed() {
+    if (undoneTo_) {
+        changeCount_ = *undoneTo_;
+        undoneTo_.reset();
+    } else {
+        ++changeCount_;
+    }
     notify(HostChange::Data);
 }
 
@@ -633,7 +659,7 @@ void BuiltinApplication::calculateAll() {
     project();
     // Every change made through the host was reported to the scheduler.
     if (scheduler_) hostCall([&] { scheduler_->recalculateReported(); });
-    notify(HostChange::Data);
+    changed();
 }
 
 HostProject* BuiltinApplication::activeProject() { return file_ ? &projectObject_ : nullptr; }
@@ -784,7 +810,7 @@ void BuiltinApplication::customFieldProperties(FieldId field, int attribute, int
     }
     formulaFields_.insert(field);
     if (movesDates(field)) reportedDatesMayHaveMoved();
-    else notify(HostChange::Data);
+    else changed();
 }
 
 }  // namespace nodrava::host
