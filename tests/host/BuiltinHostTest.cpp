@@ -302,6 +302,19 @@ TEST_F(BuiltinHost, TheEmptyTextFormulaEmptiesAFieldInEveryTask) {
     EXPECT_EQ(task(2).getField(F::Text1), "");
     task(2).setField(F::Text1, "A1");
     EXPECT_EQ(task(2).getField(F::Text1), "A1");
+
+    // A value per task from its own fields, and one value for all; summaries only with code 11.
+    app.customFieldSetFormula(kText2, "[ID] & \"-\" & [Name]");
+    app.customFieldProperties(kText2, 1, 10, false, false);
+    EXPECT_EQ(task(3).getField(kText2), "3-Review");
+    EXPECT_EQ(task(1).getField(kText2), "");  // the summary keeps its own value
+    app.customFieldSetFormula(kText2, "\"same\"");
+    app.customFieldProperties(kText2, 1, 11, false, false);
+    for (long id : {1, 2, 3, 5, 6}) EXPECT_EQ(task(id).getField(kText2), "same") << id;
+    app.customFieldSetFormula(kText2, "\"" + std::string(256, 'x') + "\"");
+    EXPECT_EQ(errorOf([&] { app.customFieldProperties(kText2, 1, 11, false, false); }),
+              host::HostErrorCode::ArgumentNotValid);
+    EXPECT_EQ(task(2).getField(kText2), "same");  // refused before anything was written
 }
 
 TEST_F(BuiltinHost, FormulaAndFieldPropertyRefusals) {
