@@ -64,9 +64,12 @@ bool TraceBetween(MainContext& c, long startID, long endID) {
         // task, so they are the ones that hold the mark; only the others need
         // their field read.
         std::vector<char> marked(rows, 0);
-        auto isMarked = [&](long id) { return id >= 0 && static_cast<size_t>(id) < rows && marked[static_cast<size_t>(id)]; };
+        // A negative ID wraps past every index.
+        auto holds = [](const std::vector<char>& set, long id) {
+            return static_cast<size_t>(id) < set.size() && set[static_cast<size_t>(id)];
+        };
         auto noteMarked = [&](long id) {
-            if (id >= 0 && static_cast<size_t>(id) < rows) marked[static_cast<size_t>(id)] = 1;
+            if (static_cast<size_t>(id) < rows) marked[static_cast<size_t>(id)] = 1;
         };
         noteMarked(start.id());
         noteMarked(end.id());
@@ -84,9 +87,9 @@ bool TraceBetween(MainContext& c, long startID, long endID) {
                 level[i]->predecessorTasksInto(predecessors);
                 for (HostTask* p : predecessors) {
                     const long id = p->id();
-                    if (isMarked(id)) continue;
+                    if (holds(marked, id)) continue;
                     // One the start does not reach is skipped whatever its field holds.
-                    if (!after.empty() && !(static_cast<size_t>(id) < rows && after[static_cast<size_t>(id)])) continue;
+                    if (!after.empty() && !holds(after, id)) continue;
                     // Marked already, or the starting task itself.
                     if (p->getFieldView(s.TraceFieldID, scratch) == mark) continue;
                     if (after.empty() && !redundant::CheckCR(c, start, *p)) continue;
