@@ -782,7 +782,9 @@ void BuiltinApplication::customFieldProperties(FieldId field, int attribute, int
             hostCall([&] { sch::parseFieldValue(p, f, v); });
         }
     };
-    auto computed = [&](const sch::Task& t) { return !t.isNull && !(t.uid == 0 && t.id == 0) && (!t.summary || summaryCalc == 11); };
+    auto computed = [&](const sch::Task& t) {
+        return !t.isNull && !(t.uid == 0 && t.id == 0) && (!t.summary || summaryCalc == 11);
+    };
     auto write = [&](sch::Task& t, const std::string& v) {
         // Emptying a field in every task mostly meets tasks where it is empty
         // already: text that would not change is left alone.

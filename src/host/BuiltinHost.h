@@ -11,8 +11,8 @@
 #include "schedule/View.h"
 
 #include <array>
-#include <deque>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
