@@ -1,10 +1,14 @@
 // Trace between two tasks far apart on a generated network of 100,000 tasks and
 // 250,000 links, headless, against networkx's descendants(start) & ancestors(end)
 // in a fresh Python process (timing only its reachability); the marked tasks
-// are compared with the peer's.
+// are compared with the peer's. The whole command does more than the peer (it
+// empties the field, writes the marks, filters and sorts the view), so a second
+// benchmark times the same question alone through the host: the tasks the start
+// reaches (CheckCRAll), then the walk back from the end over them.
 
 #include "GenerateSchedule.h"
 #include "between/TraceBetween.h"
+#include "redundant/LinkCheck.h"
 #include "host/BuiltinHost.h"
 #include "schedule/ProjectFile.h"
 
@@ -19,6 +23,7 @@
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 using namespace nodrava;
 
@@ -59,8 +64,16 @@ PeerResult runPeer(const std::string& edges, long start, long end) {
     return r;
 }
 
-void BM_TraceBetweenFarApart(benchmark::State& state) {
+// The generated schedule opened in the host, its edges handed to the peer.
+struct Network {
     host::BuiltinApplication app;
+    PeerResult peer;
+};
+
+constexpr long kStart = 2500, kEnd = 97500;  // far apart, and not at the very ends of the rows
+
+void openNetwork(Network& n) {
+    host::BuiltinApplication& app = n.app;
     auto file = schedule::ProjectFile::createEmpty();
     file->project() = bench::generateSchedule();
     file->project().reindex();
@@ -73,16 +86,21 @@ void BM_TraceBetweenFarApart(benchmark::State& state) {
     }
     app.openProject(std::move(file));
     app.calculateAll();
+    n.peer = runPeer(edges, kStart, kEnd);
+    std::remove(edges.c_str());
+}
+
+void BM_TraceBetweenFarApart(benchmark::State& state) {
+    Network n;
+    openNetwork(n);
+    host::BuiltinApplication& app = n.app;
+    const PeerResult& peer = n.peer;
     QuietUi ui;
     command::MainState st;
     st.TraceFieldName = "Text1";
     command::MainContext ctx{app, ui, st, {}};
-    // Far apart, and not at the very ends of the rows.
-    const long start = 2500, end = 97500;
-    st.startID = std::to_string(start);
-    st.endID = std::to_string(end);
-    const PeerResult peer = runPeer(edges, start, end);
-    std::remove(edges.c_str());
+    st.startID = std::to_string(kStart);
+    st.endID = std::to_string(kEnd);
     double ours = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -102,6 +120,52 @@ void BM_TraceBetweenFarApart(benchmark::State& state) {
     state.counters["times_faster_than_networkx"] = peer.seconds / (ours / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_TraceBetweenFarApart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// descendants(start) & ancestors(end) and nothing else, through the host as
+// trace between asks it: the start's reachable set at once, then the tasks it
+// holds walked back from the end.
+void BM_ReachableBetweenFarApart(benchmark::State& state) {
+    Network n;
+    openNetwork(n);
+    QuietUi ui;
+    command::MainState st;
+    command::MainContext ctx{n.app, ui, st, {}};
+    host::HostTask& start = ctx.task(kStart);
+    host::HostTask& end = ctx.task(kEnd);
+    const auto rows = static_cast<size_t>(ctx.project().taskCount()) + 1;
+    std::vector<char> after, seen;
+    std::vector<host::HostTask*> queue, predecessors;
+    double ours = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const auto all = redundant::CheckCRAll(ctx, start);
+        if (!all) throw std::runtime_error("the host gave no reachable set");
+        after.assign(rows, 0);
+        for (host::HostTask* t : *all) after[static_cast<size_t>(t->id())] = 1;
+        seen.assign(rows, 0);
+        queue.assign(1, &end);
+        seen[static_cast<size_t>(kEnd)] = 1;
+        for (size_t k = 0; k < queue.size(); ++k) {
+            queue[k]->predecessorTasksInto(predecessors);
+            for (host::HostTask* p : predecessors) {
+                const auto id = static_cast<size_t>(p->id());
+                if (seen[id] || !after[id]) continue;
+                seen[id] = 1;
+                queue.push_back(p);
+            }
+        }
+        const double t = std::chrono::duration<double>(Clock::now() - t0).count();
+        state.SetIterationTime(t);
+        ours += t;
+    }
+    std::set<long> between;
+    for (host::HostTask* t : queue) between.insert(t->id());
+    if (between != n.peer.between) throw std::runtime_error("the reachable set and networkx differ");
+    state.counters["between"] = static_cast<double>(between.size());
+    state.counters["networkx_s"] = n.peer.seconds;
+    state.counters["times_faster_than_networkx"] = n.peer.seconds / (ours / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_ReachableBetweenFarApart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

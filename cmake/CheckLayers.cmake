@@ -1,6 +1,8 @@
 # Run as a test: nothing above the host includes the schedule's headers; what
 # those folders need of the schedule comes through host/ headers. The host's own
-# front ends (its window and the command line's file commands) may.
+# front ends (its window and the command line's file commands) may. Trace
+# between builds on the command layer, the host and the redundant-link check
+# alone, never on the trace engine or a window toolkit.
 # Usage: cmake -DSOURCE_DIR=<clone> -P CheckLayers.cmake
 set(above_host command shell profiles profilewindows app trace events tracerun between redundant xls)
 set(found)
@@ -17,4 +19,25 @@ endforeach()
 if(found)
   list(JOIN found "\n  " text)
   message(FATAL_ERROR "schedule headers included above the host (use a host/ header):\n  ${text}")
+endif()
+
+cmake_policy(SET CMP0057 NEW)
+set(allowed_between host command between redundant)
+set(found)
+foreach(dir IN ITEMS between)
+  file(GLOB_RECURSE sources ${SOURCE_DIR}/src/${dir}/*.h ${SOURCE_DIR}/src/${dir}/*.cpp)
+  foreach(src IN LISTS sources)
+    file(STRINGS ${src} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][A-Za-z0-9_]+/")
+    foreach(hit IN LISTS hits)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([A-Za-z0-9_]+)/.*" "\\1" folder "${hit}")
+      if(NOT folder IN_LIST allowed_${dir})
+        file(RELATIVE_PATH rel ${SOURCE_DIR} ${src})
+        list(APPEND found "${rel}: ${hit}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(found)
+  list(JOIN found "\n  " text)
+  message(FATAL_ERROR "a subsystem includes a folder it must not build on:\n  ${text}")
 endif()

@@ -2,6 +2,7 @@
 
 #include "app/HostProbes.h"
 #include "between/TraceBetween.h"
+#include "command/TraceField.h"
 #include "events/Retrieval.h"
 #include "events/TotalSlack.h"
 #include "host/ErrorDescription.h"
@@ -375,7 +376,7 @@ void frmMain::runRedundantLinkReport(bool limited) {
     pullState();
     auto c = context();
     redundant::RedundantLinkRun run;
-    run.verifyTraceField = tracerun::Verify_Trace_Field;
+    run.verifyTraceField = command::Verify_Trace_Field;
     run.workbook.askFolder = [this]() -> std::optional<std::string> {
         const QString folder = QFileDialog::getExistingDirectory(
             this, QStringLiteral("Folder for the redundant links report"), QDir::homePath());

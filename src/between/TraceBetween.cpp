@@ -1,9 +1,10 @@
 #include "between/TraceBetween.h"
 
+#include "command/TraceField.h"
 #include "host/Vb.h"
 #include "redundant/LinkCheck.h"
-#include "tracerun/TraceRun.h"
 
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,16 @@ namespace {
 using host::HostTask;
 
 constexpr const char* kFilter = "Filter_Nodrava";
+
+// "Processing 3 of 7", into one buffer that every task of a walk reuses.
+void statusText(std::string& out, size_t i, const std::string& count) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
+    out.assign("Processing ");
+    out.append(digits, end);
+    out.append(" of ");
+    out.append(count);
+}
 
 }  // namespace
 
@@ -35,40 +46,55 @@ bool TraceBetween(MainContext& c, long startID, long endID) {
             return false;
         }
         where.step();
-        tracerun::emptyFieldInEveryTask(c, s.TraceFieldID);
+        command::emptyFieldInEveryTask(c, s.TraceFieldID);
         start.setField(s.TraceFieldID, mark);
         end.setField(s.TraceFieldID, mark);
         where.step();
         // The levels grow as needed: a level of a large schedule holds far more
         // than any fixed table would.
+        const auto rows = static_cast<size_t>(c.project().taskCount()) + 1;
         // Whether a task lies after the start: CheckCR's answer, for every
         // task at once where the host can give it.
         std::vector<char> after;
         if (const auto all = redundant::CheckCRAll(c, start)) {
-            after.assign(static_cast<size_t>(c.project().taskCount()) + 1, 0);
+            after.assign(rows, 0);
             for (HostTask* t : *all) after[static_cast<size_t>(t->id())] = 1;
         }
-        auto liesAfter = [&](HostTask& p) {
-            if (after.empty()) return redundant::CheckCR(c, start, p);
-            const long id = p.id();
-            return id >= 0 && static_cast<size_t>(id) < after.size() && after[static_cast<size_t>(id)] != 0;
+        // The tasks this walk has marked, by ID. The field was emptied in every
+        // task, so they are the ones that hold the mark; only the others need
+        // their field read.
+        std::vector<char> marked(rows, 0);
+        // A negative ID wraps past every index.
+        auto holds = [](const std::vector<char>& set, long id) {
+            return static_cast<size_t>(id) < set.size() && set[static_cast<size_t>(id)];
         };
+        auto noteMarked = [&](long id) {
+            if (static_cast<size_t>(id) < rows) marked[static_cast<size_t>(id)] = 1;
+        };
+        noteMarked(start.id());
+        noteMarked(end.id());
         std::vector<HostTask*> level{&end}, next;
         std::vector<HostTask*> predecessors;
-        std::string scratch;
+        std::string scratch, status;
         where.step();
         while (!level.empty()) {
             next.clear();
             const std::string count = std::to_string(level.size());
             for (size_t i = 0; i < level.size(); ++i) {
-                c.app.setStatusBar("Processing " + std::to_string(i + 1) + " of " + count);
+                statusText(status, i + 1, count);
+                c.app.setStatusBar(status);
                 c.ui.doEvents();
                 level[i]->predecessorTasksInto(predecessors);
                 for (HostTask* p : predecessors) {
+                    const long id = p->id();
+                    if (holds(marked, id)) continue;
+                    // One the start does not reach is skipped whatever its field holds.
+                    if (!after.empty() && !holds(after, id)) continue;
                     // Marked already, or the starting task itself.
                     if (p->getFieldView(s.TraceFieldID, scratch) == mark) continue;
-                    if (!liesAfter(*p)) continue;
+                    if (after.empty() && !redundant::CheckCR(c, start, *p)) continue;
                     p->setField(s.TraceFieldID, mark);
+                    noteMarked(id);
                     next.push_back(p);
                 }
             }
@@ -93,7 +119,7 @@ void btnTraceBetween_Click(MainContext& c) {
     command::ErrorPlace where;
     bool prepared = false;
     try {
-        if (!tracerun::Verify_Trace_Field(c)) return;
+        if (!command::Verify_Trace_Field(c)) return;
         where.step();
         if (s.startID.empty() || s.endID.empty()) {
             c.ui.showMessage("You must enter a starting task ID and an ending task ID", false);

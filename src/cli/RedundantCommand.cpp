@@ -7,9 +7,9 @@
 #include "cli/Messages.h"
 #include "cli/RunSession.h"
 #include "cli/Settings.h"
+#include "command/TraceField.h"
 #include "profiles/ProfileData.h"
 #include "redundant/RedundantLinkReport.h"
-#include "tracerun/TraceRun.h"
 
 #include <algorithm>
 #include <cctype>
@@ -98,7 +98,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
     std::optional<std::string> written;
     redundant::RedundantLinkRun steps;
-    steps.verifyTraceField = tracerun::Verify_Trace_Field;
+    steps.verifyTraceField = command::Verify_Trace_Field;
     steps.workbook.path = o.report;
     steps.workbook.open = [&](const std::string& file) { written = file; };
     bool limited = o.limited;

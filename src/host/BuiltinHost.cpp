@@ -180,7 +180,7 @@ void BuiltinTask::setField(FieldId field, std::string_view value) {
     // schedule, and trace walks write it millions of times.
     if (app_.scheduler_ && !app_.isCustomText(field)) app_.scheduler_->taskChanged(uid_);
     if (!moves) {
-        app_.notify(HostChange::Data);
+        app_.changed();
         return;
     }
     try {
@@ -226,11 +226,12 @@ DependencyPtr BuiltinTask::addDependencyLagText(HostTask& predecessor, int type,
 std::optional<std::vector<HostTask*>> BuiltinTask::refusedPredecessors() {
     model();  // throws for a task that is gone
     if (!app_.scheduler_) return std::nullopt;
-    const std::vector<int> uids = hostCall([&] { return app_.scheduler_->refusedPredecessors(uid_); });
+    const std::vector<int> rows = hostCall([&] { return app_.scheduler_->refusedPredecessors(uid_); });
     std::vector<HostTask*> out;
-    out.reserve(uids.size());
-    for (int uid : uids)
-        if (auto it = app_.byUid_.find(uid); it != app_.byUid_.end()) out.push_back(it->second);
+    out.reserve(rows.size());
+    for (int row : rows)
+        if (row >= 0 && static_cast<size_t>(row) < app_.byRow_.size() && app_.byRow_[static_cast<size_t>(row)])
+            out.push_back(app_.byRow_[static_cast<size_t>(row)]);
     return out;
 }
 
@@ -264,7 +265,9 @@ DependencyPtr BuiltinTask::addLink(HostTask& predecessor, int type, std::int64_t
             throw;
         }
     }
+    const std::uint64_t before = app_.changeCount_;
     app_.reportedDatesMayHaveMoved();
+    app_.newestLink_ = BuiltinApplication::NewestLink{from->uid_, uid_, before, app_.changeCount_};
     return std::make_shared<BuiltinDependency>(app_, from->uid_, uid_);
 }
 
@@ -290,9 +293,21 @@ long BuiltinDependency::Lag() {
 
 void BuiltinDependency::Delete() {
     link();  // throws when already gone
+    // The link added last, deleted before anything else changed: the schedule
+    // is as it was before the add (a trial of the reachability question).
+    const auto& newest = app_.newestLink_;
+    const bool undoesAdd = newest && newest->fromUid == fromUid_ && newest->toUid == toUid_ &&
+                           newest->countAfter == app_.changeCount_;
+    if (undoesAdd) app_.undoneTo_ = newest->countBefore;
+    app_.newestLink_.reset();
     app_.removeLink(app_.findLink(fromUid_, toUid_));
     deleted_ = true;
-    app_.reportedDatesMayHaveMoved();
+    try {
+        app_.reportedDatesMayHaveMoved();
+    } catch (...) {
+        app_.undoneTo_.reset();
+        throw;
+    }
 }
 
 // ---------------------------------------------------------------- project
@@ -377,6 +392,7 @@ void BuiltinApplication::openProject(std::unique_ptr<sch::ProjectFile> file) {
     view_ = std::move(view);
     scheduler_ = std::move(scheduler);
     formulaFields_.clear();
+    newestLink_.reset();
     takeWrittenFields();
     buildTasks();
     // A loop that came in through the file is named when the file opens, not
@@ -409,11 +425,13 @@ void BuiltinApplication::closeProject() {
     pool_.clear();
     byUid_.clear();
     byId_.clear();
+    byRow_.clear();
     scheduler_.reset();
     view_.reset();
     project_ = nullptr;
     file_.reset();
     formulaFields_.clear();
+    newestLink_.reset();
     takeWrittenFields();
     warnings_.clear();
     notify(HostChange::Project);
@@ -432,6 +450,7 @@ void BuiltinApplication::buildTasks() {
     int maxId = 0;
     for (const sch::Task& t : p.tasks) maxId = std::max(maxId, t.id);
     byId_.assign(static_cast<size_t>(maxId) + 1, nullptr);
+    byRow_.assign(p.tasks.size(), nullptr);
     for (size_t row = 0; row < p.tasks.size(); ++row) {
         const sch::Task& t = p.tasks[row];
         if (t.uid == 0 && t.id == 0) continue;  // the project summary row
@@ -443,6 +462,7 @@ void BuiltinApplication::buildTasks() {
         known->alive_ = true;
         byUid_[t.uid] = known;
         if (t.id > 0) byId_[t.id] = known;
+        byRow_[row] = known;
         tasks_.push_back(known);
     }
     buildLinkIndex();
@@ -526,7 +546,7 @@ void BuiltinApplication::rowsChanged() {
 
 void BuiltinApplication::datesMayHaveMoved() {
     if (calculation_ != 0 && scheduler_) hostCall([&] { scheduler_->recalculate(); });
-    notify(HostChange::Data);
+    changed();
 }
 
 void BuiltinApplication::taskDatesMayHaveMoved(int uid) {
@@ -536,6 +556,16 @@ void BuiltinApplication::taskDatesMayHaveMoved(int uid) {
 
 void BuiltinApplication::reportedDatesMayHaveMoved() {
     if (calculation_ != 0 && scheduler_) hostCall([&] { scheduler_->recalculateReported(); });
+    changed();
+}
+
+void BuiltinApplication::changed() {
+    if (undoneTo_) {
+        changeCount_ = *undoneTo_;
+        undoneTo_.reset();
+    } else {
+        ++changeCount_;
+    }
     notify(HostChange::Data);
 }
 
@@ -629,7 +659,7 @@ void BuiltinApplication::calculateAll() {
     project();
     // Every change made through the host was reported to the scheduler.
     if (scheduler_) hostCall([&] { scheduler_->recalculateReported(); });
-    notify(HostChange::Data);
+    changed();
 }
 
 HostProject* BuiltinApplication::activeProject() { return file_ ? &projectObject_ : nullptr; }
@@ -742,37 +772,47 @@ void BuiltinApplication::customFieldProperties(FieldId field, int attribute, int
     const sch::FieldDefinition* d = p.fieldDefinition(field);
     if (!d || d->formula.empty()) throw HostError(Code::MethodNotAvailable, "The field " + f.name + " has no formula");
     const sch::Formula formula = hostCall([&] { return sch::Formula::parse(d->formula, p); });
-    // Compute every row first, then write, so one bad value changes nothing.
-    std::vector<std::pair<sch::Task*, std::string>> values;
-    for (sch::Task& t : p.tasks) {
-        if (t.isNull || (t.uid == 0 && t.id == 0)) continue;
-        if (t.summary && summaryCalc != 11) continue;
-        values.emplace_back(&t, hostCall([&] { return formula.evaluate(p, t); }));
-    }
-    for (const auto& entry : values) {
-        const std::string& v = entry.second;
-        if (f.kind == sch::FieldKind::Text || f.kind == sch::FieldKind::OutlineCode) {
+    const bool text = f.kind == sch::FieldKind::Text || f.kind == sch::FieldKind::OutlineCode;
+    auto check = [&](const std::string& v) {
+        if (text) {
             if (v.size() > sch::kMaxTextFieldLength && sch::characterCount(v) > sch::kMaxTextFieldLength)
                 throw HostError(Code::ArgumentNotValid, "The formula of " + f.name + " gives more than " +
                                                             std::to_string(sch::kMaxTextFieldLength) + " characters");
         } else {
             hostCall([&] { sch::parseFieldValue(p, f, v); });
         }
-    }
-    const bool text = f.kind == sch::FieldKind::Text || f.kind == sch::FieldKind::OutlineCode;
-    for (auto& [t, v] : values) {
+    };
+    auto computed = [&](const sch::Task& t) {
+        return !t.isNull && !(t.uid == 0 && t.id == 0) && (!t.summary || summaryCalc == 11);
+    };
+    auto write = [&](sch::Task& t, const std::string& v) {
         // Emptying a field in every task mostly meets tasks where it is empty
         // already: text that would not change is left alone.
         if (text) {
-            const std::string* held = t->customValue(field);
-            if (held ? *held == v && p.fieldDefinition(field) : v.empty()) continue;
+            const std::string* held = t.customValue(field);
+            if (held ? *held == v && p.fieldDefinition(field) : v.empty()) return;
         }
-        sch::setFieldText(p, *t, field, v);
-        if (scheduler_) scheduler_->taskChanged(t->uid);
+        sch::setFieldText(p, t, field, v);
+        // Custom text is no input of the schedule.
+        if (scheduler_ && !isCustomText(field)) scheduler_->taskChanged(t.uid);
+    };
+    if (!formula.readsFields()) {
+        // The same value for every task: worked out and checked once.
+        const std::string v = hostCall([&] { return formula.evaluate(p, sch::Task{}); });
+        check(v);
+        for (sch::Task& t : p.tasks)
+            if (computed(t)) write(t, v);
+    } else {
+        // Compute every row first, then write, so one bad value changes nothing.
+        std::vector<std::pair<sch::Task*, std::string>> values;
+        for (sch::Task& t : p.tasks)
+            if (computed(t)) values.emplace_back(&t, hostCall([&] { return formula.evaluate(p, t); }));
+        for (const auto& entry : values) check(entry.second);
+        for (auto& [t, v] : values) write(*t, v);
     }
     formulaFields_.insert(field);
     if (movesDates(field)) reportedDatesMayHaveMoved();
-    else notify(HostChange::Data);
+    else changed();
 }
 
 }  // namespace nodrava::host

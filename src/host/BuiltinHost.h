@@ -11,9 +11,11 @@
 #include "schedule/View.h"
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -153,6 +155,11 @@ public:
     void setActiveView(std::string_view name);
     std::string activeViewName() const;
 
+    // Counts the changes to the schedule's data: a window compares it with the
+    // count it last showed or saved. A link deleted right after it was added,
+    // with nothing changed between, takes the count back to where it was.
+    std::uint64_t changeCount() const { return changeCount_; }
+
     using Listener = std::function<void(HostChange)>;
     int addListener(Listener listener);
     void removeListener(int handle);
@@ -211,6 +218,8 @@ private:
     // task's own data): it then need not search the tasks for edits.
     void taskDatesMayHaveMoved(int uid);
     void reportedDatesMayHaveMoved();
+    // A change to the data: counted, and the listeners told.
+    void changed();
     void notify(HostChange change);
     // Whether a field is a custom text field, which getFieldView can view in place.
     bool isCustomText(FieldId field);
@@ -225,11 +234,21 @@ private:
     std::vector<BuiltinTask*> tasks_;                  // the tasks in the rows, in row order
     std::unordered_map<int, BuiltinTask*> byUid_;
     std::vector<BuiltinTask*> byId_;  // index = ID; blank rows and gaps nullptr
+    std::vector<BuiltinTask*> byRow_;  // index = row in Project::tasks; blank rows and the summary nullptr
     LinkNumbers linkNumbers_;  // the links' places in Project::links
     std::set<FieldId> formulaFields_;  // fields computed by their formula
     std::set<FieldId> writtenFields_;
     FieldId lastWritten_ = -1;  // a walk writes one field over and over: skip the set then
     std::vector<std::string> warnings_;
+
+    std::uint64_t changeCount_ = 0;
+    // The link added last, with the count before and after its add.
+    struct NewestLink {
+        int fromUid, toUid;
+        std::uint64_t countBefore, countAfter;
+    };
+    std::optional<NewestLink> newestLink_;
+    std::optional<std::uint64_t> undoneTo_;  // the count the next change goes back to
 
     std::string status_;
     std::array<std::pair<FieldId, bool>, 4> customTextCache_{{{-1, false}, {-1, false}, {-1, false}, {-1, false}}};

@@ -197,6 +197,11 @@ HostWindow::HostWindow(host::BuiltinApplication& host, QWidget* parent) : QMainW
         if (isEditing()) rebuildTimer_->start();
         else refreshRows();
     }));
+    repaintTimer_ = new QTimer(this);
+    repaintTimer_->setSingleShot(true);
+    repaintTimer_->setInterval(0);
+    connect(repaintTimer_, &QTimer::timeout, this,
+            shell::guarded("repaintChanges", "HostWindow", [this] { repaintChanges(); }));
     listener_ = host_.addListener([this](host::HostChange change) { hostChanged(change); });
     connect(delegate_, &SheetDelegate::toggleRequested, this, shell::guarded("toggleRequested", "HostWindow", [this](int row) {
         const int i = model_->taskIndexAt(row);
@@ -307,25 +312,38 @@ void HostWindow::hostChanged(host::HostChange change) {
         refreshRows();
         break;
     case host::HostChange::Data:
-        // Turning screen updating back on only asks for a repaint; the changes
-        // made meanwhile have marked the schedule already.
-        if (!(wasOff && host_.screenUpdating())) setModified(true);
+        // The host counts the changes, which mark the schedule: turning screen
+        // updating back on only asks for a repaint.
+        model_->scheduleChanged();
         if (!host_.screenUpdating()) {
             pendingRefresh_ = true;
-        } else if (host_.view() && host_.model() == model_->project() && host_.view()->rows() == model_->rows()) {
-            // Values changed in place: repaint now, look for new columns soon.
-            model_->refresh();
-            if (!rebuildTimer_->isActive()) rebuildTimer_->start();
-        } else {
-            refreshRows();
+        } else if (wasOff) {
+            repaintChanges();
+        } else if (!repaintTimer_->isActive()) {
+            repaintTimer_->start();
         }
         break;
     case host::HostChange::Project:
         setCurrentView(currentViewName());
-        modified_ = false;
+        setModified(false);
         refreshRows();
         updateTitle();
         break;
+    }
+}
+
+void HostWindow::repaintChanges() {
+    repaintTimer_->stop();
+    showModified();
+    // Changed and changed back since the last picture (a trial link): nothing to show.
+    if (host_.changeCount() == shownCount_ && !pendingRefresh_) return;
+    if (host_.view() && host_.model() == model_->project() && host_.view()->rows() == model_->rows()) {
+        // Values changed in place: repaint now, look for new columns soon.
+        shownCount_ = host_.changeCount();
+        model_->refresh();
+        if (!rebuildTimer_->isActive()) rebuildTimer_->start();
+    } else {
+        refreshRows();
     }
 }
 
@@ -798,6 +816,8 @@ void HostWindow::refreshRows() {
     }
     pendingRefresh_ = false;
     rebuildTimer_->stop();
+    repaintTimer_->stop();
+    shownCount_ = host_.changeCount();
     schedule::Project* project = host_.model();
     std::vector<int> rows;
     if (project && host_.view()) rows = host_.view()->rows();
@@ -897,7 +917,12 @@ void HostWindow::setCurrentView(const QString& name) {
 
 void HostWindow::setModified(bool modified) {
     modified_ = modified;
+    if (!modified) cleanCount_ = host_.changeCount();
     updateTitle();
+}
+
+void HostWindow::showModified() {
+    if (isWindowModified() != isModified()) updateTitle();
 }
 
 void HostWindow::updateTitle() {
@@ -908,7 +933,7 @@ void HostWindow::updateTitle() {
         if (name.isEmpty()) name = tr("Untitled");
     }
     setWindowTitle(name.isEmpty() ? tr("Nodrava Host") : name + QStringLiteral("[*] - ") + tr("Nodrava Host"));
-    setWindowModified(modified_);
+    setWindowModified(isModified());
     saveAction_->setEnabled(project != nullptr);
     saveAsAction_->setEnabled(project != nullptr);
     recalculateAction_->setEnabled(project != nullptr);
@@ -917,6 +942,7 @@ void HostWindow::updateTitle() {
 void HostWindow::openProject(std::unique_ptr<schedule::ProjectFile> file) {
     host_.openProject(std::move(file));
     modified_ = false;
+    cleanCount_ = host_.changeCount();
     refreshRows();
     updateTitle();
 }
@@ -931,6 +957,7 @@ bool HostWindow::openFile(const QString& path) {
         return false;
     }
     modified_ = false;
+    cleanCount_ = host_.changeCount();
     refreshRows();
     updateTitle();
     addRecentFile(filePath());
@@ -976,7 +1003,7 @@ bool HostWindow::saveAs(const QString& path) {
 
 bool HostWindow::maybeSave() {
     commitOpenEditor();
-    if (!host_.model() || !modified_) return true;
+    if (!host_.model() || !isModified()) return true;
     const QString name =
         filePath().isEmpty() ? QString::fromStdString(host_.model()->name) : QFileInfo(filePath()).fileName();
     switch (question()(this, tr("Unsaved changes"),

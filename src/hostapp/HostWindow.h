@@ -68,7 +68,9 @@ public:
 
     schedule::Project* project() const { return host_.model(); }
     QString filePath() const;
-    bool isModified() const { return modified_; }
+    // Whether the schedule changed since it was opened or saved: a change the
+    // host has undone (a trial link deleted again) leaves no mark.
+    bool isModified() const { return modified_ || host_.changeCount() != cleanCount_; }
     void setModified(bool modified);
 
     QString currentViewName() const;
@@ -145,7 +147,11 @@ private:
     void rebuildRecentMenu();
     void addRecentFile(const QString& path);
     void updateTitle();
+    // The title's modified mark brought up to date, when it is not.
+    void showModified();
     void hostChanged(host::HostChange change);
+    // What the host changed since the sheet was last painted, painted once.
+    void repaintChanges();
     void applyScreenUpdating();
     // Puts the host's current status text on the label and paints it now.
     void showStatusText();
@@ -168,6 +174,11 @@ private:
     // Many field writes in a row (a trace run) rebuild the sheet once, shortly after.
     QTimer* rebuildTimer_ = nullptr;
     bool modified_ = false;
+    std::uint64_t cleanCount_ = 0;  // the host's change count when opened or saved
+    std::uint64_t shownCount_ = 0;  // the same when the sheet was last painted
+    // Changes of values repaint the sheet at the next event pass, once for all of
+    // them: a command may change a value per task, or try a link per pair of tasks.
+    QTimer* repaintTimer_ = nullptr;
     // The sheet was not repainted while screen updating was off.
     bool pendingRefresh_ = false;
 

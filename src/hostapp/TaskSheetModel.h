@@ -62,6 +62,8 @@ public:
 
     // Re-reads every cell after the schedule changed in place.
     void refresh();
+    // The schedule changed: cells read from now on show it, before any repaint.
+    void scheduleChanged() { linksIndexed_ = false; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -372,6 +372,9 @@ const std::vector<int>& CpmNetwork::positions() {
 
 namespace {
 
+// How far down its queue a search over every node reached asks for memory.
+constexpr size_t kQueuedAhead = 8;
+
 // Of the nodes pushed from `first` on, puts the one latest (or earliest) in the
 // order on top of the stack, so that the search goes on from it.
 void nearestOnTop(std::vector<int>& stack, size_t first, const std::vector<int>& pos, bool latest) {
@@ -510,12 +513,19 @@ std::vector<int> CpmNetwork::reachedFrom(int a) {
     ++epoch_;
     std::vector<int> out{a};
     stamp_[static_cast<size_t>(a)] = epoch_;
-    for (size_t k = 0; k < out.size(); ++k)
+    for (size_t k = 0; k < out.size(); ++k) {
+        // The nodes queued next are known: ask for their lists (first where
+        // each list is, then the list itself), so that the fetches overlap.
+        if (k + 2 * kQueuedAhead < out.size())
+            __builtin_prefetch(&outAdj[static_cast<size_t>(out[k + 2 * kQueuedAhead])]);
+        if (k + kQueuedAhead < out.size())
+            __builtin_prefetch(outAdj[static_cast<size_t>(out[k + kQueuedAhead])].data());
         for (const CpmAdj& e : outAdj[static_cast<size_t>(out[k])])
             if (e.ok && stamp_[static_cast<size_t>(e.node)] != epoch_) {
                 stamp_[static_cast<size_t>(e.node)] = epoch_;
                 out.push_back(e.node);
             }
+    }
     return out;
 }
 

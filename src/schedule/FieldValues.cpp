@@ -5,6 +5,7 @@
 #include "schedule/PredecessorText.h"
 #include "schedule/ShownText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -100,8 +101,10 @@ std::string durationText(const Project& p, double minutes, int format) {
 }
 
 FieldValue number(double v) { return {FieldValue::Kind::Number, v, {}}; }
-FieldValue date(const OptDate& d) { return d ? number(double(*d)) : FieldValue{}; }
 FieldValue text(std::string s) { return {FieldValue::Kind::Text, 0, std::move(s)}; }
+FieldValueView numberView(double v) { return {FieldValue::Kind::Number, v, {}}; }
+FieldValueView dateView(const OptDate& d) { return d ? numberView(double(*d)) : FieldValueView{}; }
+FieldValueView textView(std::string_view s) { return {FieldValue::Kind::Text, 0, s}; }
 
 [[noreturn]] void fail(const FieldInfo& f, std::string_view what, std::string_view value) {
     throw FieldValueError(std::string(what) + " for field " + f.name + ": \"" + shownValue(value) + "\"");
@@ -123,39 +126,65 @@ const FieldInfo& fieldInfo(FieldId field) {
     return *f;
 }
 
-FieldValue fieldValue(const Project& p, const Task& t, const FieldInfo& f) {
+FieldValueView fieldValueView(const Project& p, const Task& t, const FieldInfo& f) {
     if (f.custom) {
         const std::string* raw = t.customValue(f.id);
-        if (!raw || raw->empty()) return f.kind == FieldKind::Text || f.kind == FieldKind::OutlineCode
-                                             ? text({})
-                                             : f.kind == FieldKind::Date ? FieldValue{} : number(0);
+        if (!raw || raw->empty())
+            return comparesAsText(f) ? textView({}) : f.kind == FieldKind::Date ? FieldValueView{} : numberView(0);
         switch (f.kind) {
-        case FieldKind::Date: return date(parseIsoDateTime(*raw));
-        case FieldKind::Flag: return number(readFlag(*raw).value_or(false) ? 1 : 0);
+        case FieldKind::Date: return dateView(parseIsoDateTime(*raw));
+        case FieldKind::Flag: return numberView(readFlag(*raw).value_or(false) ? 1 : 0);
         case FieldKind::Number:
-        case FieldKind::Cost: return number(readNumber(*raw).value_or(0));
-        case FieldKind::Duration: return number(double(mspdi::parseDurationMinutes(*raw).value_or(0)));
-        default: return text(*raw);
+        case FieldKind::Cost: return numberView(readNumber(*raw).value_or(0));
+        case FieldKind::Duration: return numberView(double(mspdi::parseDurationMinutes(*raw).value_or(0)));
+        default: return textView(*raw);
         }
     }
     switch (f.id) {
-    case F::Name: return text(t.name);
-    case F::ID: return number(t.id);
-    case F::UniqueID: return number(t.uid);
-    case F::Duration: return number(double(t.duration));
-    case F::TotalSlack: return number(double(t.totalSlack.value_or(0)));
-    case F::FreeSlack: return number(double(t.freeSlack.value_or(0)));
-    case F::Critical: return number(t.critical);
-    case F::Summary: return number(t.summary);
-    case F::Milestone: return number(t.milestone);
-    case F::ConstraintType: return number(static_cast<int>(t.constraintType));
-    case F::OutlineLevel: return number(t.outlineLevel);
-    case F::PercentComplete: return number(t.percentComplete);
+    case F::Name: return textView(t.name);
+    case F::ID: return numberView(t.id);
+    case F::UniqueID: return numberView(t.uid);
+    case F::Duration: return numberView(double(t.duration));
+    case F::TotalSlack: return numberView(double(t.totalSlack.value_or(0)));
+    case F::FreeSlack: return numberView(double(t.freeSlack.value_or(0)));
+    case F::Critical: return numberView(t.critical);
+    case F::Summary: return numberView(t.summary);
+    case F::Milestone: return numberView(t.milestone);
+    case F::ConstraintType: return numberView(static_cast<int>(t.constraintType));
+    case F::OutlineLevel: return numberView(t.outlineLevel);
+    case F::PercentComplete: return numberView(t.percentComplete);
     default: break;
     }
-    if (const OptDate* d = builtinDate(t, f.id)) return date(*d);
+    if (const OptDate* d = builtinDate(t, f.id)) return dateView(*d);
     (void)p;
     throw FieldValueError("the field " + f.name + " cannot be read");
+}
+
+FieldValue fieldValue(const Project& p, const Task& t, const FieldInfo& f) {
+    const FieldValueView v = fieldValueView(p, t, f);
+    return {v.kind, v.number, std::string(v.text)};
+}
+
+int compareFieldValues(const FieldValueView& a, const FieldValueView& b) {
+    using K = FieldValue::Kind;
+    if (a.kind == K::Empty || b.kind == K::Empty) return (a.kind == K::Empty) - (b.kind == K::Empty);
+    if (a.kind == K::Text || b.kind == K::Text) {
+        // Letter case ignored, byte by byte, without a lowered copy per comparison.
+        const std::string_view x = a.text, y = b.text;
+        const size_t common = std::min(x.size(), y.size());
+        for (size_t i = 0; i < common; ++i) {
+            if (x[i] == y[i]) continue;  // equal bytes are equal in any case
+            const int p = std::tolower(static_cast<unsigned char>(x[i]));
+            const int q = std::tolower(static_cast<unsigned char>(y[i]));
+            if (p != q) return p < q ? -1 : 1;
+        }
+        return x.size() < y.size() ? -1 : x.size() > y.size() ? 1 : 0;
+    }
+    return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
+}
+
+bool comparesAsText(const FieldInfo& f) {
+    return f.id == F::Name || (f.custom && (f.kind == FieldKind::Text || f.kind == FieldKind::OutlineCode));
 }
 
 const FieldInfo* fieldByName(std::string_view name, const Project& project) {

@@ -34,6 +34,14 @@ struct FieldValue {
     std::string text;
 };
 
+// The same with the text viewed where the task holds it: valid until the task
+// is next written. Filters and sorts compare a field of every row without a copy.
+struct FieldValueView {
+    FieldValue::Kind kind = FieldValue::Kind::Empty;
+    double number = 0;
+    std::string_view text;
+};
+
 // Throws FieldValueError for an identifier that names no task field.
 const FieldInfo& fieldInfo(FieldId field);
 // A field by the host's name or by its custom name in `project` (any letter
@@ -42,6 +50,12 @@ const FieldInfo* fieldByName(std::string_view name, const Project& project);
 
 std::string fieldText(const Project& project, const Task& task, FieldId field);
 FieldValue fieldValue(const Project& project, const Task& task, const FieldInfo& field);
+FieldValueView fieldValueView(const Project& project, const Task& task, const FieldInfo& field);
+// -1, 0, 1 as sorts and filters order two values: numbers by value, text by
+// letter regardless of case, an empty value (an unset date) after every value.
+int compareFieldValues(const FieldValueView& a, const FieldValueView& b);
+// Whether a field's values are text (compared as text) rather than numbers or empty.
+bool comparesAsText(const FieldInfo& field);
 // Reads a criterion's or user's text as a value of the field's kind ("NA" and ""
 // are Empty for dates; "Yes"/"No" for flags). Throws FieldValueError.
 FieldValue parseFieldValue(const Project& project, const FieldInfo& field, std::string_view text);

@@ -67,4 +67,10 @@ std::string Formula::evaluate(const Project& project, const Task& task) const {
     return out;
 }
 
+bool Formula::readsFields() const {
+    for (const Part& p : parts_)
+        if (p.isField) return true;
+    return false;
+}
+
 }  // namespace nodrava::schedule

@@ -28,6 +28,8 @@ public:
     std::string evaluate(const Project& project, const Task& task) const;
 
     const std::string& text() const { return text_; }
+    // Whether the value depends on the task at all (a formula of literals alone does not).
+    bool readsFields() const;
 
 private:
     struct Part {

@@ -157,7 +157,7 @@ std::vector<int> Scheduler::refusedPredecessors(int successorUid) {
         const int ti = static_cast<int>(t);
         if (refused[t] || ti == si || from < 0 || m.net.startNode[t] < 0 || m.net.isAncestor(ti, si) ||
             m.net.isAncestor(si, ti))
-            out.push_back(m.p.tasks[t].uid);
+            out.push_back(ti);
     }
     return out;
 }

@@ -55,9 +55,10 @@ public:
     // link a task to itself, or link a summary with one of its own subtasks);
     // nullopt when it may.
     std::optional<std::string> refuseLink(int predecessorUid, int successorUid);
-    // The UIDs of every task P for which refuseLink(P, successorUid) refuses,
-    // all at once: the tasks it reaches, its summaries and subtasks, itself, and
-    // the tasks that cannot be linked at all. Empty for a UID of no task.
+    // Every task P for which refuseLink(P, successorUid) refuses, all at once,
+    // as indexes into Project::tasks in row order: the tasks it reaches, its
+    // summaries and subtasks, itself, and the tasks that cannot be linked at
+    // all. Empty for a UID of no task.
     std::vector<int> refusedPredecessors(int successorUid);
 
     // The host tells the scheduler about every change to the network so that it

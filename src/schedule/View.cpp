@@ -1,6 +1,7 @@
 #include "schedule/View.h"
 
 #include "schedule/FieldValues.h"
+#include "schedule/RowSort.h"
 
 #include <algorithm>
 #include <cctype>
@@ -33,25 +34,12 @@ Op opFromTest(std::string_view test) {
     throw ViewError("unknown filter test \"" + std::string(test) + "\"");
 }
 
+// How far ahead of the row it reads the filter asks for rows' memory.
+constexpr int kRowsAhead = 8;
+
 bool hasSummaryRow(const Project& p) { return !p.tasks.empty() && p.tasks.front().uid == 0 && p.tasks.front().id == 0; }
 
-// -1, 0, 1; an empty value (an unset date) comes after every value.
-int compareValues(const FieldValue& a, const FieldValue& b) {
-    using K = FieldValue::Kind;
-    if (a.kind == K::Empty || b.kind == K::Empty) return (a.kind == K::Empty) - (b.kind == K::Empty);
-    if (a.kind == K::Text || b.kind == K::Text) {
-        // Letter case ignored, byte by byte, without a lowered copy per comparison.
-        const std::string &x = a.text, &y = b.text;
-        const size_t common = std::min(x.size(), y.size());
-        for (size_t i = 0; i < common; ++i) {
-            const int p = std::tolower(static_cast<unsigned char>(x[i]));
-            const int q = std::tolower(static_cast<unsigned char>(y[i]));
-            if (p != q) return p < q ? -1 : 1;
-        }
-        return x.size() < y.size() ? -1 : x.size() > y.size() ? 1 : 0;
-    }
-    return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
-}
+FieldValueView viewOf(const FieldValue& v) { return {v.kind, v.number, v.text}; }
 
 }  // namespace
 
@@ -59,6 +47,7 @@ struct View::Test {
     const FieldInfo* field = nullptr;
     Op op = Op::Equals;
     FieldValue value;
+    FieldValueView valueView;  // of value
     std::string valueText;  // lower case, for contains
     bool orWithPrevious = false;
 };
@@ -72,6 +61,7 @@ void View::reset() {
     outlineOrder_ = true;
     filtered_ = false;
     passing_.clear();
+    passingRows_.clear();
     applied_ = std::string(kAllTasks);
     selected_.clear();
     rowsDirty_ = true;
@@ -80,10 +70,15 @@ void View::reset() {
 void View::ensureOrder() const {
     const size_t expected = project_.tasks.size() - (hasSummaryRow(project_) ? 1 : 0);
     if (order_.size() == expected) return;
-    // Rows came or went behind the view's back: show them in row order.
+    // Rows came or went behind the view's back: show them in row order, those
+    // the filter let through still shown.
     order_.clear();
     for (int i = hasSummaryRow(project_) ? 1 : 0; i < static_cast<int>(project_.tasks.size()); ++i)
         order_.push_back(i);
+    if (filtered_) {
+        passingRows_.assign(project_.tasks.size(), 0);
+        for (int i : order_) passingRows_[static_cast<size_t>(i)] = passing_.contains(project_.tasks[i].uid);
+    }
     rowsDirty_ = true;
 }
 
@@ -131,6 +126,8 @@ std::vector<View::Test> View::compile(const FilterDefinition& f) const {
         }
         tests.push_back(std::move(t));
     }
+    // Views taken once the tests have stopped moving.
+    for (Test& t : tests) t.valueView = viewOf(t.value);
     return tests;
 }
 
@@ -149,9 +146,9 @@ bool View::matches(const std::vector<Test>& tests, const Task& task) const {
             const bool found = lower(fieldText(project_, task, t.field->id)).find(t.valueText) != std::string::npos;
             ok = (t.op == Op::Contains) == found;
         } else {
-            const FieldValue v = fieldValue(project_, task, *t.field);
+            const FieldValueView v = fieldValueView(project_, task, *t.field);
             const bool empty = v.kind == FieldValue::Kind::Empty || t.value.kind == FieldValue::Kind::Empty;
-            const int c = compareValues(v, t.value);
+            const int c = compareFieldValues(v, t.valueView);
             switch (t.op) {
             case Op::Equals: ok = c == 0; break;
             case Op::NotEquals: ok = c != 0; break;
@@ -188,18 +185,33 @@ void View::applyFilter(std::string_view name) {
     if (equalsNoCase(name, kAllTasks)) {
         filtered_ = false;
         passing_.clear();
+        passingRows_.clear();
         applied_ = std::string(kAllTasks);
     } else {
         const FilterDefinition* f = findFilter(name);
         if (!f) throw ViewError("there is no filter called \"" + std::string(name) + "\"");
         const std::vector<Test> tests = compile(*f);
-        std::unordered_set<int> passing;
-        for (int i : order_) {
-            const Task& t = project_.tasks[i];
+        // In row order, whatever the display order: the rows are read one after
+        // the other instead of all over the schedule.
+        std::vector<int> passing;
+        std::vector<char> passingRows(project_.tasks.size(), 0);
+        const auto& tasks = project_.tasks;
+        const int n = static_cast<int>(tasks.size());
+        for (int i = hasSummaryRow(project_) ? 1 : 0; i < n; ++i) {
+            // Custom values sit apart from the rest of a row: ask for those of
+            // the rows ahead, so that their fetches overlap.
+            if (i + 2 * kRowsAhead < n) __builtin_prefetch(&tasks[static_cast<size_t>(i + 2 * kRowsAhead)].custom);
+            if (i + kRowsAhead < n)
+                if (const auto& ahead = tasks[static_cast<size_t>(i + kRowsAhead)].custom; !ahead.empty())
+                    __builtin_prefetch(ahead.data());
+            const Task& t = tasks[static_cast<size_t>(i)];
             if (t.isNull || (t.summary && !f->showSummaryTasks)) continue;
-            if (matches(tests, t)) passing.insert(t.uid);
+            if (!matches(tests, t)) continue;
+            passing.push_back(t.uid);
+            passingRows[static_cast<size_t>(i)] = 1;
         }
-        passing_ = std::move(passing);
+        passing_.assign(passing);
+        passingRows_ = std::move(passingRows);
         filtered_ = true;
         applied_ = f->name;
     }
@@ -211,41 +223,22 @@ void View::applyFilter(std::string_view name) {
 void View::sort(const std::vector<SortKey>& keys, bool renumber, bool keepOutline) {
     ensureOrder();
     if (renumber) keepOutline = true;
-    std::vector<const FieldInfo*> fields;
+    std::vector<RowSortKey> rowKeys;
     for (const auto& k : keys) {
         const FieldInfo* f = findField(k.field);
         if (!f) throw ViewError("cannot sort by field " + std::to_string(k.field));
-        fields.push_back(f);
+        rowKeys.push_back({f, k.ascending});
     }
-    // Keys read once per row, into one block (row i's keys at i * width); row
-    // position breaks ties so the sort is stable.
     const size_t n = project_.tasks.size();
-    const size_t width = fields.size();
-    std::vector<FieldValue> values(n * width);
-    for (int i : order_) {
-        const Task& t = project_.tasks[i];
-        if (t.isNull) continue;
-        for (size_t k = 0; k < width; ++k) values[i * width + k] = fieldValue(project_, t, *fields[k]);
-    }
-    auto before = [&](int a, int b) {
-        for (size_t k = 0; k < width; ++k) {
-            const FieldValue& x = values[a * width + k];
-            const FieldValue& y = values[b * width + k];
-            const int c = compareValues(x, y);
-            if (c != 0) {
-                const bool emptyInvolved = x.kind == FieldValue::Kind::Empty || y.kind == FieldValue::Kind::Empty;
-                return (keys[k].ascending || emptyInvolved) ? c < 0 : c > 0;
-            }
-        }
-        return a < b;
-    };
-    // Rows already in order (a sort by ID after a run, most often) are only checked.
-    auto sortRows = [&](std::vector<int>& v) {
-        if (!std::is_sorted(v.begin(), v.end(), before)) std::sort(v.begin(), v.end(), before);
-    };
+    // The rows shown in row order: every row but the project summary. Their keys
+    // are read in that order, one row after the other.
+    std::vector<int> rowOrder;
+    rowOrder.reserve(order_.size());
+    for (int i = hasSummaryRow(project_) ? 1 : 0; i < static_cast<int>(n); ++i) rowOrder.push_back(i);
+    const RowKeys sortKeys(project_, rowOrder, std::move(rowKeys));
+    auto before = [&](int a, int b) { return sortKeys.before(a, b); };
+    auto sortRows = [&](std::vector<int>& v) { sortKeys.sort(v); };
 
-    std::vector<int> rowOrder(order_);
-    if (!std::is_sorted(rowOrder.begin(), rowOrder.end())) std::sort(rowOrder.begin(), rowOrder.end());
     if (std::is_sorted(rowOrder.begin(), rowOrder.end(), before)) {
         // Rows already in key order (a sort by ID after a run, most often): within
         // the outline too, since every summary's children keep their row order.
@@ -298,6 +291,13 @@ void View::sort(const std::vector<SortKey>& keys, bool renumber, bool keepOutlin
         for (size_t i = 0; i < reordered.size(); ++i) reordered[i].id = static_cast<int>(summaryRow ? i : i + 1);
         project_.tasks = std::move(reordered);
         project_.reindex();
+        // The filter's result moves with its rows.
+        if (filtered_) {
+            std::vector<char> moved(passingRows_.size(), 0);
+            for (size_t i = 0; i < order_.size(); ++i)
+                moved[summaryRow ? i + 1 : i] = passingRows_[static_cast<size_t>(order_[i])];
+            passingRows_ = std::move(moved);
+        }
         for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<int>(summaryRow ? i + 1 : i);
     }
     rowsDirty_ = true;
@@ -320,8 +320,8 @@ const std::vector<int>& View::rows() const {
     rows_.clear();
     int hideBelow = -1;  // outline level of the collapsed summary being skipped
     for (int i : order_) {
-        const Task& t = project_.tasks[i];
         if (outlineOrder_ && !collapsed_.empty()) {
+            const Task& t = project_.tasks[i];
             if (t.isNull) {
                 if (hideBelow >= 0) continue;  // blank rows belong to the outline above them
             } else {
@@ -329,7 +329,7 @@ const std::vector<int>& View::rows() const {
                 hideBelow = (t.summary && collapsed_.count(t.uid)) ? t.outlineLevel : -1;
             }
         }
-        if (filtered_ && !passing_.count(t.uid)) continue;
+        if (filtered_ && !passingRows_[static_cast<size_t>(i)]) continue;
         rows_.push_back(i);
     }
     rowsDirty_ = false;

@@ -7,6 +7,7 @@
 
 #include "schedule/FieldTable.h"
 #include "schedule/Model.h"
+#include "schedule/UidSet.h"
 
 #include <stdexcept>
 #include <string>
@@ -105,7 +106,9 @@ private:
     std::vector<FilterDefinition> filters_;
     std::string applied_{kAllTasks};
     bool filtered_ = false;
-    std::unordered_set<int> passing_;  // UIDs the applied filter let through
+    UidSet passing_;  // UIDs the applied filter let through
+    // The same per row, as rows() asks (rows that move keep their UIDs' answer).
+    mutable std::vector<char> passingRows_;
     mutable std::vector<int> order_;   // every row but the project summary, display order
     bool outlineOrder_ = true;
     std::unordered_set<int> collapsed_;

@@ -1,50 +1,12 @@
 #include "tracerun/TraceRun.h"
 
+#include "command/TraceField.h"
 #include "events/MilestoneRelease.h"
 #include "events/TotalSlack.h"
 #include "host/Vb.h"
 #include "tracerun/OptionTrace.h"
 
-#include <cctype>
-
 namespace nodrava::tracerun {
-
-namespace {
-
-bool startsWithText(const std::string& name) {
-    static const char kText[] = "text";
-    if (name.size() < 4) return false;
-    for (int i = 0; i < 4; ++i)
-        if (std::tolower(static_cast<unsigned char>(name[i])) != kText[i]) return false;
-    return true;
-}
-
-}  // namespace
-
-bool Verify_Trace_Field(MainContext& c) {
-    command::MainState& s = c.state;
-    command::ErrorPlace where;
-    try {
-        if (!startsWithText(s.TraceFieldName)) {
-            c.ui.showMessage("Please identify the empty MSProject text field to store the trace code.", false);
-            return false;
-        }
-        where.step();
-        s.TraceFieldID = c.app.fieldNameToFieldConstant(s.TraceFieldName, 0);
-        where.step();
-        c.app.customFieldProperties(s.TraceFieldID, 0, 10, false, false);
-        return true;
-    } catch (...) {
-        command::reportCurrentError(c, where, "Verify_Trace_Field");
-        return false;
-    }
-}
-
-void emptyFieldInEveryTask(MainContext& c, host::FieldId field) {
-    c.app.customFieldSetFormula(field, "\"\"");
-    c.app.customFieldProperties(field, 1, 11, false, false);
-    c.app.customFieldProperties(field, 0, 10, false, false);
-}
 
 void btnTraceOneWay_Click(MainContext& c) {
     command::MainState& s = c.state;
@@ -59,7 +21,7 @@ void btnTraceOneWay_Click(MainContext& c) {
         where.step();
         c.app.setScreenUpdating(false);
         where.step();
-        if (!Verify_Trace_Field(c) || !events::Verify_Slack_Trace_Fields(c)) {
+        if (!command::Verify_Trace_Field(c) || !events::Verify_Slack_Trace_Fields(c)) {
             c.app.setScreenUpdating(true);
             return;
         }
@@ -71,10 +33,10 @@ void btnTraceOneWay_Click(MainContext& c) {
             c.ui.showMessage("Please enter at least one ID to trace.", false);
         } else {
             where.step();
-            emptyFieldInEveryTask(c, s.TraceFieldID);
+            command::emptyFieldInEveryTask(c, s.TraceFieldID);
             if (s.chkTotalSlackTrace) {
-                emptyFieldInEveryTask(c, s.DurationFieldID);
-                emptyFieldInEveryTask(c, s.SecondaryFieldID);
+                command::emptyFieldInEveryTask(c, s.DurationFieldID);
+                command::emptyFieldInEveryTask(c, s.SecondaryFieldID);
             }
             where.step();
             s.StopRun = false;

@@ -8,11 +8,6 @@ namespace nodrava::tracerun {
 
 using command::MainContext;
 
-// Whether TraceFieldName names a usable text field; sets TraceFieldID and makes
-// the field hold plain values. Reports its own errors and answers false.
-bool Verify_Trace_Field(MainContext& c);
-// Empties a field in every task through the host's formula machinery.
-void emptyFieldInEveryTask(MainContext& c, host::FieldId field);
 void btnTraceOneWay_Click(MainContext& c);
 
 }  // namespace nodrava::tracerun

@@ -5,6 +5,7 @@
 
 #include "EventsFixture.h"
 #include "between/TraceBetween.h"
+#include "command/TraceField.h"
 #include "events/MilestoneRelease.h"
 #include "events/Retrieval.h"
 #include "host/FaultyHost.h"
@@ -70,7 +71,7 @@ std::function<void(command::MainContext&)> redundantReport(bool remove) {
     return [remove](command::MainContext& c) {
         c.state.RemoveLinksChecked = remove;
         redundant::RedundantLinkRun run;
-        run.verifyTraceField = tracerun::Verify_Trace_Field;
+        run.verifyTraceField = command::Verify_Trace_Field;
         run.workbook.path = (std::filesystem::temp_directory_path() / "fault-injection-links.xls").string();
         bool limited = false;
         redundant::RedundantLinkReport(c, limited, run);

@@ -153,6 +153,31 @@ TEST_F(BuiltinHost, DependenciesAddRefuseAndDelete) {
     EXPECT_EQ(app.model()->links.size(), 1u);
 }
 
+TEST_F(BuiltinHost, ALinkDeletedRightAfterItsAddLeavesTheChangeCountAsItWas) {
+    // In either calculation mode: the add may move dates, its delete moves them back.
+    for (const int mode : {0, -1}) {
+        app.setCalculation(mode);
+        const auto start = app.changeCount();
+        task(6).addDependency(task(2))->Delete();
+        EXPECT_EQ(app.changeCount(), start) << mode;
+        EXPECT_NE(errorOf([&] { task(2).addDependency(task(5)); }), 0);  // refused: no change
+        EXPECT_EQ(app.changeCount(), start) << mode;
+
+        // Anything changed between the add and the delete, or an older link
+        // deleted, is a change that stays.
+        auto kept = task(6).addDependency(task(2));
+        task(5).setField(app.fieldNameToFieldConstant("Text1"), "X");
+        kept->Delete();
+        EXPECT_GT(app.changeCount(), start + 1) << mode;
+        const auto later = app.changeCount();
+        auto first = task(6).addDependency(task(2));
+        task(6).addDependency(task(3))->Delete();
+        EXPECT_EQ(app.changeCount(), later + 1) << mode;
+        first->Delete();
+        EXPECT_EQ(app.changeCount(), later + 2) << mode;
+    }
+}
+
 TEST_F(BuiltinHost, ALagTypedAsTextIsInDaysUnlessItSaysOtherwise) {
     const struct {
         const char* text;
@@ -277,6 +302,19 @@ TEST_F(BuiltinHost, TheEmptyTextFormulaEmptiesAFieldInEveryTask) {
     EXPECT_EQ(task(2).getField(F::Text1), "");
     task(2).setField(F::Text1, "A1");
     EXPECT_EQ(task(2).getField(F::Text1), "A1");
+
+    // A value per task from its own fields, and one value for all; summaries only with code 11.
+    app.customFieldSetFormula(kText2, "[ID] & \"-\" & [Name]");
+    app.customFieldProperties(kText2, 1, 10, false, false);
+    EXPECT_EQ(task(3).getField(kText2), "3-Review");
+    EXPECT_EQ(task(1).getField(kText2), "");  // the summary keeps its own value
+    app.customFieldSetFormula(kText2, "\"same\"");
+    app.customFieldProperties(kText2, 1, 11, false, false);
+    for (long id : {1, 2, 3, 5, 6}) EXPECT_EQ(task(id).getField(kText2), "same") << id;
+    app.customFieldSetFormula(kText2, "\"" + std::string(256, 'x') + "\"");
+    EXPECT_EQ(errorOf([&] { app.customFieldProperties(kText2, 1, 11, false, false); }),
+              host::HostErrorCode::ArgumentNotValid);
+    EXPECT_EQ(task(2).getField(kText2), "same");  // refused before anything was written
 }
 
 TEST_F(BuiltinHost, FormulaAndFieldPropertyRefusals) {

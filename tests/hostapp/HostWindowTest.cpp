@@ -175,6 +175,42 @@ TEST_F(HostWindowTest, PredecessorCellsFollowLinksAddedAndRemovedThroughTheHost)
     EXPECT_EQ(model().index(4, pred).data().toString(), "3FS+2 days");
 }
 
+TEST_F(HostWindowTest, TrialLinksAddedAndDeletedAgainLeaveNoMarkAndNoRepaint) {
+    // What the reachability question does once per pair, with a full event pass
+    // between pairs: accepted trials taken out again and refused ones.
+    host.setCalculation(0);
+    host::HostProject& project = *host.activeProject();
+    QSignalSpy repaints(&model(), &TaskSheetModel::dataChanged);
+    const int predecessors = columnOf(model(), SheetColumn::Predecessors);
+    for (int i = 0; i < 200; ++i) {
+        project.taskById(8)->addDependency(*project.taskById(2))->Delete();
+        EXPECT_THROW(project.taskById(2)->addDependency(*project.taskById(6)), host::HostError);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(repaints.count(), 0);
+    EXPECT_FALSE(window.isModified());
+    EXPECT_FALSE(window.isWindowModified());
+    EXPECT_EQ(model().index(7, predecessors).data().toString(), "6");
+
+    // A trial with another change before its delete, and a link that stays: both
+    // mark the schedule and are painted.
+    QSignalSpy resets(&model(), &TaskSheetModel::modelReset);
+    const host::DependencyPtr trial = project.taskById(8)->addDependency(*project.taskById(2));
+    project.taskById(5)->setField(Text1, "T9");
+    trial->Delete();
+    QApplication::processEvents();
+    EXPECT_TRUE(window.isModified());
+    EXPECT_TRUE(window.isWindowModified());
+    EXPECT_GE(repaints.count() + resets.count(), 1);
+    window.setModified(false);
+    EXPECT_FALSE(window.isWindowModified());
+    project.taskById(8)->addDependency(*project.taskById(2));
+    EXPECT_TRUE(window.isModified());
+    QApplication::processEvents();
+    EXPECT_TRUE(window.isWindowModified());
+    EXPECT_EQ(model().index(7, predecessors).data().toString(), "6,2");
+}
+
 TEST_F(HostWindowTest, EditsReachTheScheduleOrAreRefusedWithAReason) {
     const int duration = columnOf(model(), SheetColumn::Duration);
     const int custom = columnOf(model(), SheetColumn::Custom);

@@ -2,9 +2,9 @@
 
 #include "LinkNetwork.h"
 #include "RecordingUi.h"
+#include "command/TraceField.h"
 #include "host/BuiltinHost.h"
 #include "schedule/DateText.h"
-#include "tracerun/TraceRun.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ protected:
         state.TraceFieldName = "Text1";
         state.RLRPredThresh = 5;
         state.RLRCountThresh = 100;
-        run.verifyTraceField = tracerun::Verify_Trace_Field;
+        run.verifyTraceField = command::Verify_Trace_Field;
         run.workbook.path = (dir / "report.xls").string();
         run.workbook.open = [this](const std::string& file) { opened.push_back(file); };
         app.addListener([this](host::HostChange change) {

@@ -231,3 +231,120 @@ TEST(ViewOnFiles, BlankRowsStayUnderTheirSummaryInARealFile) {
     v.setCollapsed(p.tasks[6].uid, true);
     EXPECT_EQ(shown(p, v), "6 1 4 3 - -");
 }
+
+namespace {
+
+// A flat schedule of `n` rows with few distinct starts and finishes (many
+// ties), unset finishes, blank rows, and a number with negative values and zero
+// written both ways.
+Project manyRows(int n) {
+    Project p;
+    Task root;
+    root.uid = 0;
+    root.id = 0;
+    root.summary = true;
+    root.outlineLevel = 0;
+    p.tasks.push_back(root);
+    for (int i = 1; i <= n; ++i) {
+        Task t;
+        t.uid = 1000 + 7 * i;  // not the row numbers
+        t.id = i;
+        t.isNull = i % 37 == 0;
+        t.start = makeDateTime(2024, 1, 1 + (i * 7) % 5, 8);
+        if (i % 11 != 0) t.finish = makeDateTime(2024, 2, 1 + (i * 3) % 4, 17);
+        t.duration = ((i * 5) % 3) * 480;
+        p.tasks.push_back(t);
+        static const char* const numbers[] = {"-2.5", "0", "-0", "3", "", "1e3", "-1e3"};
+        if (!t.isNull) setFieldText(p, p.tasks.back(), id("Number1"), numbers[i % 7]);
+    }
+    p.reindex();
+    return p;
+}
+
+}  // namespace
+
+TEST(ViewSort, ManyRowsSortByTheirKeysWithTiesInRowOrderAndEmptyValuesLast) {
+    Project p = manyRows(300);
+    const FieldId number1 = id("Number1");
+    // Independently of the view: each row's values, compared key by key.
+    auto expected = [&](const std::vector<SortKey>& keys) {
+        std::vector<int> rows;
+        for (int i = 1; i < static_cast<int>(p.tasks.size()); ++i) rows.push_back(i);
+        auto value = [&](int row, FieldId f) -> std::optional<double> {
+            const Task& t = p.tasks[static_cast<size_t>(row)];
+            if (t.isNull) return std::nullopt;
+            if (f == FieldIds::Start) return t.start ? std::optional<double>(double(*t.start)) : std::nullopt;
+            if (f == FieldIds::Finish) return t.finish ? std::optional<double>(double(*t.finish)) : std::nullopt;
+            if (f == FieldIds::Duration) return double(t.duration);
+            const std::string* raw = t.customValue(f);
+            return raw ? std::stod(*raw) : 0.0;
+        };
+        std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+            for (const SortKey& k : keys) {
+                const auto x = value(a, k.field), y = value(b, k.field);
+                if (!x || !y) {
+                    if (x.has_value() != y.has_value()) return x.has_value();
+                    continue;
+                }
+                if (*x != *y) return k.ascending ? *x < *y : *x > *y;
+            }
+            return false;
+        });
+        return rows;
+    };
+    const std::vector<std::vector<SortKey>> cases = {
+        {{FieldIds::Start, true}, {FieldIds::Finish, true}},
+        {{FieldIds::Start, false}, {FieldIds::Finish, true}},
+        {{FieldIds::Finish, false}},
+        {{number1, true}},
+        {{number1, false}, {FieldIds::Duration, true}},
+        {{FieldIds::Duration, true}, {FieldIds::Start, false}, {FieldIds::Finish, false}},
+    };
+    View v{p};
+    for (const auto& keys : cases) {
+        // From row order and from the order the sort before left.
+        for (int pass = 0; pass < 2; ++pass) {
+            v.sort(keys, false, false);
+            EXPECT_EQ(v.rows(), expected(keys)) << keys.size() << " keys, pass " << pass;
+        }
+        v.sort({{FieldIds::ID, true}}, false, false);
+    }
+}
+
+TEST(ViewFilter, TheTasksPassingStayWithTheirRowsThroughSortsRenumbersAndRowsAddedBehindTheView) {
+    Project p = manyRows(120);
+    View v{p};
+    v.sort({{FieldIds::Finish, false}}, false, false);  // displayed far from row order
+    v.defineFilter(filter("F", {"Number1", "is greater than", "0"}));
+    v.applyFilter("F");
+    auto passingUids = [&] {
+        std::vector<int> uids;
+        for (int i : v.rows()) uids.push_back(p.tasks[static_cast<size_t>(i)].uid);
+        return uids;
+    };
+    std::vector<int> expected;
+    for (int i : v.rows()) {
+        const Task& t = p.tasks[static_cast<size_t>(i)];
+        EXPECT_GT(std::stod(*t.customValue(id("Number1"))), 0);
+        expected.push_back(t.uid);
+    }
+    size_t positive = 0;
+    for (const Task& t : p.tasks)
+        if (const std::string* raw = t.customValue(id("Number1")); raw && std::stod(*raw) > 0) ++positive;
+    EXPECT_EQ(expected.size(), positive);
+
+    // Renumbered: the rows move, the same tasks pass, in the new order.
+    v.sort({{FieldIds::Start, true}}, true, true);
+    std::vector<int> afterRenumber = passingUids();
+    EXPECT_EQ(afterRenumber.size(), expected.size());
+    EXPECT_TRUE(std::is_permutation(afterRenumber.begin(), afterRenumber.end(), expected.begin()));
+    // A row added behind the view's back is shown in row order with the rest
+    // and does not pass; those that passed still do.
+    Task added;
+    added.uid = 99999;
+    added.id = static_cast<int>(p.tasks.size());
+    p.tasks.insert(p.tasks.begin() + 1, added);
+    p.reindex();
+    std::vector<int> afterInsert = passingUids();
+    EXPECT_TRUE(std::is_permutation(afterInsert.begin(), afterInsert.end(), expected.begin()));
+}
