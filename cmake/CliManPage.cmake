@@ -28,7 +28,7 @@ list(REMOVE_DUPLICATES commands)
 roff_escape("${overview}" overview_roff)
 set(page ".TH NODRAVA-CLI 1 \"\" \"Nodrava ${VERSION}\" \"User Commands\"
 .SH NAME
-nodrava-cli \\- trace, total slack and settings of a Project XML schedule, without windows
+nodrava-cli \\- traces, total slack, trace between, redundant links and settings of a Project XML schedule, without windows
 .SH SYNOPSIS
 .B nodrava-cli
 .I COMMAND
@@ -37,7 +37,8 @@ nodrava-cli \\- trace, total slack and settings of a Project XML schedule, witho
 .B nodrava-cli
 does the work of the Nodrava windows in a terminal or a script: it reads a
 schedule saved as Project XML, traces, retrieves the major events, computes the
-total slack against their target dates, and saves the result. The schedule is
+total slack against their target dates, marks the tasks between two tasks, reports
+redundant links, and saves the result. The schedule is
 never written over unless
 .B --in-place
 is given.

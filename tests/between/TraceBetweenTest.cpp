@@ -103,6 +103,25 @@ TEST_F(TraceBetween, MarksAndShowsExactlyTheTasksBetween) {
     }
 }
 
+TEST_F(TraceBetween, ShowsTheMarkedTasksWithoutSummariesByStartAcrossTheOutline) {
+    // Summaries 1 over 2, 3 and 4 over 5, 6; the path 2 -> 5 -> 3 -> 6 crosses
+    // between them, so only a sort that leaves the outline aside shows it in order.
+    open(linkNetwork({{1, true}, {2}, {2}, {1, true}, {2}, {2}}, {{2, 5}, {5, 3}, {3, 6}}));
+    task(5).setField(kText1, "Trace");  // an old mark is emptied and made again
+    click("2", "6");
+    EXPECT_EQ(shown(), (std::vector<long>{2, 5, 3, 6}));
+    EXPECT_EQ(app.activeProject()->currentFilter(), "Filter_Nodrava");
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Process Complete"});
+    EXPECT_TRUE(ui.errors.empty());
+
+    // A summary on the path (4 -> summary 1 -> 3) is marked, but the view shows tasks only.
+    ui.messages.clear();
+    open(linkNetwork({{1, true}, {2}, {1}, {1}}, {{4, 1}, {1, 3}}));
+    click("4", "3");
+    EXPECT_EQ(marked(), (std::set<long>{1, 3, 4}));
+    EXPECT_EQ(shown(), (std::vector<long>{4, 3}));
+}
+
 TEST_F(TraceBetween, RefusalsLeaveTheFieldsAsTheyWere) {
     // 1 summary over 2 and 3; 3 -> 4; 5 loose.
     open(linkNetwork({{1, true}, {2}, {2}, {1}, {1}}, {{2, 3}, {3, 4}}));

@@ -1,5 +1,6 @@
 #include "redundant/LinkCheck.h"
 
+#include "GraphHost.h"
 #include "LinkNetwork.h"
 #include "RecordingUi.h"
 #include "host/BuiltinHost.h"
@@ -9,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -226,4 +229,148 @@ TEST_F(LinkCheck, CheckCRAllAnswersAsCheckCRDoesForEveryTask) {
         }
     }
     EXPECT_TRUE(ui.errors.empty());
+}
+
+namespace {
+
+// A host whose links misbehave on purpose, for the reports that tell the planner
+// the schedule may no longer be as it was. Tasks keep their links in a list.
+struct FakeLink;
+class LinkTask : public nodrava::testing::GraphTask {
+public:
+    using GraphTask::GraphTask;
+    std::string predecessors() override {
+        std::string out;
+        for (HostTask* p : preds) out += (out.empty() ? "" : ",") + std::to_string(p->id());
+        return out;
+    }
+    std::vector<host::DependencyPtr> dependencies() override { return {links.begin(), links.end()}; }
+    host::DependencyPtr addDependency(HostTask& predecessor, int type, std::optional<long> lag) override;
+    host::DependencyPtr addDependencyLagText(HostTask& predecessor, int type, std::string_view lag) override {
+        return addDependency(predecessor, type, std::lround(std::stod(std::string(lag)) * 480));
+    }
+
+    bool countsNewLinks = true;  // a new link shows among the predecessors
+    bool deleteFails = false;    // Delete leaves the link in place
+    std::vector<std::shared_ptr<FakeLink>> links;
+};
+
+struct FakeLink : host::HostDependency {
+    FakeLink(LinkTask& predecessor, LinkTask& successor, int linkType, long lagMinutes)
+        : from(predecessor), to(successor), type(linkType), lag(lagMinutes) {}
+    HostTask& From() override { return from; }
+    HostTask& To() override { return to; }
+    int Type() override { return type; }
+    long Lag() override { return lag; }
+    void Delete() override {
+        if (to.deleteFails) return;
+        to.preds.erase(std::remove(to.preds.begin(), to.preds.end(), &from), to.preds.end());
+        for (LinkTask* t : {&from, &to})
+            t->links.erase(std::remove_if(t->links.begin(), t->links.end(), [this](auto& l) { return l.get() == this; }),
+                           t->links.end());
+    }
+    LinkTask& from;
+    LinkTask& to;
+    int type;
+    long lag;
+};
+
+host::DependencyPtr LinkTask::addDependency(HostTask& predecessor, int type, std::optional<long> lag) {
+    auto& from = static_cast<LinkTask&>(predecessor);
+    auto link = std::make_shared<FakeLink>(from, *this, type, lag.value_or(0));
+    if (countsNewLinks) preds.push_back(&from);
+    links.push_back(link);
+    from.links.push_back(link);
+    return link;
+}
+
+// Tasks 1 and 2 (1 -> 2, SS with a day's lag), every status text kept.
+struct LinkHost : nodrava::testing::GraphHost {
+    LinkHost() : GraphHost(2) {
+        for (long id = 1; id <= 2; ++id) project.rows[static_cast<size_t>(id)] = std::make_unique<LinkTask>(id);
+        task(2).addDependency(task(1), 3, 480);
+    }
+    LinkTask& task(long id) { return static_cast<LinkTask&>(GraphHost::task(id)); }
+    void setStatusBar(std::string_view text) override {
+        statuses.emplace_back(text);
+        GraphHost::setStatusBar(text);
+    }
+    std::vector<std::string> statuses;
+};
+
+}  // namespace
+
+TEST(LinkCheckReports, ATrialLinkTheHostMishandlesIsReportedAndAnsweredFalse) {
+    struct Case {
+        const char* name;
+        bool counts, deleteFails;
+        std::string description;
+    };
+    const Case cases[] = {
+        {"the trial never shows", false, false,
+         "Unexpected process error (1:2). An added dependency was not recognized. Close this project file without "
+         "saving."},
+        {"the trial cannot be taken out", true, true,
+         "Unexpected process error (1:2). An added dependency was unable to be removed. Close this project file "
+         "without saving."},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        LinkHost host;
+        nodrava::testing::RecordingUi ui;
+        command::MainState state;
+        command::MainContext c{host, ui, state, {}};
+        host.task(1).countsNewLinks = k.counts;
+        host.task(1).deleteFails = k.deleteFails;
+        EXPECT_FALSE(CheckCR(c, host.task(1), host.task(2)));
+        ASSERT_EQ(ui.errors.size(), 1u);
+        EXPECT_EQ(ui.errors[0].line, "NA");
+        EXPECT_EQ(ui.errors[0].description, k.description);
+        EXPECT_EQ(ui.errors[0].procedure, "CheckCR");
+        EXPECT_EQ(ui.errors[0].module, "frmMain");
+        EXPECT_EQ(host.recalcs, 0);
+    }
+}
+
+TEST(LinkCheckReports, RemoveLinkSaysEachStepAndReportsWhatItCannotUndo) {
+    using Statuses = std::vector<std::string>;
+    // Every recalculation pushes task 2 a day later: putting the link back cannot help.
+    {
+        LinkHost host;
+        nodrava::testing::RecordingUi ui;
+        command::MainState state;
+        command::MainContext c{host, ui, state, {}};
+        host.onRecalculate = [](nodrava::testing::GraphHost& h) { h.task(2).finish_ += 24 * 60; };
+        host.status = "1 - 2";
+        EXPECT_FALSE(RemoveLink(c, host.task(1), host.task(2)));
+        EXPECT_EQ(host.statuses, (Statuses{"1 - 2 - Attempting Delete", "1 - 2 - Analyzing Impact",
+                                           "1 - 2 - Delete Unsuccessful"}));
+        ASSERT_EQ(host.task(2).links.size(), 1u);  // back, as it was
+        EXPECT_EQ(host.task(2).links[0]->Type(), 3);
+        EXPECT_EQ(host.task(2).links[0]->Lag(), 480);
+        ASSERT_EQ(ui.errors.size(), 1u);
+        EXPECT_EQ(ui.errors[0].line, "NA");
+        EXPECT_EQ(ui.errors[0].description,
+                  "Unexpected process error. A removed dependency caused dates to be changed and the program was "
+                  "unable to replace it successfully (1:2). Close this project file without saving. ");
+        EXPECT_EQ(ui.errors[0].procedure, "RemoveLink");
+        EXPECT_EQ(ui.errors[0].module, "frmMain");
+    }
+    // The host fails to recalculate: its error with the pair, the status left as it was.
+    {
+        LinkHost host;
+        nodrava::testing::RecordingUi ui;
+        command::MainState state;
+        command::MainContext c{host, ui, state, {}};
+        host.onRecalculate = [](nodrava::testing::GraphHost&) {
+            throw host::HostError(1100, "The schedule cannot be calculated");
+        };
+        EXPECT_FALSE(RemoveLink(c, host.task(1), host.task(2)));
+        EXPECT_EQ(host.statuses, (Statuses{" - Attempting Delete", " - Analyzing Impact"}));
+        ASSERT_EQ(ui.errors.size(), 1u);
+        EXPECT_NE(ui.errors[0].line, "NA");
+        EXPECT_EQ(ui.errors[0].description, "1100-The schedule cannot be calculated (1:2)");
+        EXPECT_EQ(ui.errors[0].procedure, "RemoveLink");
+        EXPECT_EQ(ui.errors[0].module, "frmMain");
+    }
 }
