@@ -8,12 +8,13 @@
 
 #include "GenerateSchedule.h"
 #include "between/TraceBetween.h"
-#include "redundant/LinkCheck.h"
 #include "host/BuiltinHost.h"
+#include "redundant/LinkCheck.h"
 #include "schedule/ProjectFile.h"
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -22,7 +23,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using namespace nodrava;
@@ -78,8 +78,8 @@ void openNetwork(Network& n) {
     file->project() = bench::generateSchedule();
     file->project().reindex();
     const schedule::Project& p = file->project();
-    const std::string edges = std::filesystem::temp_directory_path().string() + "/between_bench_edges." +
-                              std::to_string(getpid());
+    const std::string edges =
+        std::filesystem::temp_directory_path().string() + "/between_bench_edges." + std::to_string(getpid());
     {
         std::ofstream e(edges);
         for (const auto& l : p.links) e << l.predecessorUid << ' ' << l.successorUid << '\n';  // UID = ID here

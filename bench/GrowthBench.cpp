@@ -9,10 +9,10 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -33,8 +33,10 @@ struct TempDir {
 
 std::string task(int uid, const std::string& links = "") {
     return "<Task><UID>" + std::to_string(uid) + "</UID><ID>" + std::to_string(uid) + "</ID><Name>T" +
-           std::to_string(uid) + "</Name><OutlineLevel>1</OutlineLevel><Duration>PT8H0M0S</Duration>"
-           "<DurationFormat>7</DurationFormat>" + links + "</Task>\n";
+           std::to_string(uid) +
+           "</Name><OutlineLevel>1</OutlineLevel><Duration>PT8H0M0S</Duration>"
+           "<DurationFormat>7</DurationFormat>" +
+           links + "</Task>\n";
 }
 
 std::string link(int pred, long lag = 0) {
@@ -61,9 +63,10 @@ void BM_RecurringExceptions(benchmark::State& state) {
     TempDir d;
     std::string ex;
     for (long i = 0; i < 10 * state.range(0); ++i)
-        ex += "<Exception><EnteredByOccurrences>0</EnteredByOccurrences><TimePeriod><FromDate>1900-01-01T00:00:00"
-              "</FromDate><ToDate>2199-12-31T23:59:00</ToDate></TimePeriod><Name>S</Name><Type>7</Type><Period>" +
-              std::to_string(2 + i % 5) + "</Period><DayWorking>0</DayWorking></Exception>";
+        ex +=
+            "<Exception><EnteredByOccurrences>0</EnteredByOccurrences><TimePeriod><FromDate>1900-01-01T00:00:00"
+            "</FromDate><ToDate>2199-12-31T23:59:00</ToDate></TimePeriod><Name>S</Name><Type>7</Type><Period>" +
+            std::to_string(2 + i % 5) + "</Period><DayWorking>0</DayWorking></Exception>";
     const fs::path p = write(d, "series.xml", project(task(1) + task(2, link(1)), ex));
     std::size_t heap = 0;
     for (auto _ : state) {

@@ -116,7 +116,8 @@ void BM_CheckCRMillionRandomPairs(benchmark::State& state) {
     BfsPeer peer(network());
     const auto t0 = Clock::now();
     for (int k = 0; k < kPeerQueries; ++k)
-        if (peer.reaches(pairs[static_cast<size_t>(k)].first, pairs[static_cast<size_t>(k)].second) != bool(answers[static_cast<size_t>(k)]))
+        if (peer.reaches(pairs[static_cast<size_t>(k)].first, pairs[static_cast<size_t>(k)].second) !=
+            bool(answers[static_cast<size_t>(k)]))
             throw std::runtime_error("CheckCR and the search differ on pair " + std::to_string(k));
     const double peerPerQuery = seconds(t0, Clock::now()) / kPeerQueries;
     long reached = 0;

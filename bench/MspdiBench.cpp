@@ -9,9 +9,9 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -46,7 +46,8 @@ void BM_PlainPugixmlParse(benchmark::State& state) {
         pugi::xml_document doc;
         benchmark::DoNotOptimize(doc.load_file(f.input.c_str()));
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(fs::file_size(f.input)));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(fs::file_size(f.input)));
 }
 
 void BM_ProjectFileLoad(benchmark::State& state) {
@@ -55,7 +56,8 @@ void BM_ProjectFileLoad(benchmark::State& state) {
         auto file = ProjectFile::load(f.input.string());
         benchmark::DoNotOptimize(file->project().tasks.size());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(fs::file_size(f.input)));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(fs::file_size(f.input)));
 }
 
 void BM_PlainPugixmlSave(benchmark::State& state) {

@@ -20,9 +20,10 @@
 #include "trace/TraceList.h"
 #include "tracerun/TraceRun.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
+#include <QApplication>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +34,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 using namespace nodrava;
 
@@ -85,8 +85,8 @@ struct Network {
         command::RowTable rows;
         for (size_t k = 0; k < events.size(); ++k) {
             host::HostTask& t = c.task(events[k]);
-            rows.push_back({std::to_string(events[k]), "E" + std::to_string(k + 1),
-                            schedule::formatShortDate(t.finish())});
+            rows.push_back(
+                {std::to_string(events[k]), "E" + std::to_string(k + 1), schedule::formatShortDate(t.finish())});
         }
         c.state.lstView.clear();
         command::updateListView(c, rows);
@@ -270,7 +270,8 @@ BENCHMARK(BM_TraceUnderEventLoop)->UseManualTime()->Unit(benchmark::kMillisecond
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication qt(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -65,7 +65,9 @@ struct WorkWeek5 {
     DateTime start(std::int64_t workday) const {
         return (firstDay + workday / 5 * 7 + workday % 5) * kMinutesPerCalendarDay + 8 * 60;
     }
-    DateTime finish(std::int64_t workdayEnd) const { return workdayEnd <= 0 ? start(0) : start(workdayEnd - 1) + 9 * 60; }
+    DateTime finish(std::int64_t workdayEnd) const {
+        return workdayEnd <= 0 ? start(0) : start(workdayEnd - 1) + 9 * 60;
+    }
 };
 
 }  // namespace
@@ -76,7 +78,8 @@ void addStoredValues(Project& p) {
         standard.uid = 1;
         standard.name = "Standard";
         for (int d = 0; d < 7; ++d)
-            standard.week.days[static_cast<size_t>(d)] = d >= 1 && d <= 5 ? DayHours{{480, 720}, {780, 1020}} : DayHours{};
+            standard.week.days[static_cast<size_t>(d)] =
+                d >= 1 && d <= 5 ? DayHours{{480, 720}, {780, 1020}} : DayHours{};
         p.calendars.push_back(standard);
         p.calendarUid = 1;
     }
@@ -101,9 +104,10 @@ void writeProjectXml(const Project& p, const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) throw std::runtime_error("cannot write " + path);
     Out o{f};
-    std::fputs("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-               "<Project xmlns=\"http://schemas.microsoft.com/project\">\n",
-               f);
+    std::fputs(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<Project xmlns=\"http://schemas.microsoft.com/project\">\n",
+        f);
     o.el(1, "SaveVersion", 14);
     o.el(1, "Name", escaped(p.name));
     if (!p.title.empty()) o.el(1, "Title", escaped(p.title));
@@ -202,9 +206,8 @@ void writeProjectXml(const Project& p, const std::string& path) {
         o.el(3, "CalendarUID", t.calendarUid);
         o.dateEl(3, "ConstraintDate", t.constraintDate);
         o.dateEl(3, "Deadline", t.deadline);
-        const auto first = std::lower_bound(order.begin(), order.end(), t.uid, [&](std::uint32_t i, int uid) {
-            return p.links[i].successorUid < uid;
-        });
+        const auto first = std::lower_bound(order.begin(), order.end(), t.uid,
+                                            [&](std::uint32_t i, int uid) { return p.links[i].successorUid < uid; });
         for (auto it = first; it != order.end() && p.links[*it].successorUid == t.uid; ++it) {
             const Link& l = p.links[*it];
             o.open(3, "PredecessorLink");

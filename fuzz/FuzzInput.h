@@ -2,12 +2,12 @@
 // Helpers the fuzz targets share: the input as text, and a scratch folder of
 // this process for the targets whose code under test reads and writes files.
 
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace nodrava::fuzz {
 

@@ -5,7 +5,6 @@
 #include "host/HostError.h"
 #include "profiles/RegFile.h"
 
-
 using namespace nodrava::profiles;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -9,13 +9,11 @@
 #include "shell/MainMenu.h"
 #include "shell/SysInfo.h"
 
-
 namespace nodrava::app {
 
 namespace {
 // The machine values System Information looks for, read from the settings store.
-std::optional<shell::StoredValue> readStoredValue(std::uint32_t root, const std::string& key,
-                                                  const std::string& name) {
+std::optional<shell::StoredValue> readStoredValue(std::uint32_t root, const std::string& key, const std::string& name) {
     auto value = profiles::Store::user().value(static_cast<profiles::Root>(root), key, name);
     if (!value) return std::nullopt;
     return shell::StoredValue{value->type, QByteArray(reinterpret_cast<const char*>(value->data.data()),

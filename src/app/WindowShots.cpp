@@ -67,10 +67,8 @@ int main(int argc, char** argv) {
     }
     host::BuiltinApplication host;
     try {
-        if (args.size() == 2)
-            host.openFile(args.at(1).toStdString());
-        else
-            host.newProject();
+        if (args.size() == 2) host.openFile(args.at(1).toStdString());
+        else host.newProject();
     } catch (const host::HostError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -85,8 +85,8 @@ void frmMain::buildControls() {
     entry->addSpacing(8);
     entry->addWidget(named(new QLabel(QStringLiteral("Trace Code")), "Label5",
                            "The code that you would like inserted into the empty field."));
-    fldMilestone_ = named(new QLineEdit, "fldMilestone",
-                          "The code that you would like inserted into the trace code field.");
+    fldMilestone_ =
+        named(new QLineEdit, "fldMilestone", "The code that you would like inserted into the trace code field.");
     fldMilestone_->setMaxLength(20);
     entry->addWidget(fldMilestone_, 1);
     btnAdd_ = named(new QPushButton(QStringLiteral("&Add")), "btnAdd",
@@ -175,8 +175,10 @@ void frmMain::buildControls() {
     connect(menu_.mnuExit, &QAction::triggered, this, guarded("mnuExit_Click", "frmMain", [this] { mnuExit_Click(); }));
     connect(menu_.mnuToolsSettings, &QAction::triggered, this,
             guarded("mnuToolsSettings_Click", "frmMain", [this] { mnuToolsSettings_Click(); }));
-    connect(menu_.mnuSubHelp, &QAction::triggered, this, guarded("mnuSubHelp_Click", "frmMain", [] { mnuSubHelp_Click(); }));
-    connect(menu_.mnuUpdate, &QAction::triggered, this, guarded("mnuUpdate_Click", "frmMain", [] { mnuUpdate_Click(); }));
+    connect(menu_.mnuSubHelp, &QAction::triggered, this,
+            guarded("mnuSubHelp_Click", "frmMain", [] { mnuSubHelp_Click(); }));
+    connect(menu_.mnuUpdate, &QAction::triggered, this,
+            guarded("mnuUpdate_Click", "frmMain", [] { mnuUpdate_Click(); }));
     connect(menu_.mnuAbout, &QAction::triggered, this, guarded("mnuAbout_Click", "frmMain", [] { mnuAbout_Click(); }));
     // A click in the list offers the deletion of what is selected.
     connect(lstView_, &QTreeWidget::itemClicked, this, [this] { btnDelete_->setEnabled(true); });
@@ -189,29 +191,33 @@ void frmMain::buildControls() {
             pushState();
         });
     };
-    connect(optTraceBackward_, &QRadioButton::clicked, this, handler("optTraceBackward_Click", trace::optTraceBackward_Click));
-    connect(optTraceForward_, &QRadioButton::clicked, this, handler("optTraceForward_Click", trace::optTraceForward_Click));
+    connect(optTraceBackward_, &QRadioButton::clicked, this,
+            handler("optTraceBackward_Click", trace::optTraceBackward_Click));
+    connect(optTraceForward_, &QRadioButton::clicked, this,
+            handler("optTraceForward_Click", trace::optTraceForward_Click));
     connect(chkAppend_, &QCheckBox::clicked, this, handler("chkAppend_Click", trace::chkAppend_Click));
     connect(chkTotalSlackTrace_, &QCheckBox::clicked, this,
             handler("chkTotalSlackTrace_Click", events::chkTotalSlackTrace_Click));
     connect(btnAdd_, &QPushButton::clicked, this, handler("btnAdd_Click", trace::btnAdd_Click));
     connect(btnDelete_, &QPushButton::clicked, this, handler("btnDelete_Click", trace::btnDelete_Click));
-    connect(btnTraceOneWay_, &QPushButton::clicked, this, handler("btnTraceOneWay_Click", tracerun::btnTraceOneWay_Click));
-    connect(btnTraceBetween_, &QPushButton::clicked, this, handler("btnTraceBetween_Click", between::btnTraceBetween_Click));
-    connect(btnRetrieve_, &QPushButton::clicked, this,
-        handler("btnRetrieve_Click", [](command::MainContext& c) {
-            // The field lookup is not trapped by the command itself; an unknown
-            // field name is reported instead of ending the program.
-            command::ErrorPlace where;
-            try {
-                events::btnRetrieve_Click(c);
-            } catch (...) {
-                command::reportCurrentError(c, where, "btnRetrieve_Click");
-            }
-        }));
+    connect(btnTraceOneWay_, &QPushButton::clicked, this,
+            handler("btnTraceOneWay_Click", tracerun::btnTraceOneWay_Click));
+    connect(btnTraceBetween_, &QPushButton::clicked, this,
+            handler("btnTraceBetween_Click", between::btnTraceBetween_Click));
+    connect(btnRetrieve_, &QPushButton::clicked, this, handler("btnRetrieve_Click", [](command::MainContext& c) {
+                // The field lookup is not trapped by the command itself; an unknown
+                // field name is reported instead of ending the program.
+                command::ErrorPlace where;
+                try {
+                    events::btnRetrieve_Click(c);
+                } catch (...) {
+                    command::reportCurrentError(c, where, "btnRetrieve_Click");
+                }
+            }));
 
-    connect(menu_.mnuRendundantLinkReportLimited, &QAction::triggered, this,
-            guarded("mnuRendundantLinkReportLimited_Click", "frmMain", [this] { mnuRendundantLinkReportLimited_Click(); }));
+    connect(
+        menu_.mnuRendundantLinkReportLimited, &QAction::triggered, this,
+        guarded("mnuRendundantLinkReportLimited_Click", "frmMain", [this] { mnuRendundantLinkReportLimited_Click(); }));
     connect(menu_.mnuRendundantLinkReportFull, &QAction::triggered, this,
             guarded("mnuRendundantLinkReportFull_Click", "frmMain", [this] { mnuRendundantLinkReportFull_Click(); }));
     // The item is checkable: the click has turned its mark over already.
@@ -223,8 +229,8 @@ void frmMain::buildControls() {
                                                                [this] { Form_Activate(); });
     // The trace list would be lost to a stray Escape; Enter means the button of the box it is typed in.
     keepOpenOnEscape(*this);
-    pressOnEnter(*this, {{fldID_, btnAdd_}, {fldMilestone_, btnAdd_}, {startID_, btnTraceBetween_},
-                         {endID_, btnTraceBetween_}});
+    pressOnEnter(
+        *this, {{fldID_, btnAdd_}, {fldMilestone_, btnAdd_}, {startID_, btnTraceBetween_}, {endID_, btnTraceBetween_}});
     pushState();
     adjustSize();
     resize(std::max(width(), pixelsFromTwips(8400)), height());
@@ -233,14 +239,14 @@ void frmMain::buildControls() {
 
 command::MainContext frmMain::context() {
     return command::MainContext{host_, ui_, state_, [this](bool busy) {
-                                  if (busy) {
-                                      setMousePointer(Qt::WaitCursor);
-                                      setEnabled(false);
-                                  } else {
-                                      setEnabled(true);
-                                      setMousePointer(Qt::ArrowCursor);
-                                  }
-                              }};
+                                    if (busy) {
+                                        setMousePointer(Qt::WaitCursor);
+                                        setEnabled(false);
+                                    } else {
+                                        setEnabled(true);
+                                        setMousePointer(Qt::ArrowCursor);
+                                    }
+                                }};
 }
 
 void frmMain::prepare() {
@@ -270,8 +276,8 @@ void frmMain::pullState() {
     state_.lstView.clear();
     for (int i = 0; i < lstView_->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = lstView_->topLevelItem(i);
-        state_.lstView.push_back({item->text(0).toStdString(), item->text(1).toStdString(),
-                                  item->text(2).toStdString(), item->isSelected()});
+        state_.lstView.push_back({item->text(0).toStdString(), item->text(1).toStdString(), item->text(2).toStdString(),
+                                  item->isSelected()});
     }
 }
 

@@ -4,12 +4,12 @@
 // that the command logic runs without it; the window copies its controls into
 // the state before a handler runs and shows the state again afterwards.
 
+#include "command/MainContext.h"
+#include "command/MainState.h"
 #include "host/Host.h"
 #include "shell/MainMenu.h"
 #include "shell/Presenter.h"
 #include "shell/QtUi.h"
-#include "command/MainContext.h"
-#include "command/MainState.h"
 
 #include <QDialog>
 

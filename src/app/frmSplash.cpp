@@ -47,8 +47,9 @@ frmSplash::frmSplash(host::HostApplication& host, QWidget* parent)
     setTwipsGeometry(*picture, 360, 480, 960, 960);
     auto* band = new QLabel(frame);
     band->setObjectName(QStringLiteral("imgBand"));
-    band->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
-                                       "stop:0 #2c4f80, stop:0.7 #5a8fd8, stop:1 #d04a3a);"));
+    band->setStyleSheet(
+        QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
+                       "stop:0 #2c4f80, stop:0.7 #5a8fd8, stop:1 #d04a3a);"));
     setTwipsGeometry(*band, 360, 2280, 5040, 90);
 
     lblProductName_ = label(frame, "lblProductName", 1560, 420, 3900, 720);

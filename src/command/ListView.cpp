@@ -19,9 +19,7 @@ host::DateTime finishDate(const std::string& text) {
 
 }  // namespace
 
-std::string countText(const MainState& s) {
-    return std::to_string(s.lstView.size()) + " items to " + s.lblDirection;
-}
+std::string countText(const MainState& s) { return std::to_string(s.lstView.size()) + " items to " + s.lblDirection; }
 
 void updateListView(MainContext& c, RowTable& newRows) {
     MainState& s = c.state;

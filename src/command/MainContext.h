@@ -3,10 +3,10 @@
 // to the user and the window's fields. The window builds one per handler call;
 // batch runs and tests build their own.
 
-#include "host/Host.h"
-#include "host/Ui.h"
 #include "command/ErrorPlace.h"
 #include "command/MainState.h"
+#include "host/Host.h"
+#include "host/Ui.h"
 
 #include <functional>
 #include <string>

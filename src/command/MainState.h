@@ -31,13 +31,13 @@ using RowTable = std::vector<std::array<std::string, 3>>;
 struct SavedConstraint {
     std::optional<long> id;  // rows without an ID are skipped by the restore
     int type = 0;
-    std::string date;        // host date text, "NA" when none
+    std::string date;  // host date text, "NA" when none
 };
 
 // An unfinished task whose deadline a total slack run released.
 struct SavedDeadline {
     std::optional<long> id;
-    std::string deadline;    // host date text, "NA" when none
+    std::string deadline;  // host date text, "NA" when none
 };
 
 // A link that another path already implies: predecessor A, successor T, and

@@ -24,8 +24,7 @@ void Release_Milestone(MainContext& c) {
         where.step();
         if (s.EndingFieldName.find("Number") != std::string::npos)
             c.app.filterEdit(kFilterName, {s.EndingFieldName, "does not equal", "0"});
-        else
-            c.app.filterEdit(kFilterName, {s.EndingFieldName, "is greater than", std::string(18, ' ')});
+        else c.app.filterEdit(kFilterName, {s.EndingFieldName, "is greater than", std::string(18, ' ')});
         where.step();
         c.app.filterAddCriterion(kFilterName, {"Actual Finish", "equals", "NA", "And"});
         where.step();

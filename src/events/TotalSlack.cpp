@@ -19,8 +19,8 @@ bool Verify_Slack_Trace_Fields(MainContext& c) {
             return true;
         }
         where.step();
-        c.ui.showMessage("Please identify the the empty MSProject duration field, target date, and an empty text field.",
-                         false);
+        c.ui.showMessage(
+            "Please identify the the empty MSProject duration field, target date, and an empty text field.", false);
         return false;
     } catch (...) {
         command::reportCurrentError(c, where, "Verify_Slack_Trace_Fields");

@@ -1,11 +1,11 @@
 #include "files/SafeSave.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
+#include <random>
 #include <vector>
 
 namespace nodrava::files {
@@ -48,7 +48,7 @@ private:
 fs::path followLinks(const fs::path& name) {
     fs::path p = name;
     for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-        struct stat st{};
+        struct stat st {};
         if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
         std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
         const ssize_t n = ::readlink(p.c_str(), buf.data(), buf.size());
@@ -231,11 +231,11 @@ void replace(const fs::path& target, const struct stat* existing, const std::fun
 void saveFile(const fs::path& name, const std::function<void(const Sink&)>& produce) {
     if (name.empty()) fail(ENOENT, "no file name was given");
     const fs::path target = followLinks(name);
-    struct stat st{};
+    struct stat st {};
     if (::stat(target.c_str(), &st) != 0) {
         if (errno != ENOENT) failErrno("");
         const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-        struct stat ds{};
+        struct stat ds {};
         if (::stat(dir.c_str(), &ds) != 0 || !S_ISDIR(ds.st_mode))
             fail(ENOENT, "the folder " + dir.string() + " does not exist");
         replace(target, nullptr, produce);

@@ -39,10 +39,16 @@ decltype(auto) hostCall(F&& f) {
 bool movesDates(FieldId f) {
     namespace F = sch::FieldIds;
     switch (f) {
-    case F::Start: case F::Finish: case F::Duration: case F::ActualStart: case F::ActualFinish:
-    case F::ConstraintType: case F::ConstraintDate: case F::Deadline: case F::PercentComplete:
-        return true;
-    default: return false;
+        case F::Start:
+        case F::Finish:
+        case F::Duration:
+        case F::ActualStart:
+        case F::ActualFinish:
+        case F::ConstraintType:
+        case F::ConstraintDate:
+        case F::Deadline:
+        case F::PercentComplete: return true;
+        default: return false;
     }
 }
 
@@ -218,7 +224,8 @@ DependencyPtr BuiltinTask::addDependencyLagText(HostTask& predecessor, int type,
     sch::Link shown;
     hostCall([&] { sch::setLinkLag(shown, sch::parseDurationValue(typed), app_.project()); });
     if (sch::DurationFormat::isPercent(shown.lagFormat))
-        throw HostError(Code::ArgumentNotValid, "A percent lag needs the predecessor list: \"" + std::string(lag) + "\"");
+        throw HostError(Code::ArgumentNotValid,
+                        "A percent lag needs the predecessor list: \"" + std::string(lag) + "\"");
     // The link keeps the unit the lag was typed in, as the sheet shows it.
     return addLink(predecessor, type, shown.linkLag, shown.lagFormat);
 }
@@ -237,13 +244,14 @@ std::optional<std::vector<HostTask*>> BuiltinTask::refusedPredecessors() {
 
 DependencyPtr BuiltinTask::addLink(HostTask& predecessor, int type, std::int64_t linkLag, int lagFormat) {
     auto* from = dynamic_cast<BuiltinTask*>(&predecessor);
-    if (!from || &from->app_ != &app_) throw HostError(Code::ArgumentNotValid, "The predecessor is not a task of this project");
+    if (!from || &from->app_ != &app_)
+        throw HostError(Code::ArgumentNotValid, "The predecessor is not a task of this project");
     if (!sch::validLinkType(type))
         throw HostError(Code::ArgumentNotValid, "The link type " + std::to_string(type) + " is not valid");
     sch::Project& p = app_.project();
     if (app_.findLink(from->uid_, uid_) >= 0)
-        throw HostError(Code::ArgumentNotValid, "Task " + std::to_string(from->id()) + " is already a predecessor of task " +
-                                                    std::to_string(id()));
+        throw HostError(Code::ArgumentNotValid, "Task " + std::to_string(from->id()) +
+                                                    " is already a predecessor of task " + std::to_string(id()));
     if (app_.scheduler_)
         if (auto why = hostCall([&] { return app_.scheduler_->refuseLink(from->uid_, uid_); }))
             throw HostError(Code::ArgumentNotValid, *why);
@@ -296,8 +304,8 @@ void BuiltinDependency::Delete() {
     // The link added last, deleted before anything else changed: the schedule
     // is as it was before the add (a trial of the reachability question).
     const auto& newest = app_.newestLink_;
-    const bool undoesAdd = newest && newest->fromUid == fromUid_ && newest->toUid == toUid_ &&
-                           newest->countAfter == app_.changeCount_;
+    const bool undoesAdd =
+        newest && newest->fromUid == fromUid_ && newest->toUid == toUid_ && newest->countAfter == app_.changeCount_;
     if (undoesAdd) app_.undoneTo_ = newest->countBefore;
     app_.newestLink_.reset();
     app_.removeLink(app_.findLink(fromUid_, toUid_));
@@ -525,8 +533,9 @@ void BuiltinApplication::removeLink(int i) {
         buildLinkIndex();
     } else {
         auto drop = [number](std::vector<BuiltinTask::Edge>& v) {
-            v.erase(std::remove_if(v.begin(), v.end(), [number](const BuiltinTask::Edge& e) { return e.link == number; }),
-                    v.end());
+            v.erase(
+                std::remove_if(v.begin(), v.end(), [number](const BuiltinTask::Edge& e) { return e.link == number; }),
+                v.end());
         };
         drop(from.out_);
         drop(task(removed.successorUid).in_);
@@ -600,9 +609,9 @@ void BuiltinApplication::notify(HostChange change) {
             listener(change);
         }
     if (--notifying_ == 0)
-        listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
-                                        [](const auto& l) { return l.first == 0; }),
-                         listeners_.end());
+        listeners_.erase(
+            std::remove_if(listeners_.begin(), listeners_.end(), [](const auto& l) { return l.first == 0; }),
+            listeners_.end());
 }
 
 int BuiltinApplication::addListener(Listener listener) {
@@ -614,9 +623,9 @@ void BuiltinApplication::removeListener(int handle) {
     for (auto& l : listeners_)
         if (l.first == handle) l.first = 0;
     if (notifying_ == 0)
-        listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
-                                        [](const auto& l) { return l.first == 0; }),
-                         listeners_.end());
+        listeners_.erase(
+            std::remove_if(listeners_.begin(), listeners_.end(), [](const auto& l) { return l.first == 0; }),
+            listeners_.end());
 }
 
 void BuiltinApplication::setWindowGeometry(double top, double left, double width, double height) {
@@ -665,7 +674,8 @@ void BuiltinApplication::calculateAll() {
 HostProject* BuiltinApplication::activeProject() { return file_ ? &projectObject_ : nullptr; }
 
 void BuiltinApplication::editModeProbe(int) {
-    if (editMode_) throw HostError(Code::MethodNotAvailable, "The method is not available while a cell is being edited");
+    if (editMode_)
+        throw HostError(Code::MethodNotAvailable, "The method is not available while a cell is being edited");
 }
 
 void BuiltinApplication::selectAll() {

@@ -79,8 +79,8 @@ private:
     };
     BuiltinApplication& app_;
     int uid_;
-    size_t row_ = 0;  // where the task sat in Project::tasks when last indexed
-    long id_ = 0;     // its ID then; IDs change only where the rows are indexed again
+    size_t row_ = 0;     // where the task sat in Project::tasks when last indexed
+    long id_ = 0;        // its ID then; IDs change only where the rows are indexed again
     bool alive_ = true;  // false once the task has left the rows
     // The links in the network that end here (predecessors) and start here
     // (successors), in file order.
@@ -89,8 +89,7 @@ private:
 
 class BuiltinDependency final : public HostDependency {
 public:
-    BuiltinDependency(BuiltinApplication& app, int fromUid, int toUid)
-        : app_(app), fromUid_(fromUid), toUid_(toUid) {}
+    BuiltinDependency(BuiltinApplication& app, int fromUid, int toUid) : app_(app), fromUid_(fromUid), toUid_(toUid) {}
     HostTask& From() override;
     HostTask& To() override;
     int Type() override;
@@ -229,13 +228,13 @@ private:
     std::unique_ptr<schedule::View> view_;
     std::unique_ptr<schedule::Scheduler> scheduler_;
     BuiltinProject projectObject_{*this};
-    std::deque<BuiltinTask> pool_;                      // every task object ever handed out
+    std::deque<BuiltinTask> pool_;                     // every task object ever handed out
     std::unordered_map<int, BuiltinTask*> everyTask_;  // pool_ by UID
     std::vector<BuiltinTask*> tasks_;                  // the tasks in the rows, in row order
     std::unordered_map<int, BuiltinTask*> byUid_;
-    std::vector<BuiltinTask*> byId_;  // index = ID; blank rows and gaps nullptr
+    std::vector<BuiltinTask*> byId_;   // index = ID; blank rows and gaps nullptr
     std::vector<BuiltinTask*> byRow_;  // index = row in Project::tasks; blank rows and the summary nullptr
-    LinkNumbers linkNumbers_;  // the links' places in Project::links
+    LinkNumbers linkNumbers_;          // the links' places in Project::links
     std::set<FieldId> formulaFields_;  // fields computed by their formula
     std::set<FieldId> writtenFields_;
     FieldId lastWritten_ = -1;  // a walk writes one field over and over: skip the set then

@@ -17,10 +17,10 @@
 
 namespace nodrava::host {
 
+using schedule::ConstraintType;
 using schedule::DateTime;
 using schedule::FieldId;
 using schedule::OptDate;
-using schedule::ConstraintType;
 
 class HostTask;
 
@@ -46,9 +46,9 @@ public:
     virtual std::string name() = 0;
     virtual DateTime start() = 0;
     virtual DateTime finish() = 0;
-    virtual OptDate actualStart() = 0;   // nullopt while unset ("NA")
+    virtual OptDate actualStart() = 0;  // nullopt while unset ("NA")
     virtual OptDate actualFinish() = 0;
-    virtual long totalSlack() = 0;       // working minutes
+    virtual long totalSlack() = 0;  // working minutes
     virtual bool summary() = 0;
 
     virtual int constraintType() = 0;
@@ -105,8 +105,8 @@ public:
     virtual ~HostProject() = default;
 
     virtual std::string name() = 0;
-    virtual std::string fullName() = 0;   // the file's full path
-    virtual std::string path() = 0;       // the file's folder
+    virtual std::string fullName() = 0;  // the file's full path
+    virtual std::string path() = 0;      // the file's folder
     virtual double hoursPerDay() = 0;
     // Name of the filter applied in the active view ("All Tasks" when none).
     virtual std::string currentFilter() = 0;
@@ -170,8 +170,8 @@ public:
     // Sorts the view by one or two keys (host field names); ties keep the row
     // order. renumber rewrites the IDs in the new order, always within the
     // outline so that no task leaves its summary.
-    virtual void sort(std::string_view key1, bool ascending1, std::string_view key2 = {},
-                      bool ascending2 = true, bool renumber = false, bool keepOutline = true) = 0;
+    virtual void sort(std::string_view key1, bool ascending1, std::string_view key2 = {}, bool ascending2 = true,
+                      bool renumber = false, bool keepOutline = true) = 0;
 
     // Field name (as the host spells it, any letter case) to identifier; throws
     // for a name the host does not know. Type 0 = task field.
@@ -181,8 +181,8 @@ public:
     virtual void customFieldSetFormula(FieldId field, std::string_view formula) = 0;
     // Attribute 1 with summary code 11 computes the field's formula into every
     // task; attribute 0 with summary code 10 makes the values plain again.
-    virtual void customFieldProperties(FieldId field, int attribute, int summaryCalc,
-                                       bool graphicalIndicators, bool required) = 0;
+    virtual void customFieldProperties(FieldId field, int attribute, int summaryCalc, bool graphicalIndicators,
+                                       bool required) = 0;
 };
 
 }  // namespace nodrava::host

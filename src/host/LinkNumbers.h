@@ -22,7 +22,7 @@ public:
 private:
     void grow(int capacity);
     int next_ = 0;
-    std::vector<int> tree_;     // 1-based Fenwick tree of removed numbers
+    std::vector<int> tree_;  // 1-based Fenwick tree of removed numbers
     std::vector<char> removed_;
 };
 

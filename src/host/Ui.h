@@ -16,8 +16,8 @@ public:
     virtual void showMessage(std::string_view text, bool wordWrap) = 0;
     // The unexpected-error dialog: line ("NA" for faults the system found
     // itself), "number-description", procedure name, module name.
-    virtual void reportError(std::string_view line, std::string_view description,
-                             std::string_view procedure, std::string_view module) = 0;
+    virtual void reportError(std::string_view line, std::string_view description, std::string_view procedure,
+                             std::string_view module) = 0;
     // Lets pending window events run once (a no-op without windows).
     virtual void doEvents() = 0;
 };

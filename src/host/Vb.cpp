@@ -4,8 +4,8 @@
 
 #include <cctype>
 #include <charconv>
-#include <cmath>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 

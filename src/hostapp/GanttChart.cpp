@@ -2,9 +2,9 @@
 
 #include "hostapp/ColumnLayout.h"
 #include "hostapp/TaskSheetModel.h"
-#include "schedule/FieldTable.h"
 #include "schedule/DateText.h"
 #include "schedule/DateTime.h"
+#include "schedule/FieldTable.h"
 #include "schedule/FieldValues.h"
 
 #include <QCoreApplication>
@@ -12,11 +12,11 @@
 #include <QDateTime>
 #include <QHeaderView>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QTableView>
-#include <QMouseEvent>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -47,9 +47,7 @@ QDate dateOfDay(std::int64_t day) {
 
 bool isCritical(const schedule::Task& t) { return t.critical && !t.summary; }
 
-bool isMilestone(const schedule::Task& t) {
-    return !t.summary && (t.milestone || t.duration == 0);
-}
+bool isMilestone(const schedule::Task& t) { return !t.summary && (t.milestone || t.duration == 0); }
 
 }  // namespace
 
@@ -154,7 +152,8 @@ bool GanttChart::viewportEvent(QEvent* event) {
             event->ignore();
             return true;
         }
-        QString text = QStringLiteral("<b>%1</b> (ID %2)<br>").arg(QString::fromStdString(t->name).toHtmlEscaped()).arg(t->id);
+        QString text =
+            QStringLiteral("<b>%1</b> (ID %2)<br>").arg(QString::fromStdString(t->name).toHtmlEscaped()).arg(t->id);
         text += tr("Start: %1<br>Finish: %2")
                     .arg(QString::fromStdString(schedule::formatGeneralDate(*t->start)),
                          QString::fromStdString(schedule::formatGeneralDate(*t->finish)));
@@ -202,17 +201,17 @@ std::vector<QColor> GanttChart::barColours(int row) const {
     const auto* t = model_->taskAt(row);
     if (!t) return {};
     switch (colouring_.mode) {
-    case BarColouring::Critical: return {isCritical(*t) ? kCritical : kBar};
-    case BarColouring::ByCode: {
-        std::vector<QColor> out;
-        for (const QString& code : codesOf(fieldTextOf(*t))) out.push_back(palette_.colour(code));
-        if (out.empty()) out.push_back(kUncoloured);
-        return out;
-    }
-    case BarColouring::BySlack: {
-        const auto days = slackDaysOf(fieldTextOf(*t));
-        return {days ? slackColour(*days) : kUncoloured};
-    }
+        case BarColouring::Critical: return {isCritical(*t) ? kCritical : kBar};
+        case BarColouring::ByCode: {
+            std::vector<QColor> out;
+            for (const QString& code : codesOf(fieldTextOf(*t))) out.push_back(palette_.colour(code));
+            if (out.empty()) out.push_back(kUncoloured);
+            return out;
+        }
+        case BarColouring::BySlack: {
+            const auto days = slackDaysOf(fieldTextOf(*t));
+            return {days ? slackColour(*days) : kUncoloured};
+        }
     }
     return {};
 }
@@ -236,8 +235,8 @@ void GanttChart::paintLegend(QPainter& p, int width) {
     for (const QString& r : rows) w = std::max(w, fm.horizontalAdvance(r) + swatch + 24);
     const int scaleW = 160;
     if (colouring_.mode == BarColouring::BySlack) w = std::max(w, scaleW + 16);
-    const int h = colouring_.mode == BarColouring::ByCode ? line * (static_cast<int>(rows.size()) + 1) + 10
-                                                           : line * 3 + 12;
+    const int h =
+        colouring_.mode == BarColouring::ByCode ? line * (static_cast<int>(rows.size()) + 1) + 10 : line * 3 + 12;
     const QRect box(width - w - 10, 8, w, h);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -316,7 +315,8 @@ void GanttChart::rebuild() {
 
 int GanttChart::rowOfUid(int uid) const {
     if (!rowOfUidDense_.empty() || rowOfUid_.empty())
-        return uid >= 0 && uid < static_cast<int>(rowOfUidDense_.size()) ? rowOfUidDense_[static_cast<size_t>(uid)] : -1;
+        return uid >= 0 && uid < static_cast<int>(rowOfUidDense_.size()) ? rowOfUidDense_[static_cast<size_t>(uid)]
+                                                                         : -1;
     const auto it = rowOfUid_.find(uid);
     return it == rowOfUid_.end() ? -1 : it->second;
 }
@@ -329,8 +329,8 @@ void GanttChart::updateScrollRange() {
 }
 
 double GanttChart::xOfMinute(std::int64_t minute) const {
-    const double days = static_cast<double>(minute - firstDay_ * schedule::kMinutesPerCalendarDay) /
-                        schedule::kMinutesPerCalendarDay;
+    const double days =
+        static_cast<double>(minute - firstDay_ * schedule::kMinutesPerCalendarDay) / schedule::kMinutesPerCalendarDay;
     return days * pixelsPerDay() - horizontalScrollBar()->value();
 }
 
@@ -404,12 +404,12 @@ void GanttChart::paintHeader(QPainter& p, int width) {
                 p.drawLine(QPointF(xOfDay(d), 0), QPointF(xOfDay(d), mid));
                 p.setPen(QColor(70, 70, 70));
             }
-            const QString label = years ? QString::number(date.year())
-                                        : (x1 - x0 > fm.horizontalAdvance("September 2026") + 8
-                                               ? locale.toString(date, "MMMM yyyy")
-                                               : (x1 - x0 > fm.horizontalAdvance("Mmm 2026") + 8
-                                                      ? locale.toString(date, "MMM yyyy")
-                                                      : locale.toString(date, "MMM")));
+            const QString label =
+                years ? QString::number(date.year())
+                      : (x1 - x0 > fm.horizontalAdvance("September 2026") + 8
+                             ? locale.toString(date, "MMMM yyyy")
+                             : (x1 - x0 > fm.horizontalAdvance("Mmm 2026") + 8 ? locale.toString(date, "MMM yyyy")
+                                                                               : locale.toString(date, "MMM")));
             if (x1 - x0 > fm.horizontalAdvance(label) + 4)
                 p.drawText(QRectF(x0 + 4, 0, x1 - x0 - 4, mid), Qt::AlignVCenter | Qt::AlignLeft, label);
         }
@@ -423,11 +423,9 @@ void GanttChart::paintHeader(QPainter& p, int width) {
             double span = days ? ppd : (years ? ppd * date.daysInMonth() : ppd * 7);
             if (days)
                 label = span > fm.horizontalAdvance("Wed 30") + 6 ? locale.toString(date, "ddd d")
-                                                                   : locale.toString(date, "d");
-            else if (years)
-                label = locale.toString(date, "MMM").left(span > fm.horizontalAdvance("Mmm") + 4 ? 3 : 1);
-            else
-                label = locale.toString(date, span > fm.horizontalAdvance("Mmm 00") + 6 ? "MMM d" : "d");
+                                                                  : locale.toString(date, "d");
+            else if (years) label = locale.toString(date, "MMM").left(span > fm.horizontalAdvance("Mmm") + 4 ? 3 : 1);
+            else label = locale.toString(date, span > fm.horizontalAdvance("Mmm 00") + 6 ? "MMM d" : "d");
             if (span > fm.horizontalAdvance(label) + 2)
                 p.drawText(QRectF(x, mid, span, h - mid), Qt::AlignCenter, label);
         }
@@ -446,8 +444,7 @@ void GanttChart::paintEvent(QPaintEvent*) {
     // Weekends and week lines behind the bars.
     for (std::int64_t d = first; d <= last; ++d) {
         const int weekday = schedule::weekdayOf(d * schedule::kMinutesPerCalendarDay);
-        if (ppd >= 3 && (weekday == 0 || weekday == 6))
-            p.fillRect(QRectF(xOfDay(d), 0, ppd, height), kWeekend);
+        if (ppd >= 3 && (weekday == 0 || weekday == 6)) p.fillRect(QRectF(xOfDay(d), 0, ppd, height), kWeekend);
         if (weekday == 1 && ppd >= 3) {
             p.setPen(kGrid);
             p.drawLine(QPointF(xOfDay(d), 0), QPointF(xOfDay(d), height));
@@ -479,7 +476,10 @@ void GanttChart::paintEvent(QPaintEvent*) {
         if (index.row() >= firstRow && index.row() <= lastRow)
             p.fillRect(QRectF(0, rowTop(index.row()), width, rowH), tint);
 
-    struct Ends { double x0, x1, y; bool milestone; };
+    struct Ends {
+        double x0, x1, y;
+        bool milestone;
+    };
     auto ends = [&](const schedule::Task& t, int r) -> std::optional<Ends> {
         if (!t.start || !t.finish) return std::nullopt;
         const double y = rowTop(r) + rowH / 2.0;
@@ -534,7 +534,8 @@ void GanttChart::paintEvent(QPaintEvent*) {
             p.setBrush(Qt::NoBrush);
             p.drawPath(path);
             QPolygonF head;
-            head << QPointF(tx, se->y) << QPointF(tx - arrowDir * 5, se->y - 3) << QPointF(tx - arrowDir * 5, se->y + 3);
+            head << QPointF(tx, se->y) << QPointF(tx - arrowDir * 5, se->y - 3)
+                 << QPointF(tx - arrowDir * 5, se->y + 3);
             p.setBrush(kLink);
             p.drawPolygon(head);
         }

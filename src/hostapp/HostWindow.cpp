@@ -2,13 +2,13 @@
 
 #include "shell/SlotGuard.h"
 
-#include "schedule/DateText.h"
 #include "hostapp/ColumnLayout.h"
 #include "hostapp/FileDialogs.h"
 #include "hostapp/GanttChart.h"
 #include "hostapp/HostSettings.h"
 #include "hostapp/SheetDelegate.h"
 #include "hostapp/TaskSheetModel.h"
+#include "schedule/DateText.h"
 #include "schedule/FieldTable.h"
 #include "shell/DialogFrame.h"
 #include "shell/HelpWindow.h"
@@ -20,21 +20,21 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScreen>
-#include <QScopedValueRollback>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QScopedValueRollback>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QToolBar>
 #include <QTableView>
 #include <QTimer>
+#include <QToolBar>
 
 #include <cstdio>
 
@@ -177,49 +177,52 @@ HostWindow::HostWindow(host::BuiltinApplication& host, QWidget* parent) : QMainW
     statusTimer_ = new QTimer(this);
     statusTimer_->setSingleShot(true);
     statusTimer_->setInterval(static_cast<int>(kStatusIntervalMs));
-    connect(statusTimer_, &QTimer::timeout, this, shell::guarded("showStatusText", "HostWindow", [this] { showStatusText(); }));
+    connect(statusTimer_, &QTimer::timeout, this,
+            shell::guarded("showStatusText", "HostWindow", [this] { showStatusText(); }));
     infoLabel_ = new QLabel;
     infoLabel_->setContentsMargins(8, 0, 8, 0);
     statusBar()->addPermanentWidget(infoLabel_);
     statusBar()->setSizeGripEnabled(true);
 
-    connect(delegate_, &SheetDelegate::editingChanged, this, shell::guarded("editingChanged", "HostWindow", [this](bool editing) {
-        host_.setEditMode(editing);
-        emit editingChanged(editing);
-    }));
+    connect(delegate_, &SheetDelegate::editingChanged, this,
+            shell::guarded("editingChanged", "HostWindow", [this](bool editing) {
+                host_.setEditMode(editing);
+                emit editingChanged(editing);
+            }));
     connect(sheet_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             shell::guarded("selectionToHost", "HostWindow", [this] { selectionToHost(); }));
     rebuildTimer_ = new QTimer(this);
     rebuildTimer_->setSingleShot(true);
     rebuildTimer_->setInterval(100);
     connect(rebuildTimer_, &QTimer::timeout, this, shell::guarded("refreshRows", "HostWindow", [this] {
-        // A reset would close the cell editor the planner has just opened.
-        if (isEditing()) rebuildTimer_->start();
-        else refreshRows();
-    }));
+                // A reset would close the cell editor the planner has just opened.
+                if (isEditing()) rebuildTimer_->start();
+                else refreshRows();
+            }));
     repaintTimer_ = new QTimer(this);
     repaintTimer_->setSingleShot(true);
     repaintTimer_->setInterval(0);
     connect(repaintTimer_, &QTimer::timeout, this,
             shell::guarded("repaintChanges", "HostWindow", [this] { repaintChanges(); }));
     listener_ = host_.addListener([this](host::HostChange change) { hostChanged(change); });
-    connect(delegate_, &SheetDelegate::toggleRequested, this, shell::guarded("toggleRequested", "HostWindow", [this](int row) {
-        const int i = model_->taskIndexAt(row);
-        if (i >= 0) setCollapsed(i, !isCollapsed(i));
-    }));
+    connect(delegate_, &SheetDelegate::toggleRequested, this,
+            shell::guarded("toggleRequested", "HostWindow", [this](int row) {
+                const int i = model_->taskIndexAt(row);
+                if (i >= 0) setCollapsed(i, !isCollapsed(i));
+            }));
     connect(model_, &TaskSheetModel::editRefused, this,
             [this](const QString& reason) { warning()(this, tr("Edit refused"), reason); });
     connect(sheet_->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
             shell::guarded("showHeaderMenu", "HostWindow", [this](const QPoint& pos) { showHeaderMenu(pos); }));
     connect(sheet_->horizontalHeader(), &QHeaderView::sectionMoved, this,
-            shell::guarded("columnMoved", "HostWindow", [this](int logical, int from, int to) { columnMoved(logical, from, to); }));
+            shell::guarded("columnMoved", "HostWindow",
+                           [this](int logical, int from, int to) { columnMoved(logical, from, to); }));
     connect(sheet_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
         if (!applyingWidths_) layoutChanged_ = true;
     });
     sheet->keyHook = [this](QKeyEvent* event) {
         const QModelIndex current = sheet_->currentIndex();
-        if (!current.isValid() || current.column() != 1 || isEditing())
-            return false;
+        if (!current.isValid() || current.column() != 1 || isEditing()) return false;
         if (!(event->modifiers() & Qt::AltModifier)) return false;
         const int i = model_->taskIndexAt(current.row());
         if (i < 0 || !current.data(TaskSheetModel::SummaryRole).toBool()) return false;
@@ -298,37 +301,37 @@ void HostWindow::hostChanged(host::HostChange change) {
     // Any other notice ends a run of status texts: the label catches up first.
     if (change != host::HostChange::StatusBar && statusTimer_->isActive()) showStatusText();
     switch (change) {
-    case host::HostChange::StatusBar:
-        // Shown at once, even in the middle of a long command; but a command may
-        // set it once per task, and laying out and painting each of those would
-        // cost more than the command: a text soon after the last one shown waits
-        // for the status timer, which shows whatever text is current then.
-        if (!statusShown_.isValid() || statusShown_.elapsed() >= kStatusIntervalMs) showStatusText();
-        else if (!statusTimer_->isActive()) statusTimer_->start();
-        return;
-    case host::HostChange::View:
-        setCurrentView(currentViewName());
-        applyScreenUpdating();
-        refreshRows();
-        break;
-    case host::HostChange::Data:
-        // The host counts the changes, which mark the schedule: turning screen
-        // updating back on only asks for a repaint.
-        model_->scheduleChanged();
-        if (!host_.screenUpdating()) {
-            pendingRefresh_ = true;
-        } else if (wasOff) {
-            repaintChanges();
-        } else if (!repaintTimer_->isActive()) {
-            repaintTimer_->start();
-        }
-        break;
-    case host::HostChange::Project:
-        setCurrentView(currentViewName());
-        setModified(false);
-        refreshRows();
-        updateTitle();
-        break;
+        case host::HostChange::StatusBar:
+            // Shown at once, even in the middle of a long command; but a command may
+            // set it once per task, and laying out and painting each of those would
+            // cost more than the command: a text soon after the last one shown waits
+            // for the status timer, which shows whatever text is current then.
+            if (!statusShown_.isValid() || statusShown_.elapsed() >= kStatusIntervalMs) showStatusText();
+            else if (!statusTimer_->isActive()) statusTimer_->start();
+            return;
+        case host::HostChange::View:
+            setCurrentView(currentViewName());
+            applyScreenUpdating();
+            refreshRows();
+            break;
+        case host::HostChange::Data:
+            // The host counts the changes, which mark the schedule: turning screen
+            // updating back on only asks for a repaint.
+            model_->scheduleChanged();
+            if (!host_.screenUpdating()) {
+                pendingRefresh_ = true;
+            } else if (wasOff) {
+                repaintChanges();
+            } else if (!repaintTimer_->isActive()) {
+                repaintTimer_->start();
+            }
+            break;
+        case host::HostChange::Project:
+            setCurrentView(currentViewName());
+            setModified(false);
+            refreshRows();
+            updateTitle();
+            break;
     }
 }
 
@@ -381,9 +384,7 @@ void HostWindow::showStatusText() {
     statusShown_.start();
 }
 
-QString HostWindow::currentViewName() const {
-    return QString::fromStdString(host_.activeViewName());
-}
+QString HostWindow::currentViewName() const { return QString::fromStdString(host_.activeViewName()); }
 
 QString HostWindow::filePath() const {
     const auto* p = host_.model();
@@ -437,23 +438,22 @@ void HostWindow::reportGeometry() {
 
 void HostWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(tr("&File"));
-    QAction* open = file->addAction(themeIcon("document-open", QStringLiteral(":/nodrava/host/open.png")), tr("&Open..."), this, [this] {
-        if (!maybeSave()) return;
-        const QString dir = filePath().isEmpty() ? QString() : QFileInfo(filePath()).absolutePath();
-        const QString path = askOpenPath(this, tr("Open Schedule"), dir,
-                                                          tr("Project XML (*.xml);;All files (*)"));
-        if (!path.isEmpty()) openFile(path);
-    });
+    QAction* open = file->addAction(
+        themeIcon("document-open", QStringLiteral(":/nodrava/host/open.png")), tr("&Open..."), this, [this] {
+            if (!maybeSave()) return;
+            const QString dir = filePath().isEmpty() ? QString() : QFileInfo(filePath()).absolutePath();
+            const QString path = askOpenPath(this, tr("Open Schedule"), dir, tr("Project XML (*.xml);;All files (*)"));
+            if (!path.isEmpty()) openFile(path);
+        });
     open->setShortcut(QKeySequence::Open);
     saveAction_ = file->addAction(themeIcon("document-save", QStringLiteral(":/nodrava/icons/save.png")), tr("&Save"),
                                   this, [this] { save(); });
     saveAction_->setShortcut(QKeySequence::Save);
-    saveAsAction_ = file->addAction(themeIcon("document-save-as", QStringLiteral(":/nodrava/icons/saveas.png")),
-                                    tr("Save &As..."), this, [this] {
-        const QString path = askSavePath(this, tr("Save Schedule As"), filePath(),
-                                                          tr("Project XML (*.xml)"));
-        if (!path.isEmpty()) saveAs(path);
-    });
+    saveAsAction_ = file->addAction(
+        themeIcon("document-save-as", QStringLiteral(":/nodrava/icons/saveas.png")), tr("Save &As..."), this, [this] {
+            const QString path = askSavePath(this, tr("Save Schedule As"), filePath(), tr("Project XML (*.xml)"));
+            if (!path.isEmpty()) saveAs(path);
+        });
     saveAsAction_->setShortcut(QKeySequence::SaveAs);
     file->addSeparator();
     recentMenu_ = file->addMenu(tr("Recent &Files"));
@@ -499,8 +499,8 @@ void HostWindow::buildMenus() {
     nodravaAction_->setEnabled(false);
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
-    help->addAction(themeIcon("help-contents", QStringLiteral(":/nodrava/icons/help.png")), tr("&Documentation"),
-                    this, [] { shell::showHelp(); });
+    help->addAction(themeIcon("help-contents", QStringLiteral(":/nodrava/icons/help.png")), tr("&Documentation"), this,
+                    [] { shell::showHelp(); });
     QAction* onWindow = help->addAction(tr("Help on this &Window"), this, [] { shell::showHelpOnWindow(); });
     onWindow->setShortcut(QKeySequence::HelpContents);
 
@@ -523,7 +523,8 @@ void HostWindow::recalculate() {
     if (!host_.model()) return;
     commitOpenEditor();
     const QString error = underWaitCursor([&] { host_.calculateAll(); });
-    if (!error.isEmpty()) notice()(this, tr("Recalculate"), tr("The schedule could not be recalculated.\n\n%1").arg(error));
+    if (!error.isEmpty())
+        notice()(this, tr("Recalculate"), tr("The schedule could not be recalculated.\n\n%1").arg(error));
 }
 
 void HostWindow::rebuildColumnsMenu() {
@@ -609,8 +610,9 @@ void HostWindow::showHeaderMenu(const QPoint& pos) {
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addAction(tr("&Insert Column..."), this, [this, section] { insertColumnDialog(section); })
         ->setEnabled(host_.model());
-    const QString name =
-        section >= 0 && section < model_->columnCount() ? model_->columns()[static_cast<size_t>(section)].name : QString();
+    const QString name = section >= 0 && section < model_->columnCount()
+                             ? model_->columns()[static_cast<size_t>(section)].name
+                             : QString();
     QAction* hide = menu->addAction(tr("&Hide Column"), this, [this, name] { hideColumn(name); });
     hide->setEnabled(!name.isEmpty() && name != QLatin1String("ID") && name != QLatin1String("Name"));
     menu->addSeparator();
@@ -685,7 +687,8 @@ void HostWindow::columnMoved(int, int, int) {
     }
     // The header keeps its sections in the model's order; the model takes the new one.
     const QSignalBlocker block(header);
-    for (int logical = 0; logical < header->count(); ++logical) header->moveSection(header->visualIndex(logical), logical);
+    for (int logical = 0; logical < header->count(); ++logical)
+        header->moveSection(header->visualIndex(logical), logical);
     names.removeAll(QStringLiteral("ID"));
     names.removeAll(QStringLiteral("Name"));
     // Re-reading the rows inside the header's own signal would pull the sections from under it.
@@ -757,25 +760,31 @@ void HostWindow::applyColumnWidths(const std::map<QString, int>& kept, bool newS
         }
         int w = 90;
         switch (columns[static_cast<size_t>(c)].kind) {
-        case SheetColumn::Id: w = fm.horizontalAdvance("00000") + 12; break;
-        case SheetColumn::Name: {
-            // Wide enough for most names, never so wide that the chart disappears.
-            int longest = fm.horizontalAdvance("Task Name") + 40;
-            for (int r = 0; r < model_->rowCount() && r < 400; ++r) {
-                const auto* t = model_->taskAt(r);
-                if (t)
-                    longest = std::max(longest, fm.horizontalAdvance(QString::fromStdString(t->name)) +
-                                                    t->outlineLevel * SheetDelegate::kIndent + 16);
+            case SheetColumn::Id: w = fm.horizontalAdvance("00000") + 12; break;
+            case SheetColumn::Name: {
+                // Wide enough for most names, never so wide that the chart disappears.
+                int longest = fm.horizontalAdvance("Task Name") + 40;
+                for (int r = 0; r < model_->rowCount() && r < 400; ++r) {
+                    const auto* t = model_->taskAt(r);
+                    if (t)
+                        longest = std::max(longest, fm.horizontalAdvance(QString::fromStdString(t->name)) +
+                                                        t->outlineLevel * SheetDelegate::kIndent + 16);
+                }
+                w = std::clamp(longest, 180, 270);
+                break;
             }
-            w = std::clamp(longest, 180, 270);
-            break;
-        }
-        case SheetColumn::Duration: w = fm.horizontalAdvance("000.5 days") + 14; break;
-        case SheetColumn::Start:
-        case SheetColumn::Finish: w = fm.horizontalAdvance("Wed " + QString::fromStdString(schedule::formatShortDate(schedule::makeDateTime(2026, 12, 30)))) + 24; break;
-        case SheetColumn::Predecessors: w = fm.horizontalAdvance("12SS+2 days,14") + 16; break;
-        case SheetColumn::TotalSlack: w = fm.horizontalAdvance("Total Slack") + 16; break;
-        case SheetColumn::Custom: w = std::max(80, fm.horizontalAdvance(columns[static_cast<size_t>(c)].title) + 16); break;
+            case SheetColumn::Duration: w = fm.horizontalAdvance("000.5 days") + 14; break;
+            case SheetColumn::Start:
+            case SheetColumn::Finish:
+                w = fm.horizontalAdvance("Wed " + QString::fromStdString(schedule::formatShortDate(
+                                                      schedule::makeDateTime(2026, 12, 30)))) +
+                    24;
+                break;
+            case SheetColumn::Predecessors: w = fm.horizontalAdvance("12SS+2 days,14") + 16; break;
+            case SheetColumn::TotalSlack: w = fm.horizontalAdvance("Total Slack") + 16; break;
+            case SheetColumn::Custom:
+                w = std::max(80, fm.horizontalAdvance(columns[static_cast<size_t>(c)].title) + 16);
+                break;
         }
         sheet_->setColumnWidth(c, w);
     }
@@ -876,8 +885,7 @@ bool HostWindow::isCollapsed(int taskIndex) const {
 
 void HostWindow::setCollapsed(int taskIndex, bool collapsed) {
     const auto* project = host_.model();
-    if (!project || !host_.view() || taskIndex < 0 || taskIndex >= static_cast<int>(project->tasks.size()))
-        return;
+    if (!project || !host_.view() || taskIndex < 0 || taskIndex >= static_cast<int>(project->tasks.size())) return;
     const auto& task = project->tasks[static_cast<size_t>(taskIndex)];
     if (!task.summary || collapsed == isCollapsed(taskIndex)) return;
     host_.view()->setCollapsed(task.uid, collapsed);
@@ -950,8 +958,7 @@ void HostWindow::openProject(std::unique_ptr<schedule::ProjectFile> file) {
 bool HostWindow::openFile(const QString& path) {
     const QString shown = QFileInfo(path).fileName();
     storeLayout();
-    const QString error =
-        underWaitCursor([&] { host_.openFile(QFileInfo(path).absoluteFilePath().toStdString()); });
+    const QString error = underWaitCursor([&] { host_.openFile(QFileInfo(path).absoluteFilePath().toStdString()); });
     if (!error.isEmpty()) {
         notice()(this, tr("Open"), tr("The schedule \"%1\" could not be opened.\n\n%2").arg(shown, error));
         return false;
@@ -974,8 +981,7 @@ bool HostWindow::save() {
     if (!host_.model()) return false;
     commitOpenEditor();
     if (filePath().isEmpty()) {
-        const QString path = askSavePath(this, tr("Save Schedule As"), QString(),
-                                                          tr("Project XML (*.xml)"));
+        const QString path = askSavePath(this, tr("Save Schedule As"), QString(), tr("Project XML (*.xml)"));
         return !path.isEmpty() && saveAs(path);
     }
     return saveAs(filePath());
@@ -984,8 +990,7 @@ bool HostWindow::save() {
 bool HostWindow::saveAs(const QString& path) {
     if (!host_.model()) return false;
     commitOpenEditor();
-    const QString error =
-        underWaitCursor([&] { host_.saveFile(QFileInfo(path).absoluteFilePath().toStdString()); });
+    const QString error = underWaitCursor([&] { host_.saveFile(QFileInfo(path).absoluteFilePath().toStdString()); });
     if (!error.isEmpty()) {
         notice()(this, tr("Save"),
                  tr("The schedule could not be saved to \"%1\".\n\n%2").arg(QFileInfo(path).fileName(), error));
@@ -1006,13 +1011,12 @@ bool HostWindow::maybeSave() {
     if (!host_.model() || !isModified()) return true;
     const QString name =
         filePath().isEmpty() ? QString::fromStdString(host_.model()->name) : QFileInfo(filePath()).fileName();
-    switch (question()(this, tr("Unsaved changes"),
-                       tr("Do you want to save the changes to \"%1\"?").arg(name))) {
-    case QMessageBox::Save:
-    case QMessageBox::Yes: return save();
-    case QMessageBox::Discard:
-    case QMessageBox::No: return true;
-    default: return false;
+    switch (question()(this, tr("Unsaved changes"), tr("Do you want to save the changes to \"%1\"?").arg(name))) {
+        case QMessageBox::Save:
+        case QMessageBox::Yes: return save();
+        case QMessageBox::Discard:
+        case QMessageBox::No: return true;
+        default: return false;
     }
 }
 
@@ -1028,8 +1032,7 @@ void HostWindow::closeEvent(QCloseEvent* event) {
     }
 }
 
-QString HostWindow::applyEdit(int taskIndex, const QString& fieldName, schedule::FieldId field,
-                              const QString& text) {
+QString HostWindow::applyEdit(int taskIndex, const QString& fieldName, schedule::FieldId field, const QString& text) {
     auto* project = host_.model();
     auto* hostProject = host_.activeProject();
     if (!project || !hostProject || taskIndex < 0) return tr("No task in this row.");
@@ -1080,8 +1083,8 @@ void HostWindow::rebuildRecentMenu() {
         a->setToolTip(path);
         a->setStatusTip(path);
         connect(a, &QAction::triggered, this, shell::guarded("openRecent", "HostWindow", [this, path] {
-            if (maybeSave()) openFile(path);
-        }));
+                    if (maybeSave()) openFile(path);
+                }));
     }
     recentMenu_->setEnabled(!list.isEmpty());
 }

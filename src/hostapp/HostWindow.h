@@ -38,8 +38,8 @@ public:
     static inline const QString kSheetView = QStringLiteral("Task Sheet");
 
     // Replaceable so that tests can answer instead of a planner.
-    using Question = std::function<QMessageBox::StandardButton(QWidget* parent, const QString& title,
-                                                               const QString& text)>;
+    using Question =
+        std::function<QMessageBox::StandardButton(QWidget* parent, const QString& title, const QString& text)>;
     using Notice = std::function<void(QWidget* parent, const QString& title, const QString& text)>;
     static Question& question();
     static Notice& notice();

@@ -103,23 +103,44 @@ void TaskSheetModel::buildColumns() {
         column.field = info->id;
         column.fieldKind = info->kind;
         switch (info->id) {
-        case F::ID: column.kind = SheetColumn::Id; column.title = tr("ID"); break;
-        case F::Name: column.kind = SheetColumn::Name; column.title = tr("Task Name"); column.editable = true; break;
-        case F::Duration: column.kind = SheetColumn::Duration; column.title = tr("Duration"); column.editable = true; break;
-        case F::Start: column.kind = SheetColumn::Start; column.title = tr("Start"); break;
-        case F::Finish: column.kind = SheetColumn::Finish; column.title = tr("Finish"); break;
-        case F::TotalSlack: column.kind = SheetColumn::TotalSlack; column.title = tr("Total Slack"); break;
-        default: {
-            column.kind = SheetColumn::Custom;
-            const auto* def = project_ ? project_->fieldDefinition(info->id) : nullptr;
-            column.title = def && !def->alias.empty() ? QString::fromStdString(def->alias) + " (" + name + ')' : name;
-            // The planner's own fields; the rest the scheduler computes or the file brings.
-            using K = schedule::FieldKind;
-            column.editable = info->custom && (info->kind == K::Text || info->kind == K::Date ||
-                                               info->kind == K::Number || info->kind == K::Flag ||
-                                               info->kind == K::Duration);
-            break;
-        }
+            case F::ID:
+                column.kind = SheetColumn::Id;
+                column.title = tr("ID");
+                break;
+            case F::Name:
+                column.kind = SheetColumn::Name;
+                column.title = tr("Task Name");
+                column.editable = true;
+                break;
+            case F::Duration:
+                column.kind = SheetColumn::Duration;
+                column.title = tr("Duration");
+                column.editable = true;
+                break;
+            case F::Start:
+                column.kind = SheetColumn::Start;
+                column.title = tr("Start");
+                break;
+            case F::Finish:
+                column.kind = SheetColumn::Finish;
+                column.title = tr("Finish");
+                break;
+            case F::TotalSlack:
+                column.kind = SheetColumn::TotalSlack;
+                column.title = tr("Total Slack");
+                break;
+            default: {
+                column.kind = SheetColumn::Custom;
+                const auto* def = project_ ? project_->fieldDefinition(info->id) : nullptr;
+                column.title =
+                    def && !def->alias.empty() ? QString::fromStdString(def->alias) + " (" + name + ')' : name;
+                // The planner's own fields; the rest the scheduler computes or the file brings.
+                using K = schedule::FieldKind;
+                column.editable =
+                    info->custom && (info->kind == K::Text || info->kind == K::Date || info->kind == K::Number ||
+                                     info->kind == K::Flag || info->kind == K::Duration);
+                break;
+            }
         }
         columns_.push_back(column);
     }
@@ -173,24 +194,24 @@ QString TaskSheetModel::cellText(const schedule::Task& task, const SheetColumn& 
         }
     };
     switch (column.kind) {
-    case SheetColumn::Id: return QString::number(task.id);
-    case SheetColumn::Name: return QString::fromStdString(task.name);
-    case SheetColumn::Duration:
-        // A summary lasts as long as the working time its subtasks span.
-        if (task.summary && task.start && task.finish && calendar_) {
-            try {
-                const double minutes = double(calendar_->workBetween(*task.start, *task.finish));
-                return QString::fromStdString(schedule::formatDurationValue(
-                    schedule::durationInUnit(minutes, task.durationFormat, *project_)));
-            } catch (const std::exception&) {
+        case SheetColumn::Id: return QString::number(task.id);
+        case SheetColumn::Name: return QString::fromStdString(task.name);
+        case SheetColumn::Duration:
+            // A summary lasts as long as the working time its subtasks span.
+            if (task.summary && task.start && task.finish && calendar_) {
+                try {
+                    const double minutes = double(calendar_->workBetween(*task.start, *task.finish));
+                    return QString::fromStdString(schedule::formatDurationValue(
+                        schedule::durationInUnit(minutes, task.durationFormat, *project_)));
+                } catch (const std::exception&) {
+                }
             }
-        }
-        return text(F::Duration);
-    case SheetColumn::Start: return sheetDate(task.start);
-    case SheetColumn::Finish: return sheetDate(task.finish);
-    case SheetColumn::Predecessors: return predecessorList(*project_, linksInto(task.uid));
-    case SheetColumn::TotalSlack: return task.totalSlack ? text(F::TotalSlack) : QString();
-    case SheetColumn::Custom: return text(column.field);
+            return text(F::Duration);
+        case SheetColumn::Start: return sheetDate(task.start);
+        case SheetColumn::Finish: return sheetDate(task.finish);
+        case SheetColumn::Predecessors: return predecessorList(*project_, linksInto(task.uid));
+        case SheetColumn::TotalSlack: return task.totalSlack ? text(F::TotalSlack) : QString();
+        case SheetColumn::Custom: return text(column.field);
     }
     return {};
 }
@@ -209,39 +230,38 @@ QVariant TaskSheetModel::data(const QModelIndex& index, int role) const {
     }
     const bool flag = column.kind == SheetColumn::Custom && column.fieldKind == schedule::FieldKind::Flag;
     switch (role) {
-    case Qt::DisplayRole:
-        // A flag shows as its check box alone.
-        if (flag) return {};
-        return cellText(task, column);
-    case Qt::EditRole: return cellText(task, column);
-    case Qt::CheckStateRole:
-        if (!flag) return {};
-        return cellText(task, column) == QLatin1String("Yes") ? Qt::Checked : Qt::Unchecked;
-    case FieldKindRole: return column.kind == SheetColumn::Custom ? int(column.fieldKind) : -1;
-    case Qt::ToolTipRole:
-        return column.kind == SheetColumn::Name ? QString::fromStdString(task.name) : QVariant();
-    case Qt::FontRole:
-        if (task.summary) {
-            QFont font;
-            font.setBold(true);
-            return font;
-        }
-        return {};
-    case Qt::ForegroundRole:
-        if (!task.active) return QBrush(QColor(150, 150, 150));
-        return {};
-    case Qt::TextAlignmentRole:
-        switch (column.kind) {
-        case SheetColumn::Id:
-        case SheetColumn::Duration:
-        case SheetColumn::TotalSlack: return int(Qt::AlignRight | Qt::AlignVCenter);
-        default: return int(Qt::AlignLeft | Qt::AlignVCenter);
-        }
-    case OutlineLevelRole: return task.outlineLevel;
-    case SummaryRole: return task.summary;
-    case CollapsedRole: return task.summary && collapsed_ && collapsed_(taskIndex);
-    case BlankRole: return false;
-    default: return {};
+        case Qt::DisplayRole:
+            // A flag shows as its check box alone.
+            if (flag) return {};
+            return cellText(task, column);
+        case Qt::EditRole: return cellText(task, column);
+        case Qt::CheckStateRole:
+            if (!flag) return {};
+            return cellText(task, column) == QLatin1String("Yes") ? Qt::Checked : Qt::Unchecked;
+        case FieldKindRole: return column.kind == SheetColumn::Custom ? int(column.fieldKind) : -1;
+        case Qt::ToolTipRole: return column.kind == SheetColumn::Name ? QString::fromStdString(task.name) : QVariant();
+        case Qt::FontRole:
+            if (task.summary) {
+                QFont font;
+                font.setBold(true);
+                return font;
+            }
+            return {};
+        case Qt::ForegroundRole:
+            if (!task.active) return QBrush(QColor(150, 150, 150));
+            return {};
+        case Qt::TextAlignmentRole:
+            switch (column.kind) {
+                case SheetColumn::Id:
+                case SheetColumn::Duration:
+                case SheetColumn::TotalSlack: return int(Qt::AlignRight | Qt::AlignVCenter);
+                default: return int(Qt::AlignLeft | Qt::AlignVCenter);
+            }
+        case OutlineLevelRole: return task.outlineLevel;
+        case SummaryRole: return task.summary;
+        case CollapsedRole: return task.summary && collapsed_ && collapsed_(taskIndex);
+        case BlankRole: return false;
+        default: return {};
     }
 }
 
@@ -258,13 +278,11 @@ Qt::ItemFlags TaskSheetModel::flags(const QModelIndex& index) const {
     const auto* task = taskAt(index.row());
     const auto& column = columns_[static_cast<size_t>(index.column())];
     // Summary durations roll up from their subtasks, so only the name of a summary is typed.
-    if (task && column.editable && editHook_ &&
-        !(task->summary && column.kind == SheetColumn::Duration)) {
+    if (task && column.editable && editHook_ && !(task->summary && column.kind == SheetColumn::Duration)) {
         // A flag is ticked in place rather than typed.
         if (column.kind == SheetColumn::Custom && column.fieldKind == schedule::FieldKind::Flag)
             f |= Qt::ItemIsUserCheckable;
-        else
-            f |= Qt::ItemIsEditable;
+        else f |= Qt::ItemIsEditable;
     }
     return f;
 }
@@ -274,10 +292,8 @@ bool TaskSheetModel::setData(const QModelIndex& index, const QVariant& value, in
     QString text;
     if (role == Qt::CheckStateRole && (flags(index) & Qt::ItemIsUserCheckable))
         text = value.toInt() == Qt::Checked ? QStringLiteral("Yes") : QStringLiteral("No");
-    else if (role == Qt::EditRole && (flags(index) & Qt::ItemIsEditable))
-        text = value.toString();
-    else
-        return false;
+    else if (role == Qt::EditRole && (flags(index) & Qt::ItemIsEditable)) text = value.toString();
+    else return false;
     if (text == data(index, Qt::EditRole).toString()) return false;
     const QString error = editHook_(taskIndexAt(index.row()), column, text);
     if (!error.isEmpty()) {

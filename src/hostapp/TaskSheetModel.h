@@ -32,9 +32,14 @@ class TaskSheetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     // Extra roles the delegate and the chart read.
-    enum Role { OutlineLevelRole = Qt::UserRole + 1, SummaryRole, CollapsedRole, BlankRole,
-                // The kind of an editable field's value (schedule::FieldKind), -1 for the fixed columns.
-                FieldKindRole };
+    enum Role {
+        OutlineLevelRole = Qt::UserRole + 1,
+        SummaryRole,
+        CollapsedRole,
+        BlankRole,
+        // The kind of an editable field's value (schedule::FieldKind), -1 for the fixed columns.
+        FieldKindRole
+    };
 
     // Applies an edit; returns an error text for the user, empty on success.
     using EditHook = std::function<QString(int taskIndex, const SheetColumn&, const QString&)>;

@@ -6,8 +6,8 @@
 #include "hostapp/HostWindow.h"
 #include "hostapp/NodravaLauncher.h"
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QMenu>
 #include <QTimer>
@@ -19,8 +19,9 @@ using nodrava::hostapp::HostWindow;
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: nodrava [FILE.xml]\n"
-                         "       nodrava --screenshot DIR [--colour-codes FIELD | --colour-slack FIELD] [FILE.xml]\n");
+    std::fprintf(stderr,
+                 "usage: nodrava [FILE.xml]\n"
+                 "       nodrava --screenshot DIR [--colour-codes FIELD | --colour-slack FIELD] [FILE.xml]\n");
     return 2;
 }
 
@@ -64,7 +65,8 @@ int colouredShot(HostWindow& window, const QString& dir, nodrava::hostapp::BarCo
     window.chart()->setColouring({mode, id});
     window.show();
     QApplication::processEvents();
-    const QString name = mode == nodrava::hostapp::BarColouring::ByCode ? "host-colour-codes.png" : "host-colour-slack.png";
+    const QString name =
+        mode == nodrava::hostapp::BarColouring::ByCode ? "host-colour-codes.png" : "host-colour-slack.png";
     return grabTo(window, QDir(dir).filePath(name)) ? 0 : 1;
 }
 
@@ -87,7 +89,7 @@ int main(int argc, char** argv) {
     if (!screenshotDir.isEmpty() && args.size() >= 2 &&
         (args.first() == QLatin1String("--colour-codes") || args.first() == QLatin1String("--colour-slack"))) {
         colourMode = args.first() == QLatin1String("--colour-codes") ? nodrava::hostapp::BarColouring::ByCode
-                                                                      : nodrava::hostapp::BarColouring::BySlack;
+                                                                     : nodrava::hostapp::BarColouring::BySlack;
         colourField = args.at(1);
         args = args.mid(2);
     }

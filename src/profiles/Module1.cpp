@@ -36,14 +36,12 @@ std::string valueAsText(const RegValue& value) {
     return utf16leToUtf8(d.data(), size);
 }
 
-void WriteSetting(std::string_view app, std::string_view section, std::string_view name,
-                  std::string_view text) {
+void WriteSetting(std::string_view app, std::string_view section, std::string_view name, std::string_view text) {
     Store::user().createAndSetValue(Root::CurrentUser, sectionPath(app, section), name, RegType::String,
                                     stringData(text));
 }
 
-std::string ReadSetting(std::string_view app, std::string_view section, std::string_view name,
-                        std::string_view def) {
+std::string ReadSetting(std::string_view app, std::string_view section, std::string_view name, std::string_view def) {
     try {
         const auto v = Store::user().value(Root::CurrentUser, sectionPath(app, section), name);
         return v ? valueAsText(*v) : std::string(def);

@@ -23,11 +23,9 @@ std::string appKeyPath(std::string_view app = kModuleName);
 // Creates the section key when needed and stores text as a string value. A
 // store that cannot be written (disk, permissions) throws HostError rather
 // than losing the value unseen.
-void WriteSetting(std::string_view app, std::string_view section, std::string_view name,
-                  std::string_view text);
+void WriteSetting(std::string_view app, std::string_view section, std::string_view name, std::string_view text);
 // The stored text (any type, as text), or def when the key or value is missing.
-std::string ReadSetting(std::string_view app, std::string_view section, std::string_view name,
-                        std::string_view def);
+std::string ReadSetting(std::string_view app, std::string_view section, std::string_view name, std::string_view def);
 void DeleteSettingValue(std::string_view section, std::string_view name);
 // Deletes a key below the application key; a key that still has subkeys stays.
 void DeleteSettingKey(std::string_view path);

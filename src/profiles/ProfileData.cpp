@@ -48,8 +48,9 @@ void ProfileData::GetDefault() {
 
 void ProfileData::ProfileName(const std::string& name) {
     if (!isValidName(name))
-        throw host::HostError(host::HostErrorCode::InvalidArgument,
-                              "A profile name cannot be empty or contain a backslash (\\): \"" + host::shownValue(name) + "\"");
+        throw host::HostError(
+            host::HostErrorCode::InvalidArgument,
+            "A profile name cannot be empty or contain a backslash (\\): \"" + host::shownValue(name) + "\"");
     profileName_ = name;
     Retrieve();
 }

@@ -2,9 +2,9 @@
 
 #include "files/SafeSave.h"
 #include "host/HostError.h"
+#include "host/ShownText.h"
 #include "profiles/Module1.h"
 #include "profiles/ProfileData.h"
-#include "host/ShownText.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -86,8 +86,9 @@ std::string valueLine(const RegValue& v, RegFormat format, const std::string& ke
     head += "=";
     auto eightBit = [&](std::string_view text) {
         const auto t = toCp1252(text);
-        if (!t) throw RegFileError(0, "the value \"" + v.name + "\" of " + keyName +
-                                         " has characters that the version-4 format cannot hold");
+        if (!t)
+            throw RegFileError(0, "the value \"" + v.name + "\" of " + keyName +
+                                      " has characters that the version-4 format cannot hold");
         return *t;
     };
     if (format == RegFormat::Version4) {
@@ -111,10 +112,10 @@ std::string valueLine(const RegValue& v, RegFormat format, const std::string& ke
         data.assign(text.begin(), text.end());
     }
     std::string line = head + (v.type == RegType::Binary ? std::string("hex:") : "hex(" + [&] {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%x", v.type);
-        return std::string(buf);
-    }() + "):");
+                           char buf[16];
+                           std::snprintf(buf, sizeof buf, "%x", v.type);
+                           return std::string(buf);
+                       }() + "):");
     std::string out;
     appendHex(line, out, data);
     return out;
@@ -124,7 +125,8 @@ void exportTree(Store& store, Root root, const std::string& path, RegFormat form
     store.visitTree(root, path, [&](const std::string& name, const std::vector<RegValue>& values) {
         if (format == RegFormat::Version4) {
             const auto eight = toCp1252(name);
-            if (!eight) throw RegFileError(0, "the key " + name + " has characters that the version-4 format cannot hold");
+            if (!eight)
+                throw RegFileError(0, "the key " + name + " has characters that the version-4 format cannot hold");
             out += "[" + *eight + "]\r\n";
         } else {
             out += "[" + name + "]\r\n";
@@ -146,7 +148,8 @@ struct SetOp {
 
 std::string decodeFile(std::string_view bytes, RegFormat& format) {
     std::string text;
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xFE) {
         text = utf16leToUtf8(reinterpret_cast<const std::uint8_t*>(bytes.data()) + 2, bytes.size() - 2);
     } else if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
         text = std::string(bytes.substr(3));
@@ -158,8 +161,8 @@ std::string decodeFile(std::string_view bytes, RegFormat& format) {
     if (first == kHeader5) format = RegFormat::Version5;
     else if (first == kHeader4) format = RegFormat::Version4;
     else
-        throw RegFileError(1, "not a registry export: the first line must be \"" + std::string(kHeader5) +
-                                  "\" or \"" + std::string(kHeader4) + "\"");
+        throw RegFileError(1, "not a registry export: the first line must be \"" + std::string(kHeader5) + "\" or \"" +
+                                  std::string(kHeader4) + "\"");
     return text;
 }
 
@@ -192,13 +195,13 @@ Bytes readHexList(std::string_view list, std::size_t line) {
         std::size_t j = i;
         while (j < list.size() && std::isxdigit(static_cast<unsigned char>(list[j]))) ++j;
         if (j == i || j - i > 2)
-            throw RegFileError(line, "expected a byte in hexadecimal (00 to ff) at \"" +
-                                         std::string(list.substr(i, 12)) + "\"");
+            throw RegFileError(
+                line, "expected a byte in hexadecimal (00 to ff) at \"" + std::string(list.substr(i, 12)) + "\"");
         out.push_back(static_cast<std::uint8_t>(std::stoul(std::string(list.substr(i, j - i)), nullptr, 16)));
         i = j;
         if (i < list.size() && list[i] != ',' && list[i] != ' ' && list[i] != '\t')
-            throw RegFileError(line, "expected a byte in hexadecimal (00 to ff) at \"" +
-                                         std::string(list.substr(i, 12)) + "\"");
+            throw RegFileError(
+                line, "expected a byte in hexadecimal (00 to ff) at \"" + std::string(list.substr(i, 12)) + "\"");
         skipBlanks();
         if (i == list.size()) return out;
         if (list[i] != ',') throw RegFileError(line, "expected a comma between bytes");
@@ -244,8 +247,8 @@ void checkProfileName(const std::string& path, std::size_t line) {
         if (foldName(parts[i]) != foldName(profiles[i])) return;
     const std::string& name = parts[profiles.size()];
     if (!ProfileData::isValidName(name))
-        throw RegFileError(line, "A profile name cannot be empty or contain a backslash (\\): \"" + host::shownValue(name) +
-                                     "\"; nothing was imported");
+        throw RegFileError(line, "A profile name cannot be empty or contain a backslash (\\): \"" +
+                                     host::shownValue(name) + "\"; nothing was imported");
 }
 
 std::vector<SetOp> parse(const std::string& text, RegFormat format) {
@@ -301,9 +304,12 @@ std::vector<SetOp> parse(const std::string& text, RegFormat format) {
             }
             checkProfileName(key->second, n);
             if (key->first != Root::CurrentUser)
-                throw RegFileError(n, "the key " + host::shownValue(rootName(key->first) + (key->second.empty() ? "" : "\\" + key->second), 200) +
-                                          " is outside HKEY_CURRENT_USER; only the current user's keys can be imported"
-                                          " and nothing was imported");
+                throw RegFileError(
+                    n,
+                    "the key " +
+                        host::shownValue(rootName(key->first) + (key->second.empty() ? "" : "\\" + key->second), 200) +
+                        " is outside HKEY_CURRENT_USER; only the current user's keys can be imported"
+                        " and nothing was imported");
             if (remove) {
                 ops.push_back({key->first, key->second, std::nullopt, false, true});
             } else {
@@ -348,8 +354,8 @@ std::vector<SetOp> parse(const std::string& text, RegFormat format) {
                 throw RegFileError(n, "a dword needs one to eight hexadecimal digits");
             const auto u = static_cast<std::uint32_t>(std::stoul(digits, nullptr, 16));
             v.type = RegType::DWord;
-            v.data = {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8), static_cast<std::uint8_t>(u >> 16),
-                      static_cast<std::uint8_t>(u >> 24)};
+            v.data = {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
+                      static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
         } else if (data.rfind("hex", 0) == 0) {
             std::size_t colon = data.find(':');
             if (colon == std::string::npos) throw RegFileError(n, "expected : after hex");
@@ -357,15 +363,14 @@ std::vector<SetOp> parse(const std::string& text, RegFormat format) {
             if (kind.empty()) {
                 v.type = RegType::Binary;
             } else if (kind.size() > 2 && kind.front() == '(' && kind.back() == ')' &&
-                       kind.find_first_not_of("0123456789abcdefABCDEF", 1) == kind.size() - 1 &&
-                       kind.size() <= 10) {
+                       kind.find_first_not_of("0123456789abcdefABCDEF", 1) == kind.size() - 1 && kind.size() <= 10) {
                 v.type = static_cast<std::uint32_t>(std::stoul(kind.substr(1, kind.size() - 2), nullptr, 16));
             } else {
                 throw RegFileError(n, "expected hex: or hex(type): with the type in hexadecimal");
             }
             v.data = readHexList(std::string_view(data).substr(colon + 1), n);
-            const bool isText = v.type == RegType::String || v.type == RegType::ExpandString ||
-                                v.type == RegType::MultiString;
+            const bool isText =
+                v.type == RegType::String || v.type == RegType::ExpandString || v.type == RegType::MultiString;
             if (format == RegFormat::Version4 && isText) {
                 // Version 4 writes text as 8-bit bytes; the store keeps UTF-16.
                 const std::string raw(v.data.begin(), v.data.end());
@@ -386,8 +391,8 @@ std::pair<Root, std::string> parseFullKey(std::string_view fullKey) {
     const std::string_view rootText = fullKey.substr(0, slash);
     const auto root = rootFromName(rootText);
     if (!root)
-        throw RegFileError(0, "unknown root \"" + host::shownValue(rootText) +
-                                  "\" (HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE)");
+        throw RegFileError(
+            0, "unknown root \"" + host::shownValue(rootText) + "\" (HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE)");
     std::string path = slash == std::string_view::npos ? std::string() : std::string(fullKey.substr(slash + 1));
     return {*root, path};
 }
@@ -425,24 +430,23 @@ RegImportCount importRegText(Store& store, std::string_view bytes) {
     const std::string text = decodeFile(bytes, format);
     const std::vector<SetOp> ops = parse(text, format);
     RegImportCount count;
-    store.transaction(
-        [&] {
-            for (const SetOp& op : ops) {
-                if (op.deleteKey) {
-                    if (store.deleteTree(op.root, op.path)) ++count.deleted;
-                } else if (op.deleteValue) {
-                    if (store.deleteValue(op.root, op.path, op.value->name)) ++count.deleted;
-                } else if (op.value) {
-                    if (store.createAndSetValue(op.root, op.path, op.value->name, op.value->type, op.value->data) != 0)
-                        throw host::HostError(RegStatus::AccessDenied, "cannot write below " + rootName(op.root));
-                    ++count.values;
-                } else {
-                    if (store.createKey(op.root, op.path) != 0)
-                        throw host::HostError(RegStatus::AccessDenied, "cannot write below " + rootName(op.root));
-                    ++count.keys;
-                }
+    store.transaction([&] {
+        for (const SetOp& op : ops) {
+            if (op.deleteKey) {
+                if (store.deleteTree(op.root, op.path)) ++count.deleted;
+            } else if (op.deleteValue) {
+                if (store.deleteValue(op.root, op.path, op.value->name)) ++count.deleted;
+            } else if (op.value) {
+                if (store.createAndSetValue(op.root, op.path, op.value->name, op.value->type, op.value->data) != 0)
+                    throw host::HostError(RegStatus::AccessDenied, "cannot write below " + rootName(op.root));
+                ++count.values;
+            } else {
+                if (store.createKey(op.root, op.path) != 0)
+                    throw host::HostError(RegStatus::AccessDenied, "cannot write below " + rootName(op.root));
+                ++count.keys;
             }
-        });
+        }
+    });
     return count;
 }
 

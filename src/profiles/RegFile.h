@@ -25,9 +25,9 @@ private:
 };
 
 struct RegImportCount {
-    std::size_t keys = 0;    // keys created or written
-    std::size_t values = 0;  // values written
-    std::size_t deleted = 0; // keys and values removed by "[-KEY]" and "name"=-
+    std::size_t keys = 0;     // keys created or written
+    std::size_t values = 0;   // values written
+    std::size_t deleted = 0;  // keys and values removed by "[-KEY]" and "name"=-
 };
 
 enum class RegFormat { Version5, Version4 };

@@ -4,15 +4,15 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <cerrno>
 #include <chrono>
-#include <thread>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <set>
-#include <unistd.h>
+#include <thread>
 
 namespace nodrava::profiles {
 namespace {
@@ -59,8 +59,7 @@ public:
     Stmt& bind(int i, const Bytes& v) {
         // An empty blob binds as a zero-length blob, never as NULL.
         static const std::uint8_t none = 0;
-        check(sqlite3_bind_blob(s_, i, v.empty() ? &none : v.data(), static_cast<int>(v.size()),
-                                SQLITE_TRANSIENT));
+        check(sqlite3_bind_blob(s_, i, v.empty() ? &none : v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT));
         return *this;
     }
     // True while a row is available.
@@ -147,9 +146,7 @@ bool hasOurSchema(sqlite3* db) {
 
 void setStoreNotice(StoreNotice notice) { noticeHook() = std::move(notice); }
 
-std::string rootName(Root root) {
-    return root == Root::CurrentUser ? "HKEY_CURRENT_USER" : "HKEY_LOCAL_MACHINE";
-}
+std::string rootName(Root root) { return root == Root::CurrentUser ? "HKEY_CURRENT_USER" : "HKEY_LOCAL_MACHINE"; }
 
 std::optional<Root> rootFromName(std::string_view name) {
     const std::string f = foldName(name);
@@ -163,7 +160,8 @@ std::vector<std::string> splitKeyPath(std::string_view path) {
     std::size_t start = 0;
     while (start <= path.size()) {
         const std::size_t end = path.find('\\', start);
-        const std::string_view piece = path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const std::string_view piece =
+            path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (!piece.empty()) parts.emplace_back(piece);
         if (end == std::string_view::npos) break;
         start = end + 1;
@@ -217,7 +215,8 @@ Store::Store(std::filesystem::path file, ReadOnly) : file_(std::move(file)), rea
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyWaitMs);
     try {
-        if (!hasOurSchema(db_)) throw HostError(SQLITE_NOTADB, "Settings store " + file_.string() + ": not a settings store");
+        if (!hasOurSchema(db_))
+            throw HostError(SQLITE_NOTADB, "Settings store " + file_.string() + ": not a settings store");
     } catch (...) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -306,8 +305,7 @@ void Store::setAside() {
         if (::link(file_.c_str(), kept.c_str()) == 0) break;
         if (errno != EEXIST || n > 1000)
             throw HostError(SQLITE_CANTOPEN, "Settings store " + file_.string() +
-                                                 " is damaged and cannot be kept aside: " +
-                                                 std::strerror(errno));
+                                                 " is damaged and cannot be kept aside: " + std::strerror(errno));
     }
     std::filesystem::remove(file_);
     std::error_code ec;
@@ -324,8 +322,8 @@ void Store::setAside() {
     std::filesystem::path shm = file_;
     shm += "-shm";
     std::filesystem::remove(shm, ec);
-    notify("The settings file " + file_.string() + " was damaged. It has been kept as " +
-           kept.string() + " and the settings start empty.");
+    notify("The settings file " + file_.string() + " was damaged. It has been kept as " + kept.string() +
+           " and the settings start empty.");
 }
 
 void Store::createSchema() {
@@ -487,8 +485,7 @@ void upsertValue(sqlite3* db, std::int64_t key, std::string_view name, std::uint
 }
 }  // namespace
 
-long Store::setValue(Root root, std::string_view path, std::string_view name, std::uint32_t type,
-                     const Bytes& data) {
+long Store::setValue(Root root, std::string_view path, std::string_view name, std::uint32_t type, const Bytes& data) {
     if (!writable(root)) return keyExists(root, path) ? RegStatus::AccessDenied : RegStatus::FileNotFound;
     return inWrite([&]() -> long {
         const auto key = findKey(root, path);
@@ -498,8 +495,8 @@ long Store::setValue(Root root, std::string_view path, std::string_view name, st
     });
 }
 
-long Store::createAndSetValue(Root root, std::string_view path, std::string_view name,
-                              std::uint32_t type, const Bytes& data) {
+long Store::createAndSetValue(Root root, std::string_view path, std::string_view name, std::uint32_t type,
+                              const Bytes& data) {
     if (!writable(root)) return RegStatus::AccessDenied;
     inWrite([&] { upsertValue(db_, ensureKey(root, path), name, type, data); });
     return RegStatus::Ok;
@@ -616,7 +613,8 @@ bool Store::visitTree(Root root, std::string_view path, const TreeVisitor& visit
             std::vector<RegValue> values;
             vals.reset();
             vals.bind(1, k.id);
-            while (vals.step()) values.push_back({vals.text(0), static_cast<std::uint32_t>(vals.integer(1)), vals.blob(2)});
+            while (vals.step())
+                values.push_back({vals.text(0), static_cast<std::uint32_t>(vals.integer(1)), vals.blob(2)});
             visit(k.name, values);
             std::vector<Pending> children;
             subs.reset();

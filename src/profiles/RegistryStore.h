@@ -32,8 +32,8 @@ std::optional<Root> rootFromName(std::string_view name);  // also HKCU, HKLM; an
 
 // Value types by the registry's numbering.
 namespace RegType {
-constexpr std::uint32_t String = 1, ExpandString = 2, Binary = 3, DWord = 4, DWordBigEndian = 5,
-                        Link = 6, MultiString = 7;
+constexpr std::uint32_t String = 1, ExpandString = 2, Binary = 3, DWord = 4, DWordBigEndian = 5, Link = 6,
+                        MultiString = 7;
 }
 
 // Status codes of writes, as the registry reports them.
@@ -44,7 +44,7 @@ constexpr long Ok = 0, FileNotFound = 2, AccessDenied = 5;
 struct RegValue {
     std::string name;  // as first written
     std::uint32_t type = RegType::String;
-    Bytes data;        // as the registry keeps it: strings are UTF-16LE with their NUL
+    Bytes data;  // as the registry keeps it: strings are UTF-16LE with their NUL
 };
 
 // Store failures that are not "not there" (disk errors, a file locked past the
@@ -73,11 +73,10 @@ public:
     long createKey(Root root, std::string_view path);
     std::optional<RegValue> value(Root root, std::string_view path, std::string_view name);
     // Writes into an existing key; FileNotFound when it is missing.
-    long setValue(Root root, std::string_view path, std::string_view name, std::uint32_t type,
-                  const Bytes& data);
+    long setValue(Root root, std::string_view path, std::string_view name, std::uint32_t type, const Bytes& data);
     // Creates the key when needed, then writes, in one transaction.
-    long createAndSetValue(Root root, std::string_view path, std::string_view name,
-                           std::uint32_t type, const Bytes& data);
+    long createAndSetValue(Root root, std::string_view path, std::string_view name, std::uint32_t type,
+                           const Bytes& data);
     // False when the key or value is missing.
     bool deleteValue(Root root, std::string_view path, std::string_view name);
     // Deletes a key that has no subkeys (as the registry does); false otherwise.

@@ -42,36 +42,35 @@ std::string numberText(double v) {
 
 Bytes encode(const KeyValueData& value, long type) {
     switch (type) {
-    case RegType::String:
-    case RegType::ExpandString:
-    case RegType::MultiString:
-        if (const auto* s = std::get_if<std::string>(&value)) return withNul(*s);
-        if (const auto* d = std::get_if<double>(&value)) return withNul(numberText(*d));
-        if (const auto* b = std::get_if<Bytes>(&value)) return withNul(utf16leToUtf8(*b));
-        typeMismatch();
-    case RegType::Binary: {
-        if (const auto* b = std::get_if<Bytes>(&value)) return *b;
-        const auto* arr = std::get_if<std::vector<double>>(&value);
-        if (!arr) typeMismatch();
-        Bytes out;
-        for (const double e : *arr) {
-            const double r = host::vb::roundHalfEven(e);
-            if (!(r >= 0 && r <= 255)) throw HostError(host::HostErrorCode::Overflow, "Overflow");
-            out.push_back(static_cast<std::uint8_t>(r));
+        case RegType::String:
+        case RegType::ExpandString:
+        case RegType::MultiString:
+            if (const auto* s = std::get_if<std::string>(&value)) return withNul(*s);
+            if (const auto* d = std::get_if<double>(&value)) return withNul(numberText(*d));
+            if (const auto* b = std::get_if<Bytes>(&value)) return withNul(utf16leToUtf8(*b));
+            typeMismatch();
+        case RegType::Binary: {
+            if (const auto* b = std::get_if<Bytes>(&value)) return *b;
+            const auto* arr = std::get_if<std::vector<double>>(&value);
+            if (!arr) typeMismatch();
+            Bytes out;
+            for (const double e : *arr) {
+                const double r = host::vb::roundHalfEven(e);
+                if (!(r >= 0 && r <= 255)) throw HostError(host::HostErrorCode::Overflow, "Overflow");
+                out.push_back(static_cast<std::uint8_t>(r));
+            }
+            return out;
         }
-        return out;
-    }
-    case RegType::DWord: {
-        std::int32_t v = 0;
-        if (const auto* d = std::get_if<double>(&value)) v = host::vb::cLng(*d);
-        else if (const auto* s = std::get_if<std::string>(&value)) v = host::vb::cLng(*s);
-        else typeMismatch();
-        const auto u = static_cast<std::uint32_t>(v);
-        return Bytes{static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
-                     static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
-    }
-    default:
-        return {};
+        case RegType::DWord: {
+            std::int32_t v = 0;
+            if (const auto* d = std::get_if<double>(&value)) v = host::vb::cLng(*d);
+            else if (const auto* s = std::get_if<std::string>(&value)) v = host::vb::cLng(*s);
+            else typeMismatch();
+            const auto u = static_cast<std::uint32_t>(v);
+            return Bytes{static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
+                         static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
+        }
+        default: return {};
     }
 }
 
@@ -86,12 +85,9 @@ bool isWithin(Root sourceRoot, std::string_view source, Root destRoot, std::stri
     return true;
 }
 
-std::string joinPath(std::string_view a, std::string_view b) {
-    return std::string(a) + "\\" + std::string(b);
-}
+std::string joinPath(std::string_view a, std::string_view b) { return std::string(a) + "\\" + std::string(b); }
 
-bool copyKey(Root sourceRoot, std::string_view sourcePath, Root destRoot, std::string_view destPath,
-             bool recursive) {
+bool copyKey(Root sourceRoot, std::string_view sourcePath, Root destRoot, std::string_view destPath, bool recursive) {
     Store& store = Store::user();
     store.createKey(destRoot, destPath);
     if (!KeyExists(destRoot, destPath)) return false;
@@ -104,24 +100,21 @@ bool copyKey(Root sourceRoot, std::string_view sourcePath, Root destRoot, std::s
         if (name.empty()) continue;  // the key's unnamed default value
         long status = 0;
         switch (v.type) {
-        case RegType::String:
-        case RegType::ExpandString:
-        case RegType::MultiString:
-            status = SetKeyValue(destRoot, destPath, name, host::vb::trim(valueAsText(v)), v.type);
-            break;
-        case RegType::Binary:
-            status = SetKeyValue(destRoot, destPath, name, v.data, v.type);
-            break;
-        case RegType::DWord: {
-            Bytes d = v.data;
-            d.resize(4, 0);
-            const std::int32_t n = static_cast<std::int32_t>(std::uint32_t{d[0]} | std::uint32_t{d[1]} << 8 |
-                                                             std::uint32_t{d[2]} << 16 | std::uint32_t{d[3]} << 24);
-            status = SetKeyValue(destRoot, destPath, name, static_cast<double>(n), v.type);
-            break;
-        }
-        default:
-            continue;  // big-endian numbers, links and unknown types are not copied
+            case RegType::String:
+            case RegType::ExpandString:
+            case RegType::MultiString:
+                status = SetKeyValue(destRoot, destPath, name, host::vb::trim(valueAsText(v)), v.type);
+                break;
+            case RegType::Binary: status = SetKeyValue(destRoot, destPath, name, v.data, v.type); break;
+            case RegType::DWord: {
+                Bytes d = v.data;
+                d.resize(4, 0);
+                const std::int32_t n = static_cast<std::int32_t>(std::uint32_t{d[0]} | std::uint32_t{d[1]} << 8 |
+                                                                 std::uint32_t{d[2]} << 16 | std::uint32_t{d[3]} << 24);
+                status = SetKeyValue(destRoot, destPath, name, static_cast<double>(n), v.type);
+                break;
+            }
+            default: continue;  // big-endian numbers, links and unknown types are not copied
         }
         if (status != 0) ok = false;
     }
@@ -150,8 +143,7 @@ bool KeyExists(Root root, std::string_view path) {
     }
 }
 
-bool CopyKey(Root sourceRoot, std::string_view sourcePath, Root destRoot, std::string_view destPath,
-             bool recursive) {
+bool CopyKey(Root sourceRoot, std::string_view sourcePath, Root destRoot, std::string_view destPath, bool recursive) {
     try {
         return copyKey(sourceRoot, sourcePath, destRoot, destPath, recursive);
     } catch (const HostError& e) {
@@ -160,18 +152,15 @@ bool CopyKey(Root sourceRoot, std::string_view sourcePath, Root destRoot, std::s
     }
 }
 
-long SetKeyValue(Root root, std::string_view path, std::string_view name, const KeyValueData& value,
-                 long type) {
+long SetKeyValue(Root root, std::string_view path, std::string_view name, const KeyValueData& value, long type) {
     try {
         switch (type) {
-        case RegType::String:
-        case RegType::ExpandString:
-        case RegType::MultiString:
-        case RegType::Binary:
-        case RegType::DWord:
-            break;
-        default:
-            return -1;
+            case RegType::String:
+            case RegType::ExpandString:
+            case RegType::MultiString:
+            case RegType::Binary:
+            case RegType::DWord: break;
+            default: return -1;
         }
         return Store::user().setValue(root, path, name, static_cast<std::uint32_t>(type), encode(value, type));
     } catch (const HostError& e) {

@@ -23,13 +23,11 @@ bool KeyExists(Root root, std::string_view path);
 // string data stripped of blanks; unnamed values and types 5, 6 skipped) and
 // its subkeys, recursively with the flag. False when anything failed; the copy
 // goes on as far as it can.
-bool CopyKey(Root sourceRoot, std::string_view sourcePath, Root destRoot, std::string_view destPath,
-             bool recursive);
+bool CopyKey(Root sourceRoot, std::string_view sourcePath, Root destRoot, std::string_view destPath, bool recursive);
 // Writes one value into an existing key. 0 on success, the registry's error
 // code otherwise (FileNotFound for a missing key), -1 for a type it does not
 // write (5, 6, others).
-long SetKeyValue(Root root, std::string_view path, std::string_view name, const KeyValueData& value,
-                 long type);
+long SetKeyValue(Root root, std::string_view path, std::string_view name, const KeyValueData& value, long type);
 
 // Seeds the application key from the earlier edition's key while ours is missing.
 void seedFromEarlierEdition();

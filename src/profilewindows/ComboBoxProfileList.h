@@ -33,7 +33,9 @@ public:
         }
         if (onSelect_) onSelect_(text());
     }
-    std::string text() const override { return combo_.currentIndex() < 0 ? std::string() : combo_.currentText().toStdString(); }
+    std::string text() const override {
+        return combo_.currentIndex() < 0 ? std::string() : combo_.currentText().toStdString();
+    }
 
 private:
     QComboBox& combo_;

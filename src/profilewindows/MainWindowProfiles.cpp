@@ -31,7 +31,8 @@ void MainWindowProfiles::select(const std::string& shownText) { cbProfile_Click(
 
 void MainWindowProfiles::LoadFormValues() {
     shell::QtUi ui;
-    profiles::LoadFormValues(list_, [this](bool checked) { removeLinks_.setChecked(checked); }, ui);
+    profiles::LoadFormValues(
+        list_, [this](bool checked) { removeLinks_.setChecked(checked); }, ui);
 }
 
 void installRegistryMessageBoxes() {

@@ -133,7 +133,7 @@ frmSettings::frmSettings(QWidget* parent) : QDialog(parent) {
     setFixedSize(client->width(), client->height() + menuHeight);
 
     // Tab order of the controls that take the focus, as designed.
-    QWidget* order[] = {cbEndingField, cbTraceField,  cmdSaveSettings, cbDurationField,
+    QWidget* order[] = {cbEndingField, cbTraceField,     cmdSaveSettings,  cbDurationField,
                         cbTargetDate,  cbSecondaryField, cmdChangeProfile, txtProfile};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
     cbEndingField->setFocus();
@@ -216,7 +216,8 @@ void frmSettings::Form_Activate() {
 bool frmSettings::Check_Settings() {
     try {
         auto bare = [](const QComboBox* cb) {
-            return cb->currentIndex() < 0 ? std::string() : shell::FieldNameFromDisplay(cb->currentText().toStdString());
+            return cb->currentIndex() < 0 ? std::string()
+                                          : shell::FieldNameFromDisplay(cb->currentText().toStdString());
         };
         const std::string ending = bare(cbEndingField), trace = bare(cbTraceField), duration = bare(cbDurationField),
                           target = bare(cbTargetDate), secondary = bare(cbSecondaryField);
@@ -224,7 +225,8 @@ bool frmSettings::Check_Settings() {
         if (ending.empty()) problems += kCr + std::string("-- Field identifying the milestone is invalid");
         if (trace.empty()) problems += kCr + std::string("-- Field identifying trace code cannot be empty");
         if (!problems.empty()) {
-            shell::ShowMessage("The following settings need to be set correctly" + std::string(1, kCr) + problems, false);
+            shell::ShowMessage("The following settings need to be set correctly" + std::string(1, kCr) + problems,
+                               false);
             return false;
         }
         hostApp().fieldNameToFieldConstant(ending);

@@ -19,9 +19,7 @@ using host::HostTask;
 constexpr std::string_view kModule = "frmMain";
 constexpr std::string_view kCloseWithoutSaving = "Close this project file without saving.";
 
-std::string pairText(HostTask& from, HostTask& to) {
-    return std::to_string(from.id()) + ":" + std::to_string(to.id());
-}
+std::string pairText(HostTask& from, HostTask& to) { return std::to_string(from.id()) + ":" + std::to_string(to.id()); }
 
 // The IDs of a predecessor list ("3,13FS+2 days,7SS"): the number that opens
 // each item, before its type and lag, sorted. "1" is no item of "12" nor of "21SS".

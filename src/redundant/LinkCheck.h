@@ -3,8 +3,8 @@
 // whether one task already reaches another (the host refuses a dependency that
 // would close a loop), and whether a link can go without moving a date.
 
-#include "host/Host.h"
 #include "command/MainContext.h"
+#include "host/Host.h"
 
 #include <optional>
 #include <string>

@@ -48,14 +48,14 @@ private:
     std::vector<int> win_;
 };
 
-
 const Calendar* baseOf(const Project& project, const Calendar& c) {
     if (c.baseUid < 0 || c.baseUid == c.uid) return nullptr;
     return project.calendarByUid(c.baseUid);
 }
 
 template <typename Lookup>
-const DayHours* weekHours(const Project& project, const Calendar& c, std::int64_t day, int depth, const Lookup& exceptionOf) {
+const DayHours* weekHours(const Project& project, const Calendar& c, std::int64_t day, int depth,
+                          const Lookup& exceptionOf) {
     const int wd = static_cast<int>(((day % 7) + 7 + 4) % 7);
     for (const auto& ww : c.workWeeks)
         if (day >= ww.firstDay && day <= ww.lastDay && ww.week.days[static_cast<size_t>(wd)])
@@ -80,10 +80,8 @@ DayHours normalised(const DayHours& in) {
     std::sort(out.begin(), out.end(), [](const WorkingTime& a, const WorkingTime& b) { return a.from < b.from; });
     DayHours merged;
     for (const auto& w : out) {
-        if (!merged.empty() && w.from <= merged.back().to)
-            merged.back().to = std::max(merged.back().to, w.to);
-        else
-            merged.push_back(w);
+        if (!merged.empty() && w.from <= merged.back().to) merged.back().to = std::max(merged.back().to, w.to);
+        else merged.push_back(w);
     }
     return merged;
 }
@@ -129,15 +127,17 @@ bool CalendarException::occursOn(std::int64_t day) const {
             const CivilDate c = civilFromDays(day), s = civilFromDays(firstDay);
             const std::int64_t months = (std::int64_t{c.year} - s.year) * 12 + (c.month - s.month);
             if (months % every != 0) return false;
-            return day == (r.type == 4 ? daysFromCivil(c.year, c.month, std::min(r.monthDay, daysInMonth(c.year, c.month)))
-                                       : nthWeekdayOfMonth(c.year, c.month, r.item, r.position));
+            return day == (r.type == 4
+                               ? daysFromCivil(c.year, c.month, std::min(r.monthDay, daysInMonth(c.year, c.month)))
+                               : nthWeekdayOfMonth(c.year, c.month, r.item, r.position));
         }
         case 2:
         case 3: {
             const CivilDate c = civilFromDays(day);
             if (c.month != r.month) return false;
-            return day == (r.type == 2 ? daysFromCivil(c.year, r.month, std::min(r.monthDay, daysInMonth(c.year, r.month)))
-                                       : nthWeekdayOfMonth(c.year, r.month, r.item, r.position));
+            return day == (r.type == 2
+                               ? daysFromCivil(c.year, r.month, std::min(r.monthDay, daysInMonth(c.year, r.month)))
+                               : nthWeekdayOfMonth(c.year, r.month, r.item, r.position));
         }
         default: return true;
     }
@@ -245,9 +245,7 @@ bool WorkCalendar::build(std::int64_t first, std::int64_t last) const {
     return true;
 }
 
-std::int64_t WorkCalendar::totalAtDayStart(std::int64_t day) const {
-    return cum_[static_cast<size_t>(day - first_)];
-}
+std::int64_t WorkCalendar::totalAtDayStart(std::int64_t day) const { return cum_[static_cast<size_t>(day - first_)]; }
 
 size_t WorkCalendar::dayBelow(std::int64_t w, bool orEqual) const {
     // The last day whose starting total lies below w (or at w): guessed from

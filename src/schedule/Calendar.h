@@ -43,7 +43,8 @@ public:
     // Working minutes from a fixed origin up to `t`; differences are what count.
     std::int64_t workAt(DateTime t) const {
         if (elapsed_) return t;
-        const std::int64_t day = t >= 0 ? t / kMinutesPerCalendarDay : -((-t + kMinutesPerCalendarDay - 1) / kMinutesPerCalendarDay);
+        const std::int64_t day =
+            t >= 0 ? t / kMinutesPerCalendarDay : -((-t + kMinutesPerCalendarDay - 1) / kMinutesPerCalendarDay);
         if (!built_ || day < first_ || day > last_) ensureDay(day);
         const auto i = static_cast<size_t>(day - first_);
         const int m = static_cast<int>(t - day * kMinutesPerCalendarDay);

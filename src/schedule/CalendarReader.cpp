@@ -22,13 +22,15 @@ int intOf(pugi::xml_node node, int fallback) {
     if (!node) return fallback;
     const auto v = parseInt(node.child_value());
     if (!v || *v < INT32_MIN || *v > INT32_MAX)
-        fail(node, std::string("Calendar ") + node.name() + ": '" + shownValue(node.child_value()) + "' is not a whole number");
+        fail(node, std::string("Calendar ") + node.name() + ": '" + shownValue(node.child_value()) +
+                       "' is not a whole number");
     return static_cast<int>(*v);
 }
 
 std::int64_t dayOfDate(pugi::xml_node node) {
     const auto v = parseIsoDateTime(trim(node.child_value()));
-    if (!v) fail(node, std::string("Calendar ") + node.name() + ": '" + shownValue(node.child_value()) + "' is not a date");
+    if (!v)
+        fail(node, std::string("Calendar ") + node.name() + ": '" + shownValue(node.child_value()) + "' is not a date");
     return dayOf(*v);
 }
 

@@ -56,8 +56,8 @@ CompareResult recalculateAndCompare(Project& project, SchedulerOptions options, 
             byHand.push_back({i, t.start, t.finish, t.totalSlack});
             continue;
         }
-        stored.push_back({i, t.start, t.finish, t.earlyStart, t.earlyFinish, t.lateStart, t.lateFinish, t.totalSlack,
-                          t.freeSlack});
+        stored.push_back(
+            {i, t.start, t.finish, t.earlyStart, t.earlyFinish, t.lateStart, t.lateFinish, t.totalSlack, t.freeSlack});
     }
     Scheduler scheduler(project, options);
     CompareResult result;
@@ -69,14 +69,15 @@ CompareResult recalculateAndCompare(Project& project, SchedulerOptions options, 
     auto calendarOf = [&](const Task& t) -> const WorkCalendar& {
         static const WorkCalendar elapsed = WorkCalendar::elapsed();
         if (DurationFormat::isElapsed(t.durationFormat)) return elapsed;
-        const int uid = t.calendarUid >= 0 && project.calendarByUid(t.calendarUid) ? t.calendarUid : project.calendarUid;
+        const int uid =
+            t.calendarUid >= 0 && project.calendarByUid(t.calendarUid) ? t.calendarUid : project.calendarUid;
         auto& c = calendars[uid];
         if (!c) c = std::make_unique<WorkCalendar>(project, project.calendarByUid(uid));
         return *c;
     };
 
-    const char* names[] = {"Start", "Finish", "EarlyStart", "EarlyFinish", "LateStart", "LateFinish", "TotalSlack",
-                           "FreeSlack"};
+    const char* names[] = {"Start",     "Finish",     "EarlyStart", "EarlyFinish",
+                           "LateStart", "LateFinish", "TotalSlack", "FreeSlack"};
     for (const char* n : names) result.fields.push_back({n, 0, 0, {}});
     for (const auto& s : stored) {
         const Task& t = project.tasks[s.index];
@@ -85,8 +86,8 @@ CompareResult recalculateAndCompare(Project& project, SchedulerOptions options, 
         const OptDate* got[] = {&t.start, &t.finish, &t.earlyStart, &t.earlyFinish, &t.lateStart, &t.lateFinish};
         auto note = [&](FieldComparison& f, const std::string& w, const std::string& g) {
             if (f.differences.size() < maxDifferences)
-                f.differences.push_back("ID " + std::to_string(t.id) + " (UID " + std::to_string(t.uid) + ") " + t.name +
-                                        ": stored " + w + ", computed " + g);
+                f.differences.push_back("ID " + std::to_string(t.id) + " (UID " + std::to_string(t.uid) + ") " +
+                                        t.name + ": stored " + w + ", computed " + g);
         };
         for (size_t k = 0; k < 6; ++k) {
             if (!*want[k]) continue;

@@ -19,9 +19,10 @@ struct FieldComparison {
 };
 
 struct CompareResult {
-    int tasks = 0;  // tasks compared: scheduled automatically, not blank, not the project summary
+    int tasks = 0;   // tasks compared: scheduled automatically, not blank, not the project summary
     int manual = 0;  // tasks left out because they are scheduled by hand
-    std::vector<FieldComparison> fields;  // Start, Finish, EarlyStart, EarlyFinish, LateStart, LateFinish, TotalSlack, FreeSlack
+    std::vector<FieldComparison>
+        fields;  // Start, Finish, EarlyStart, EarlyFinish, LateStart, LateFinish, TotalSlack, FreeSlack
     // The same moment can be written as the close of one working day or the
     // opening of the next: StartAsStored and FinishAsStored count the dates of
     // the tasks above written to the minute as the file has them.

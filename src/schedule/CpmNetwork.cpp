@@ -165,7 +165,8 @@ void CpmNetwork::reorderFor(int id) {
         fwd.push_back(v);
         for (int ei : outEdgeIds(static_cast<size_t>(v))) {
             const auto& e = edges[static_cast<size_t>(ei)];
-            if (!usable(e) || pos_[static_cast<size_t>(e.to)] > hi || stamp_[static_cast<size_t>(e.to)] == epoch_) continue;
+            if (!usable(e) || pos_[static_cast<size_t>(e.to)] > hi || stamp_[static_cast<size_t>(e.to)] == epoch_)
+                continue;
             stamp_[static_cast<size_t>(e.to)] = epoch_;
             stack_.push_back(e.to);
         }
@@ -425,7 +426,8 @@ void CpmNetwork::makeLabels() {
     for (int v : ord)
         for (const CpmAdj& e : outAdj[static_cast<size_t>(v)])
             if (e.ok)
-                for (size_t k = 0; k < kLandmarks / 64; ++k) up_[static_cast<size_t>(e.node)][k] |= up_[static_cast<size_t>(v)][k];
+                for (size_t k = 0; k < kLandmarks / 64; ++k)
+                    up_[static_cast<size_t>(e.node)][k] |= up_[static_cast<size_t>(v)][k];
     for (auto it = ord.rbegin(); it != ord.rend(); ++it)
         for (const CpmAdj& e : inAdj[static_cast<size_t>(*it)])
             if (e.ok)

@@ -28,8 +28,8 @@ struct CpmEdge {
     bool alive = true;        // false once the link was removed
     bool inLoop = false;      // part of a loop that came in through the file: left out
     bool elapsedLag = false;
-    std::int64_t lag = 0;     // minutes, worked out by the scheduler
-    EdgeLink link;            // link edges only
+    std::int64_t lag = 0;         // minutes, worked out by the scheduler
+    EdgeLink link;                // link edges only
     int outSlot = 0, inSlot = 0;  // where outAdj[from] and inAdj[to] hold this edge
 };
 
@@ -84,7 +84,7 @@ public:
 
     // Per node.
     std::vector<NodeKind> kind;
-    std::vector<int> taskOf;  // index into Project::tasks
+    std::vector<int> taskOf;                         // index into Project::tasks
     std::vector<std::vector<CpmAdj>> outAdj, inAdj;  // links out of and into each node
 
     // The edge identifiers of a node's list.
@@ -151,7 +151,7 @@ private:
     enum class Labels : std::uint8_t { None, Exact, Sound };
     Labels labels_ = Labels::None;
     std::vector<LabelBits> up_, down_;
-    size_t labelEdges_ = 0;   // edges there were when the labels were made
+    size_t labelEdges_ = 0;     // edges there were when the labels were made
     int addedSinceLabels_ = 0;  // usable edges added since then
     int queriesWithoutLabels_ = 0;
     void makeLabels();

@@ -1,9 +1,9 @@
 #include "schedule/DateText.h"
 
-#include <cctype>
-#include <clocale>
 #include <langinfo.h>
 #include <locale.h>
+#include <cctype>
+#include <clocale>
 #include <mutex>
 #include <stdexcept>
 
@@ -25,10 +25,10 @@ bool validPattern(std::string_view p) {
         }
         if (++i == p.size()) return false;
         switch (p[i]) {
-        case 'd': d = true; break;
-        case 'm': m = true; break;
-        case 'Y': y = true; break;
-        default: return false;
+            case 'd': d = true; break;
+            case 'm': m = true; break;
+            case 'Y': y = true; break;
+            default: return false;
         }
     }
     return d && m && y;
@@ -54,12 +54,14 @@ std::string patternFromLocale() {
             c = raw[++i];
         }
         switch (c) {
-        case 'd': case 'e': out += "%d"; break;
-        case 'm': out += "%m"; break;
-        case 'y': case 'Y': out += "%Y"; break;
-        case 'D': out += "%m/%d/%Y"; break;
-        case 'F': out += "%Y-%m-%d"; break;
-        default: return kFallbackPattern;
+            case 'd':
+            case 'e': out += "%d"; break;
+            case 'm': out += "%m"; break;
+            case 'y':
+            case 'Y': out += "%Y"; break;
+            case 'D': out += "%m/%d/%Y"; break;
+            case 'F': out += "%Y-%m-%d"; break;
+            default: return kFallbackPattern;
         }
     }
     return validPattern(out) ? out : std::string(kFallbackPattern);
@@ -84,8 +86,7 @@ bool isSeparator(char c) { return c == '/' || c == '.' || c == '-' || c == ' ' |
 bool readNumber(std::string_view text, size_t& pos, int maxDigits, int& value, int& digits) {
     value = 0;
     digits = 0;
-    while (pos < text.size() && digits < maxDigits &&
-           std::isdigit(static_cast<unsigned char>(text[pos]))) {
+    while (pos < text.size() && digits < maxDigits && std::isdigit(static_cast<unsigned char>(text[pos]))) {
         value = value * 10 + (text[pos] - '0');
         ++pos;
         ++digits;
@@ -191,9 +192,9 @@ std::string formatShortDate(DateTime t) {
             continue;
         }
         switch (p[++i]) {
-        case 'd': appendNumber(out, c.day, 2); break;
-        case 'm': appendNumber(out, c.month, 2); break;
-        default: appendNumber(out, c.year, 4); break;
+            case 'd': appendNumber(out, c.day, 2); break;
+            case 'm': appendNumber(out, c.month, 2); break;
+            default: appendNumber(out, c.year, 4); break;
         }
     }
     return out;
@@ -211,9 +212,7 @@ std::string formatGeneralDate(DateTime t) {
 }
 
 std::string formatShortDate(const OptDate& t) { return t ? formatShortDate(*t) : std::string(kNoDate); }
-std::string formatGeneralDate(const OptDate& t) {
-    return t ? formatGeneralDate(*t) : std::string(kNoDate);
-}
+std::string formatGeneralDate(const OptDate& t) { return t ? formatGeneralDate(*t) : std::string(kNoDate); }
 
 std::optional<DateTime> parseDateText(std::string_view text) {
     text = trimmed(text);

@@ -64,8 +64,7 @@ struct Table {
         static constexpr FieldId text1to10[] = {188743731, 188743734, 188743737, 188743740, 188743743,
                                                 188743746, 188743747, 188743748, 188743749, 188743750};
         addCustom("Text", 30, K::Text, [](int n) { return n <= 10 ? text1to10[n - 1] : 188743997 + (n - 11); });
-        addCustom("Number", 20, K::Number,
-                  [](int n) { return n <= 5 ? 188743767 + (n - 1) : 188743982 + (n - 6); });
+        addCustom("Number", 20, K::Number, [](int n) { return n <= 5 ? 188743767 + (n - 1) : 188743982 + (n - 6); });
         addCustom("Flag", 20, K::Flag, [](int n) { return n <= 10 ? 188743752 + (n - 1) : 188743972 + (n - 11); });
         addCustom("Date", 10, K::Date, [](int n) { return 188743945 + (n - 1); });
         addCustom("Start", 10, K::Date,

@@ -40,13 +40,11 @@ const FieldInfo* findField(FieldId id);
 namespace FieldIds {
 constexpr FieldId Name = 188743694, ID = 188743703, UniqueID = 188743766;
 constexpr FieldId Duration = 188743709, Start = 188743715, Finish = 188743716;
-constexpr FieldId EarlyStart = 188743717, EarlyFinish = 188743718, LateStart = 188743719,
-                  LateFinish = 188743720;
+constexpr FieldId EarlyStart = 188743717, EarlyFinish = 188743718, LateStart = 188743719, LateFinish = 188743720;
 constexpr FieldId ActualStart = 188743721, ActualFinish = 188743722;
 constexpr FieldId FreeSlack = 188743701, TotalSlack = 188743702, Critical = 188743699;
 constexpr FieldId ConstraintType = 188743697, ConstraintDate = 188743698, Deadline = 188744117;
-constexpr FieldId Summary = 188743772, Milestone = 188743704, OutlineLevel = 188743765,
-                  PercentComplete = 188743712;
+constexpr FieldId Summary = 188743772, Milestone = 188743704, OutlineLevel = 188743765, PercentComplete = 188743712;
 constexpr FieldId BaselineStart = 188743723, BaselineFinish = 188743724;
 constexpr FieldId Text1 = 188743731, Number1 = 188743767, Flag1 = 188743752, Date1 = 188743945;
 }  // namespace FieldIds

@@ -18,9 +18,9 @@ namespace {
 
 namespace F = FieldIds;
 
-const char* const kConstraintNames[] = {
-    "As Soon As Possible",   "As Late As Possible",   "Must Start On",          "Must Finish On",
-    "Start No Earlier Than", "Start No Later Than",   "Finish No Earlier Than", "Finish No Later Than"};
+const char* const kConstraintNames[] = {"As Soon As Possible",    "As Late As Possible",   "Must Start On",
+                                        "Must Finish On",         "Start No Earlier Than", "Start No Later Than",
+                                        "Finish No Earlier Than", "Finish No Later Than"};
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -75,17 +75,17 @@ const std::unordered_map<FieldId, BaselineSlot>& baselineSlots() {
 
 OptDate* builtinDate(Task& t, FieldId id) {
     switch (id) {
-    case F::Start: return &t.start;
-    case F::Finish: return &t.finish;
-    case F::EarlyStart: return &t.earlyStart;
-    case F::EarlyFinish: return &t.earlyFinish;
-    case F::LateStart: return &t.lateStart;
-    case F::LateFinish: return &t.lateFinish;
-    case F::ActualStart: return &t.actualStart;
-    case F::ActualFinish: return &t.actualFinish;
-    case F::ConstraintDate: return &t.constraintDate;
-    case F::Deadline: return &t.deadline;
-    default: break;
+        case F::Start: return &t.start;
+        case F::Finish: return &t.finish;
+        case F::EarlyStart: return &t.earlyStart;
+        case F::EarlyFinish: return &t.earlyFinish;
+        case F::LateStart: return &t.lateStart;
+        case F::LateFinish: return &t.lateFinish;
+        case F::ActualStart: return &t.actualStart;
+        case F::ActualFinish: return &t.actualFinish;
+        case F::ConstraintDate: return &t.constraintDate;
+        case F::Deadline: return &t.deadline;
+        default: break;
     }
     const auto& slots = baselineSlots();
     if (auto it = slots.find(id); it != slots.end()) {
@@ -132,28 +132,28 @@ FieldValueView fieldValueView(const Project& p, const Task& t, const FieldInfo& 
         if (!raw || raw->empty())
             return comparesAsText(f) ? textView({}) : f.kind == FieldKind::Date ? FieldValueView{} : numberView(0);
         switch (f.kind) {
-        case FieldKind::Date: return dateView(parseIsoDateTime(*raw));
-        case FieldKind::Flag: return numberView(readFlag(*raw).value_or(false) ? 1 : 0);
-        case FieldKind::Number:
-        case FieldKind::Cost: return numberView(readNumber(*raw).value_or(0));
-        case FieldKind::Duration: return numberView(double(mspdi::parseDurationMinutes(*raw).value_or(0)));
-        default: return textView(*raw);
+            case FieldKind::Date: return dateView(parseIsoDateTime(*raw));
+            case FieldKind::Flag: return numberView(readFlag(*raw).value_or(false) ? 1 : 0);
+            case FieldKind::Number:
+            case FieldKind::Cost: return numberView(readNumber(*raw).value_or(0));
+            case FieldKind::Duration: return numberView(double(mspdi::parseDurationMinutes(*raw).value_or(0)));
+            default: return textView(*raw);
         }
     }
     switch (f.id) {
-    case F::Name: return textView(t.name);
-    case F::ID: return numberView(t.id);
-    case F::UniqueID: return numberView(t.uid);
-    case F::Duration: return numberView(double(t.duration));
-    case F::TotalSlack: return numberView(double(t.totalSlack.value_or(0)));
-    case F::FreeSlack: return numberView(double(t.freeSlack.value_or(0)));
-    case F::Critical: return numberView(t.critical);
-    case F::Summary: return numberView(t.summary);
-    case F::Milestone: return numberView(t.milestone);
-    case F::ConstraintType: return numberView(static_cast<int>(t.constraintType));
-    case F::OutlineLevel: return numberView(t.outlineLevel);
-    case F::PercentComplete: return numberView(t.percentComplete);
-    default: break;
+        case F::Name: return textView(t.name);
+        case F::ID: return numberView(t.id);
+        case F::UniqueID: return numberView(t.uid);
+        case F::Duration: return numberView(double(t.duration));
+        case F::TotalSlack: return numberView(double(t.totalSlack.value_or(0)));
+        case F::FreeSlack: return numberView(double(t.freeSlack.value_or(0)));
+        case F::Critical: return numberView(t.critical);
+        case F::Summary: return numberView(t.summary);
+        case F::Milestone: return numberView(t.milestone);
+        case F::ConstraintType: return numberView(static_cast<int>(t.constraintType));
+        case F::OutlineLevel: return numberView(t.outlineLevel);
+        case F::PercentComplete: return numberView(t.percentComplete);
+        default: break;
     }
     if (const OptDate* d = builtinDate(t, f.id)) return dateView(*d);
     (void)p;
@@ -199,21 +199,22 @@ std::string fieldText(const Project& p, const Task& t, FieldId id) {
     if (f.custom) {
         const std::string* raw = t.customValue(f.id);
         switch (f.kind) {
-        case FieldKind::Text:
-        case FieldKind::OutlineCode: return raw ? *raw : std::string();
-        case FieldKind::Date: return formatGeneralDate(raw ? parseIsoDateTime(*raw) : std::nullopt);
-        case FieldKind::Flag: return fieldValue(p, t, f).number != 0 ? "Yes" : "No";
-        case FieldKind::Duration: return durationText(p, fieldValue(p, t, f).number, DurationFormat::Days);
-        default: return formatNumber(fieldValue(p, t, f).number);
+            case FieldKind::Text:
+            case FieldKind::OutlineCode: return raw ? *raw : std::string();
+            case FieldKind::Date: return formatGeneralDate(raw ? parseIsoDateTime(*raw) : std::nullopt);
+            case FieldKind::Flag: return fieldValue(p, t, f).number != 0 ? "Yes" : "No";
+            case FieldKind::Duration: return durationText(p, fieldValue(p, t, f).number, DurationFormat::Days);
+            default: return formatNumber(fieldValue(p, t, f).number);
         }
     }
     switch (id) {
-    case F::Name: return t.name;
-    case F::Duration: return durationText(p, double(t.duration), t.durationFormat);
-    case F::TotalSlack: case F::FreeSlack: return durationText(p, fieldValue(p, t, f).number, DurationFormat::Days);
-    case F::ConstraintType: return constraintTypeName(static_cast<int>(t.constraintType));
-    case F::PercentComplete: return std::to_string(t.percentComplete) + "%";
-    default: break;
+        case F::Name: return t.name;
+        case F::Duration: return durationText(p, double(t.duration), t.durationFormat);
+        case F::TotalSlack:
+        case F::FreeSlack: return durationText(p, fieldValue(p, t, f).number, DurationFormat::Days);
+        case F::ConstraintType: return constraintTypeName(static_cast<int>(t.constraintType));
+        case F::PercentComplete: return std::to_string(t.percentComplete) + "%";
+        default: break;
     }
     if (f.kind == FieldKind::Flag) return fieldValue(p, t, f).number != 0 ? "Yes" : "No";
     if (const OptDate* d = builtinDate(t, id)) return formatGeneralDate(*d);
@@ -223,25 +224,25 @@ std::string fieldText(const Project& p, const Task& t, FieldId id) {
 FieldValue parseFieldValue(const Project& p, const FieldInfo& f, std::string_view raw) {
     const std::string_view s = mspdi::trim(raw);
     switch (f.kind) {
-    case FieldKind::Text:
-    case FieldKind::OutlineCode: return text(std::string(raw));
-    case FieldKind::Date: {
-        if (s.empty() || isNoDateText(s)) return {};
-        if (auto d = parseDateText(s)) return number(double(*d));
-        fail(f, "not a date", raw);
-    }
-    case FieldKind::Flag: {
-        if (auto b = readFlag(s)) return number(*b ? 1 : 0);
-        fail(f, "not Yes or No", raw);
-    }
-    case FieldKind::Duration: {
-        try {
-            return number(s.empty() ? 0 : durationMinutes(parseDurationValue(s), p));
-        } catch (const PredecessorTextError&) {
-            fail(f, "not a duration", raw);
+        case FieldKind::Text:
+        case FieldKind::OutlineCode: return text(std::string(raw));
+        case FieldKind::Date: {
+            if (s.empty() || isNoDateText(s)) return {};
+            if (auto d = parseDateText(s)) return number(double(*d));
+            fail(f, "not a date", raw);
         }
-    }
-    default: break;
+        case FieldKind::Flag: {
+            if (auto b = readFlag(s)) return number(*b ? 1 : 0);
+            fail(f, "not Yes or No", raw);
+        }
+        case FieldKind::Duration: {
+            try {
+                return number(s.empty() ? 0 : durationMinutes(parseDurationValue(s), p));
+            } catch (const PredecessorTextError&) {
+                fail(f, "not a duration", raw);
+            }
+        }
+        default: break;
     }
     if (f.id == F::ConstraintType)
         for (int i = 0; i < 8; ++i)
@@ -268,18 +269,18 @@ void setFieldText(Project& p, Task& t, FieldId id, std::string_view raw) {
         } else {
             const FieldValue v = parseFieldValue(p, f, raw);
             switch (f.kind) {
-            case FieldKind::Date:
-                if (v.kind != FieldValue::Kind::Empty) stored = formatIsoDateTime(DateTime(v.number));
-                break;
-            case FieldKind::Flag:
-                if (v.number != 0) stored.push_back('1');
-                break;
-            case FieldKind::Duration:
-                if (v.number != 0) stored = mspdi::formatDuration(std::llround(v.number));
-                break;
-            default:
-                if (!mspdi::trim(raw).empty()) stored = formatNumber(v.number);
-                break;
+                case FieldKind::Date:
+                    if (v.kind != FieldValue::Kind::Empty) stored = formatIsoDateTime(DateTime(v.number));
+                    break;
+                case FieldKind::Flag:
+                    if (v.number != 0) stored.push_back('1');
+                    break;
+                case FieldKind::Duration:
+                    if (v.number != 0) stored = mspdi::formatDuration(std::llround(v.number));
+                    break;
+                default:
+                    if (!mspdi::trim(raw).empty()) stored = formatNumber(v.number);
+                    break;
             }
         }
         if (!stored.empty() && !p.fieldDefinition(f.id)) p.ensureFieldDefinition(f.id, f.name);
@@ -296,47 +297,46 @@ void setFieldText(Project& p, Task& t, FieldId id, std::string_view raw) {
         return DateTime(v.number);
     };
     switch (id) {
-    case F::ConstraintType: {
-        const double c = v.number;
-        if (c != std::floor(c) || c < 0 || c > 7) fail(f, "not a constraint type", raw);
-        t.setConstraintType(static_cast<ConstraintType>(int(c)));
-        return;
-    }
-    case F::PercentComplete:
-        if (v.number < 0 || v.number > 100 || v.number != std::floor(v.number)) fail(f, "not 0 to 100", raw);
-        t.percentComplete = int(v.number);
-        return;
-    case F::Milestone: t.milestone = v.number != 0; return;
-    case F::Duration:
-        if (v.number < 0) fail(f, "a negative duration", raw);
-        t.duration = std::llround(v.number);
-        return;
-    // Typing a start or finish pins the task there, as the host's sheet does;
-    // a task scheduled by hand simply takes the date.
-    case F::Start:
-    case F::Finish: {
-        const OptDate d = asDate();
-        if (!d) fail(f, "not a date", raw);
-        if (t.manual) {
-            (id == F::Start ? t.manualStart : t.manualFinish) = d;
-            (id == F::Start ? t.start : t.finish) = d;
-            // The other end never lies on the wrong side of the one typed.
-            if (id == F::Start && t.finish && *t.finish < *d) t.manualFinish = t.finish = d;
-            if (id == F::Finish && t.start && *t.start > *d) t.manualStart = t.start = d;
+        case F::ConstraintType: {
+            const double c = v.number;
+            if (c != std::floor(c) || c < 0 || c > 7) fail(f, "not a constraint type", raw);
+            t.setConstraintType(static_cast<ConstraintType>(int(c)));
             return;
         }
-        t.constraintType = id == F::Start ? ConstraintType::StartNoEarlierThan : ConstraintType::FinishNoEarlierThan;
-        t.constraintDate = d;
-        (id == F::Start ? t.start : t.finish) = d;
-        return;
-    }
-    case F::ActualStart:
-    case F::ActualFinish:
-    case F::ConstraintDate:
-    case F::Deadline:
-        *builtinDate(t, id) = asDate();
-        return;
-    default: break;
+        case F::PercentComplete:
+            if (v.number < 0 || v.number > 100 || v.number != std::floor(v.number)) fail(f, "not 0 to 100", raw);
+            t.percentComplete = int(v.number);
+            return;
+        case F::Milestone: t.milestone = v.number != 0; return;
+        case F::Duration:
+            if (v.number < 0) fail(f, "a negative duration", raw);
+            t.duration = std::llround(v.number);
+            return;
+        // Typing a start or finish pins the task there, as the host's sheet does;
+        // a task scheduled by hand simply takes the date.
+        case F::Start:
+        case F::Finish: {
+            const OptDate d = asDate();
+            if (!d) fail(f, "not a date", raw);
+            if (t.manual) {
+                (id == F::Start ? t.manualStart : t.manualFinish) = d;
+                (id == F::Start ? t.start : t.finish) = d;
+                // The other end never lies on the wrong side of the one typed.
+                if (id == F::Start && t.finish && *t.finish < *d) t.manualFinish = t.finish = d;
+                if (id == F::Finish && t.start && *t.start > *d) t.manualStart = t.start = d;
+                return;
+            }
+            t.constraintType =
+                id == F::Start ? ConstraintType::StartNoEarlierThan : ConstraintType::FinishNoEarlierThan;
+            t.constraintDate = d;
+            (id == F::Start ? t.start : t.finish) = d;
+            return;
+        }
+        case F::ActualStart:
+        case F::ActualFinish:
+        case F::ConstraintDate:
+        case F::Deadline: *builtinDate(t, id) = asDate(); return;
+        default: break;
     }
     if (baselineSlots().count(id)) {
         *builtinDate(t, id) = asDate();

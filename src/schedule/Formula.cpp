@@ -16,8 +16,8 @@ Formula Formula::parse(std::string_view text, const Project& project) {
         while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos]))) ++pos;
     };
     auto error = [&](const std::string& what) {
-        return FormulaError(what + " at position " + std::to_string(pos + 1) + " of the formula \"" +
-                            shownValue(text) + "\"");
+        return FormulaError(what + " at position " + std::to_string(pos + 1) + " of the formula \"" + shownValue(text) +
+                            "\"");
     };
     skip();
     if (pos == text.size()) throw error("an empty formula");

@@ -153,8 +153,10 @@ void Scheduler::Impl::forwardNode(int v) {
             // A summary's own start-/finish-no-earlier-than holds for all of its subtasks.
             const Task& t = taskOfNode(v);
             if (tflags[static_cast<size_t>(net.taskOf[vi])] & kConstrained) {
-                if (t.constraintType == ConstraintType::StartNoEarlierThan) es[vi] = std::max(es[vi], *t.constraintDate);
-                if (t.constraintType == ConstraintType::FinishNoEarlierThan) ef[vi] = std::max(ef[vi], *t.constraintDate);
+                if (t.constraintType == ConstraintType::StartNoEarlierThan)
+                    es[vi] = std::max(es[vi], *t.constraintDate);
+                if (t.constraintType == ConstraintType::FinishNoEarlierThan)
+                    ef[vi] = std::max(ef[vi], *t.constraintDate);
             }
             break;
         }

@@ -142,8 +142,7 @@ bool Scheduler::Impl::runIncremental() {
     }
     for (int ti : rewriteTasks) {
         const auto t = static_cast<size_t>(ti);
-        if (net.startNode[t] >= 0 && net.kind[static_cast<size_t>(net.startNode[t])] != NodeKind::Leaf)
-            writeSummary(t);
+        if (net.startNode[t] >= 0 && net.kind[static_cast<size_t>(net.startNode[t])] != NodeKind::Leaf) writeSummary(t);
     }
     // The project finish is unchanged (checked above), so is the file's.
     clearScratch();

@@ -47,9 +47,8 @@ enum class ConstraintType : int {
 // unit matters to the engine: elapsed units run on a 24x7 clock, percent lags
 // are a share of the predecessor's duration.
 namespace DurationFormat {
-constexpr int Minutes = 3, ElapsedMinutes = 4, Hours = 5, ElapsedHours = 6, Days = 7,
-              ElapsedDays = 8, Weeks = 9, ElapsedWeeks = 10, Months = 11,
-              ElapsedMonths = 12, Percent = 19, ElapsedPercent = 20;
+constexpr int Minutes = 3, ElapsedMinutes = 4, Hours = 5, ElapsedHours = 6, Days = 7, ElapsedDays = 8, Weeks = 9,
+              ElapsedWeeks = 10, Months = 11, ElapsedMonths = 12, Percent = 19, ElapsedPercent = 20;
 // Strips the "estimated" offset (code + 32) and answers the plain unit code.
 constexpr int base(int code) { return (code >= 35 && code <= 52) ? code - 32 : code; }
 constexpr bool isElapsed(int code) {
@@ -96,7 +95,7 @@ struct CalendarException {
     std::int64_t firstDay = 0;  // days since 1970-01-01, inclusive
     std::int64_t lastDay = 0;   // inclusive; for a series, its last occurrence
     DayHours hours;
-    bool recurring = false;     // a single exception beats a recurring one on the same day
+    bool recurring = false;  // a single exception beats a recurring one on the same day
     std::string name;
     Recurrence rule;
 
@@ -133,7 +132,7 @@ struct Baseline {
 
 struct Task {
     int uid = 0;
-    int id = 0;  // row number; UID 0 (the project summary) has ID 0
+    int id = 0;           // row number; UID 0 (the project summary) has ID 0
     bool isNull = false;  // a blank row: only UID and ID mean anything
     std::string name;
     int outlineLevel = 1;
@@ -242,7 +241,7 @@ struct FieldDefinition {
 };
 
 struct Project {
-    std::string name;   // the file's saved name, "Project1.xml"
+    std::string name;  // the file's saved name, "Project1.xml"
     std::string title;
     std::string filePath;  // where it was opened from, "" for a new schedule
 
@@ -253,7 +252,7 @@ struct Project {
     int minutesPerDay = 480;
     int minutesPerWeek = 2400;
     int daysPerMonth = 20;
-    int defaultStartTime = 8 * 60;   // minutes from midnight
+    int defaultStartTime = 8 * 60;  // minutes from midnight
     int defaultFinishTime = 17 * 60;
     bool honorConstraints = true;
     int criticalSlackLimit = 0;  // days

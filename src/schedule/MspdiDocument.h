@@ -36,8 +36,8 @@ struct Document {
     pugi::xml_document xml;
     bool indented = true;  // the file was written one element a line
     bool byteOrderMark = false;
-    std::string newline = "\n";    // the file's line end
-    std::string indentUnit = "\t";  // one level of its indentation
+    std::string newline = "\n";                         // the file's line end
+    std::string indentUnit = "\t";                      // one level of its indentation
     std::unordered_map<int, pugi::xml_node> taskNodes;  // by UID
     std::vector<std::string> warnings;
 
@@ -75,11 +75,42 @@ bool linkInNetwork(const Project& project, int successorUid, int predecessorUid,
 
 // The task elements the model holds, for one pass over a task's children.
 enum class TaskElement {
-    UID, ID, Name, IsNull, OutlineLevel, Summary, Milestone, Manual, Active, Critical, Duration,
-    DurationFormat, RemainingDuration, PercentComplete, Start, Finish, EarlyStart, EarlyFinish, LateStart,
-    LateFinish, ActualStart, ActualFinish, Stop, Resume, ManualStart, ManualFinish, TotalSlack, FreeSlack,
-    ConstraintType, ConstraintDate, Deadline, CalendarUID, IgnoreResourceCalendar, PredecessorLink,
-    ExtendedAttribute, Baseline,
+    UID,
+    ID,
+    Name,
+    IsNull,
+    OutlineLevel,
+    Summary,
+    Milestone,
+    Manual,
+    Active,
+    Critical,
+    Duration,
+    DurationFormat,
+    RemainingDuration,
+    PercentComplete,
+    Start,
+    Finish,
+    EarlyStart,
+    EarlyFinish,
+    LateStart,
+    LateFinish,
+    ActualStart,
+    ActualFinish,
+    Stop,
+    Resume,
+    ManualStart,
+    ManualFinish,
+    TotalSlack,
+    FreeSlack,
+    ConstraintType,
+    ConstraintDate,
+    Deadline,
+    CalendarUID,
+    IgnoreResourceCalendar,
+    PredecessorLink,
+    ExtendedAttribute,
+    Baseline,
     Count
 };
 // -1 for an element the model does not hold.

@@ -39,7 +39,8 @@ std::int64_t intOf(pugi::xml_node node) {
 
 int int32Of(pugi::xml_node node) {
     const auto v = intOf(node);
-    if (v < INT32_MIN || v > INT32_MAX) fail(node, elementLabel(node) + ": " + shownValue(node.child_value()) + " is out of range");
+    if (v < INT32_MIN || v > INT32_MAX)
+        fail(node, elementLabel(node) + ": " + shownValue(node.child_value()) + " is out of range");
     return static_cast<int>(v);
 }
 
@@ -72,7 +73,8 @@ int timeOf(pugi::xml_node node) {
 // Slack is stored in tenths of a minute; the model keeps whole minutes.
 std::int64_t slackOf(pugi::xml_node node) {
     const auto v = parseNumber(node.child_value());
-    if (!v || std::fabs(*v) > 1e15) fail(node, elementLabel(node) + ": '" + shownValue(node.child_value()) + "' is not a number");
+    if (!v || std::fabs(*v) > 1e15)
+        fail(node, elementLabel(node) + ": '" + shownValue(node.child_value()) + "' is not a number");
     return static_cast<std::int64_t>(*v / 10.0);
 }
 
@@ -95,18 +97,21 @@ void checkCustomValue(pugi::xml_node node, FieldId id, std::string_view value) {
         default: break;
     }
     if (!ok)
-        fail(node, elementLabel(node.parent()) + " " + info->name + ": '" + shownValue(value) +
-                       "' is not a valid " + (info->kind == FieldKind::Date ? "date" : "value"));
+        fail(node, elementLabel(node.parent()) + " " + info->name + ": '" + shownValue(value) + "' is not a valid " +
+                       (info->kind == FieldKind::Date ? "date" : "value"));
 }
 
 void readTask(pugi::xml_node node, Task& t, std::vector<PendingLink>& links) {
-        bool hasUid = false;
+    bool hasUid = false;
     for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element) continue;
         const int element = taskElementIndex(c.name());
         if (element < 0) continue;
         switch (static_cast<E>(element)) {
-            case E::UID: t.uid = int32Of(c); hasUid = true; break;
+            case E::UID:
+                t.uid = int32Of(c);
+                hasUid = true;
+                break;
             case E::ID: t.id = int32Of(c); break;
             case E::Name: t.name = c.child_value(); break;
             case E::IsNull: t.isNull = flagOf(c); break;
@@ -160,7 +165,8 @@ void readTask(pugi::xml_node node, Task& t, std::vector<PendingLink>& links) {
                         p.hasPredecessor = true;
                     } else if (n == "Type") {
                         const int v = int32Of(l);
-                        if (!validLinkType(v)) fail(l, "PredecessorLink Type: " + std::to_string(v) + " is not a link type");
+                        if (!validLinkType(v))
+                            fail(l, "PredecessorLink Type: " + std::to_string(v) + " is not a link type");
                         p.link.type = static_cast<LinkType>(v);
                     } else if (n == "LinkLag") {
                         const auto v = parseNumber(l.child_value());
@@ -268,7 +274,8 @@ void readProject(Document& doc, Project& p) {
         Task& t = p.tasks.emplace_back();
         taskLinks.clear();
         readTask(node, t, taskLinks);
-        if (!doc.taskNodes.emplace(t.uid, node).second) fail(node, "Task UID " + std::to_string(t.uid) + " appears twice");
+        if (!doc.taskNodes.emplace(t.uid, node).second)
+            fail(node, "Task UID " + std::to_string(t.uid) + " appears twice");
         for (auto& l : taskLinks) {
             l.link.successorUid = t.uid;
             pending.push_back(std::move(l));
@@ -289,7 +296,8 @@ void readProject(Document& doc, Project& p) {
                                    (l.link.crossProjectName.empty() ? "" : " (" + l.link.crossProjectName + ")") +
                                    " is kept in the file but not scheduled");
         } else if (l.link.predecessorUid == succ.uid) {
-            doc.warnings.push_back(taskLabel(succ) + ": the task is linked to itself; the link is left out of the schedule");
+            doc.warnings.push_back(taskLabel(succ) +
+                                   ": the task is linked to itself; the link is left out of the schedule");
         } else if (!linkInNetwork(p, succ.uid, l.link.predecessorUid, false)) {
             doc.warnings.push_back(taskLabel(succ) + ": the link from UID " + std::to_string(l.link.predecessorUid) +
                                    " names no task in this file; the link is left out of the schedule");

@@ -88,7 +88,8 @@ public:
     }
 
     void remove(pugi::xml_node child) {
-        const auto at = std::find_if(slots_.begin(), slots_.end(), [&](const Slot& slot) { return slot.node == child; });
+        const auto at =
+            std::find_if(slots_.begin(), slots_.end(), [&](const Slot& slot) { return slot.node == child; });
         if (at != slots_.end()) {
             auto i = static_cast<size_t>(at - slots_.begin());
             slots_.erase(at);
@@ -117,9 +118,7 @@ private:
     RankFn rank_ = nullptr;
 };
 
-void setText(pugi::xml_node node, const std::string& text) {
-    node.text().set(text.c_str());
-}
+void setText(pugi::xml_node node, const std::string& text) { node.text().set(text.c_str()); }
 
 std::string dateText(DateTime t) { return formatIsoDateTime(t); }
 
@@ -207,15 +206,17 @@ bool sameCustomValue(FieldId id, std::string_view a, std::string_view b) {
     }
 }
 
-constexpr std::string_view kBaselineOrder[] = {"TimephasedData", "Number", "Interim", "Start", "Finish", "Duration",
-                                  "DurationFormat", "EstimatedDuration", "Work", "Cost", "BCWS", "BCWP"};
-constexpr std::string_view kLinkOrder[] = {"PredecessorUID", "Type", "CrossProject", "CrossProjectName", "LinkLag", "LagFormat"};
+constexpr std::string_view kBaselineOrder[] = {"TimephasedData", "Number",   "Interim",        "Start",
+                                               "Finish",         "Duration", "DurationFormat", "EstimatedDuration",
+                                               "Work",           "Cost",     "BCWS",           "BCWP"};
+constexpr std::string_view kLinkOrder[] = {"PredecessorUID",   "Type",    "CrossProject",
+                                           "CrossProjectName", "LinkLag", "LagFormat"};
 constexpr std::string_view kValueOrder[] = {"UID", "FieldID", "Value", "ValueGUID", "DurationFormat"};
-constexpr std::string_view kDefinitionOrder[] = {"FieldID", "FieldName", "CFType", "Alias", "PhoneticAlias", "Ltuid", "Guid",
-                                    "ElemType", "MaxMultiValues", "UserDef", "SecondaryPID", "SecondaryGuid",
-                                    "AutoRollDown", "DefaultGuid", "PhoneticsType", "RollupType", "CalculationType",
-                                    "Formula", "RestrictValues", "ValuelistSortOrder", "AppendNewValues", "Default",
-                                    "ValueList"};
+constexpr std::string_view kDefinitionOrder[] = {
+    "FieldID",        "FieldName",          "CFType",          "Alias",      "PhoneticAlias",   "Ltuid",
+    "Guid",           "ElemType",           "MaxMultiValues",  "UserDef",    "SecondaryPID",    "SecondaryGuid",
+    "AutoRollDown",   "DefaultGuid",        "PhoneticsType",   "RollupType", "CalculationType", "Formula",
+    "RestrictValues", "ValuelistSortOrder", "AppendNewValues", "Default",    "ValueList"};
 
 class ProjectWriter {
 public:
@@ -385,7 +386,8 @@ private:
         // with a cursor: every element of the file finds its match at once,
         // however many links the task has.
         byPred_.clear();
-        for (std::uint32_t i = begin; i < end; ++i) byPred_.emplace_back(project_.links[linkOrder_[i]].predecessorUid, i);
+        for (std::uint32_t i = begin; i < end; ++i)
+            byPred_.emplace_back(project_.links[linkOrder_[i]].predecessorUid, i);
         std::sort(byPred_.begin(), byPred_.end());
         cursor_.clear();
         for (pugi::xml_node l : links_) {
@@ -569,8 +571,8 @@ private:
             pugi::xml_node alias = it->second.child("Alias");
             if (std::string_view(textOf(alias)) != d.alias) {
                 innerSlots_.lazy(it->second, rank);
-                Writer{doc_, innerSlots_, rank}.put(alias, "Alias",
-                                                    d.alias.empty() ? std::nullopt : std::optional<std::string>(d.alias));
+                Writer{doc_, innerSlots_, rank}.put(
+                    alias, "Alias", d.alias.empty() ? std::nullopt : std::optional<std::string>(d.alias));
             }
         }
         std::vector<FieldId> missing;

@@ -27,37 +27,37 @@ std::string lower(std::string_view t) {
 // A unit with no format set (21, 53) shows in days, as new tasks do.
 int displayFormat(int format) {
     const int b = DF::base(format);
-    return (b >= DF::Minutes && b <= DF::ElapsedMonths) || b == DF::Percent || b == DF::ElapsedPercent
-               ? b
-               : DF::Days;
+    return (b >= DF::Minutes && b <= DF::ElapsedMonths) || b == DF::Percent || b == DF::ElapsedPercent ? b : DF::Days;
 }
 
 double minutesPerUnit(int format, const Project& p) {
     switch (displayFormat(format)) {
-    case DF::Minutes: case DF::ElapsedMinutes: return 1;
-    case DF::Hours: case DF::ElapsedHours: return 60;
-    case DF::Days: return p.minutesPerDay;
-    case DF::ElapsedDays: return 1440;
-    case DF::Weeks: return p.minutesPerWeek;
-    case DF::ElapsedWeeks: return 10080;
-    case DF::Months: return double(p.daysPerMonth) * p.minutesPerDay;
-    case DF::ElapsedMonths: return 43200;
-    default: return 1;
+        case DF::Minutes:
+        case DF::ElapsedMinutes: return 1;
+        case DF::Hours:
+        case DF::ElapsedHours: return 60;
+        case DF::Days: return p.minutesPerDay;
+        case DF::ElapsedDays: return 1440;
+        case DF::Weeks: return p.minutesPerWeek;
+        case DF::ElapsedWeeks: return 10080;
+        case DF::Months: return double(p.daysPerMonth) * p.minutesPerDay;
+        case DF::ElapsedMonths: return 43200;
+        default: return 1;
     }
 }
 
 const char* unitName(int format, bool plural) {
     switch (displayFormat(format)) {
-    case DF::Minutes: return plural ? "mins" : "min";
-    case DF::ElapsedMinutes: return plural ? "emins" : "emin";
-    case DF::Hours: return plural ? "hrs" : "hr";
-    case DF::ElapsedHours: return plural ? "ehrs" : "ehr";
-    case DF::Weeks: return plural ? "wks" : "wk";
-    case DF::ElapsedWeeks: return plural ? "ewks" : "ewk";
-    case DF::Months: return plural ? "mons" : "mon";
-    case DF::ElapsedMonths: return plural ? "emons" : "emon";
-    case DF::ElapsedDays: return plural ? "edays" : "eday";
-    default: return plural ? "days" : "day";
+        case DF::Minutes: return plural ? "mins" : "min";
+        case DF::ElapsedMinutes: return plural ? "emins" : "emin";
+        case DF::Hours: return plural ? "hrs" : "hr";
+        case DF::ElapsedHours: return plural ? "ehrs" : "ehr";
+        case DF::Weeks: return plural ? "wks" : "wk";
+        case DF::ElapsedWeeks: return plural ? "ewks" : "ewk";
+        case DF::Months: return plural ? "mons" : "mon";
+        case DF::ElapsedMonths: return plural ? "emons" : "emon";
+        case DF::ElapsedDays: return plural ? "edays" : "eday";
+        default: return plural ? "days" : "day";
     }
 }
 
@@ -71,11 +71,9 @@ int unitFromWord(std::string_view word, int defaultFormat) {
     auto one = [&](int working, int el) { return elapsed ? el : working; };
     if (u == "m" || u == "min" || u == "mins" || u == "minute" || u == "minutes")
         return one(DF::Minutes, DF::ElapsedMinutes);
-    if (u == "h" || u == "hr" || u == "hrs" || u == "hour" || u == "hours")
-        return one(DF::Hours, DF::ElapsedHours);
+    if (u == "h" || u == "hr" || u == "hrs" || u == "hour" || u == "hours") return one(DF::Hours, DF::ElapsedHours);
     if (u == "d" || u == "dy" || u == "day" || u == "days") return one(DF::Days, DF::ElapsedDays);
-    if (u == "w" || u == "wk" || u == "wks" || u == "week" || u == "weeks")
-        return one(DF::Weeks, DF::ElapsedWeeks);
+    if (u == "w" || u == "wk" || u == "wks" || u == "week" || u == "weeks") return one(DF::Weeks, DF::ElapsedWeeks);
     if (u == "mo" || u == "mon" || u == "mons" || u == "month" || u == "months")
         return one(DF::Months, DF::ElapsedMonths);
     return -1;
@@ -94,10 +92,10 @@ std::string formatAmount(double amount) {
 
 const char* typeName(LinkType t) {
     switch (t) {
-    case LinkType::FF: return "FF";
-    case LinkType::SF: return "SF";
-    case LinkType::SS: return "SS";
-    default: return "FS";
+        case LinkType::FF: return "FF";
+        case LinkType::SF: return "SF";
+        case LinkType::SS: return "SS";
+        default: return "FS";
     }
 }
 
@@ -142,8 +140,7 @@ DurationValue linkLagValue(const Link& link, const Project& project) {
 void setLinkLag(Link& link, const DurationValue& lag, const Project& project) {
     const int f = displayFormat(lag.format);
     link.lagFormat = f;
-    link.linkLag = DF::isPercent(f) ? std::llround(lag.amount)
-                                    : std::llround(durationMinutes(lag, project) * 10);
+    link.linkLag = DF::isPercent(f) ? std::llround(lag.amount) : std::llround(durationMinutes(lag, project) * 10);
 }
 
 std::string formatPredecessorEntry(const PredecessorEntry& e) {

@@ -33,7 +33,7 @@ constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration
                                    pugi::parse_pi | pugi::parse_doctype | pugi::parse_ws_pcdata_single;
 
 bool readWhole(const std::string& path, std::string& out, std::string& why) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         why = std::strerror(errno);
         return false;
@@ -121,14 +121,15 @@ std::unique_ptr<ProjectFile::Impl> parse(std::string text, const std::string& pa
     doc.buffer = std::move(text);
     doc.byteOrderMark = doc.buffer.rfind("\xEF\xBB\xBF", 0) == 0;
     readLayout(doc);
-    doc.original = doc.buffer;  // what a save copies where nothing changed
+    doc.original = doc.buffer;               // what a save copies where nothing changed
     const std::string& copy = doc.original;  // for line numbers
     const pugi::xml_parse_result result =
         doc.xml.load_buffer_inplace(doc.buffer.data(), doc.buffer.size(), kParseOptions, pugi::encoding_auto);
     if (!result) {
         if (result.status == pugi::status_no_document_element)
-            throw FileError(label + ": not an XML document (no root element; the file is empty, truncated or of "
-                                    "another kind)");
+            throw FileError(label +
+                            ": not an XML document (no root element; the file is empty, truncated or of "
+                            "another kind)");
         // A schedule whose last tag never closes: the document was cut off.
         const auto at = static_cast<size_t>(std::max<std::ptrdiff_t>(result.offset, 0));
         const bool scheduleBegun = doc.buffer.find("<Project") < at;
@@ -150,8 +151,10 @@ std::unique_ptr<ProjectFile::Impl> parse(std::string text, const std::string& pa
         // Content nested deeper than the file indents it (one long line of foreign
         // elements) would grow by a tab per level on every line: such a file is
         // written without added indentation, so a save never multiplies what it keeps.
-        const auto whitespace = static_cast<std::size_t>(std::count_if(
-            doc.original.begin(), doc.original.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }));
+        const auto whitespace =
+            static_cast<std::size_t>(std::count_if(doc.original.begin(), doc.original.end(), [](char c) {
+                return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+            }));
         if (doc.indented && indentationOf(doc.xml) > whitespace + whitespace / 2 + 4096) doc.indented = false;
         doc.original.clear();
     }
@@ -185,23 +188,32 @@ std::string emptyDocument() {
         week += "<WeekDay><DayType>" + std::to_string(day) + "</DayType><DayWorking>" + (working ? "1" : "0") +
                 "</DayWorking>";
         if (working)
-            week += "<WorkingTimes><WorkingTime><FromTime>08:00:00</FromTime><ToTime>12:00:00</ToTime></WorkingTime>"
-                    "<WorkingTime><FromTime>13:00:00</FromTime><ToTime>17:00:00</ToTime></WorkingTime></WorkingTimes>";
+            week +=
+                "<WorkingTimes><WorkingTime><FromTime>08:00:00</FromTime><ToTime>12:00:00</ToTime></WorkingTime>"
+                "<WorkingTime><FromTime>13:00:00</FromTime><ToTime>17:00:00</ToTime></WorkingTime></WorkingTimes>";
         week += "</WeekDay>";
     }
     return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
            "<Project xmlns=\"http://schemas.microsoft.com/project\">\n"
            "<SaveVersion>14</SaveVersion><Name>Project1</Name><ScheduleFromStart>1</ScheduleFromStart>"
-           "<StartDate>" + d + "</StartDate><FinishDate>" + d + "</FinishDate><CriticalSlackLimit>0</CriticalSlackLimit>"
+           "<StartDate>" +
+           d + "</StartDate><FinishDate>" + d +
+           "</FinishDate><CriticalSlackLimit>0</CriticalSlackLimit>"
            "<CalendarUID>1</CalendarUID><DefaultStartTime>08:00:00</DefaultStartTime>"
            "<DefaultFinishTime>17:00:00</DefaultFinishTime><MinutesPerDay>480</MinutesPerDay>"
            "<MinutesPerWeek>2400</MinutesPerWeek><DaysPerMonth>20</DaysPerMonth><DurationFormat>7</DurationFormat>"
            "<HonorConstraints>0</HonorConstraints><MultipleCriticalPaths>0</MultipleCriticalPaths>"
-           "<WeekStartDay>0</WeekStartDay><CurrentDate>" + d + "</CurrentDate>"
+           "<WeekStartDay>0</WeekStartDay><CurrentDate>" +
+           d +
+           "</CurrentDate>"
            "<Calendars><Calendar><UID>1</UID><Name>Standard</Name><IsBaseCalendar>1</IsBaseCalendar>"
-           "<BaseCalendarUID>-1</BaseCalendarUID><WeekDays>" + week + "</WeekDays></Calendar></Calendars>"
+           "<BaseCalendarUID>-1</BaseCalendarUID><WeekDays>" +
+           week +
+           "</WeekDays></Calendar></Calendars>"
            "<Tasks><Task><UID>0</UID><ID>0</ID><Name>Project1</Name><OutlineLevel>0</OutlineLevel>"
-           "<Start>" + d + "</Start><Finish>" + d + "</Finish><Duration>PT0H0M0S</Duration>"
+           "<Start>" +
+           d + "</Start><Finish>" + d +
+           "</Finish><Duration>PT0H0M0S</Duration>"
            "<DurationFormat>7</DurationFormat><Summary>1</Summary><ConstraintType>0</ConstraintType>"
            "<CalendarUID>-1</CalendarUID></Task></Tasks>\n"
            "</Project>\n";

@@ -74,8 +74,7 @@ ScheduleReport Scheduler::Impl::fullRun() {
     return report;
 }
 
-Scheduler::Scheduler(Project& project, SchedulerOptions options)
-    : impl_(std::make_unique<Impl>(project, options)) {}
+Scheduler::Scheduler(Project& project, SchedulerOptions options) : impl_(std::make_unique<Impl>(project, options)) {}
 
 Scheduler::~Scheduler() = default;
 
@@ -117,7 +116,8 @@ std::optional<std::string> Scheduler::refuseLink(int predecessorUid, int success
     }
     const int pi = m.net.taskIndex(predecessorUid), si = m.net.taskIndex(successorUid);
     if (pi < 0 || si < 0)
-        return std::string("There is no task with the unique ID ") + std::to_string(pi < 0 ? predecessorUid : successorUid) + ".";
+        return std::string("There is no task with the unique ID ") +
+               std::to_string(pi < 0 ? predecessorUid : successorUid) + ".";
     const Task& pt = m.p.tasks[static_cast<size_t>(pi)];
     const Task& st = m.p.tasks[static_cast<size_t>(si)];
     if (pi == si) return "Task " + std::to_string(pt.id) + " cannot be linked to itself.";

@@ -90,7 +90,8 @@ struct Shape {
 // The level in 64 bits beside the three flags: any level of a file fits, and no
 // level can pass for a flag.
 inline std::int64_t outlineKey(const Task& t) {
-    return static_cast<std::int64_t>(t.outlineLevel) * 8 + (t.isNull ? 1 : 0) + (t.active ? 0 : 2) + (t.summary ? 4 : 0);
+    return static_cast<std::int64_t>(t.outlineLevel) * 8 + (t.isNull ? 1 : 0) + (t.active ? 0 : 2) +
+           (t.summary ? 4 : 0);
 }
 
 inline Shape shapeOf(const Project& p) {
@@ -154,9 +155,9 @@ struct Scheduler::Impl {
     SchedulerOptions opt;
     CpmNetwork net;
     bool built = false;
-    bool full = true;            // next recalculation rebuilds and runs every node
-    bool allTasks = false;       // next recalculation runs every node on the network as it is
-    std::vector<int> seedsFwd;   // nodes whose inputs changed since the last run
+    bool full = true;           // next recalculation rebuilds and runs every node
+    bool allTasks = false;      // next recalculation runs every node on the network as it is
+    std::vector<int> seedsFwd;  // nodes whose inputs changed since the last run
     std::vector<int> seedsBwd;
     // The link added last and the seed counts before it: taken out again with
     // nothing in between (a trial link), it leaves no edge and no seed behind,
@@ -177,10 +178,10 @@ struct Scheduler::Impl {
     // project calendar), the one its links' lags run on (task or project), and
     // the one its slack is counted on (the same, but elapsed for elapsed tasks).
     std::vector<size_t> schedCal, lagCal, slackCal;
-    bool oneSlackCal = true;  // every task's slack on the same calendar
-    std::vector<std::int64_t> dur;         // per task index
-    std::vector<std::uint8_t> tflags;      // per task index, TaskFlag bits
-    std::vector<std::uint8_t> doneLeaf;    // per node: a finished leaf task
+    bool oneSlackCal = true;             // every task's slack on the same calendar
+    std::vector<std::int64_t> dur;       // per task index
+    std::vector<std::uint8_t> tflags;    // per task index, TaskFlag bits
+    std::vector<std::uint8_t> doneLeaf;  // per node: a finished leaf task
 
     // Per node: early and late dates. Summary start nodes hold the bounds their
     // links put on every subtask (es, ef) and the subtasks' earliest late start
@@ -196,7 +197,7 @@ struct Scheduler::Impl {
     std::vector<DateTime> capF, capS;
     DateTime pf = 0;
     bool anyAlap = false;
-    bool loopsPresent = false;  // links left out of a loop may count again after any change
+    bool loopsPresent = false;    // links left out of a loop may count again after any change
     std::vector<char> alapFixed;  // per node: second forward pass keeps late dates
     // Tasks scheduled by their assignments (readWorkSpans): per task index a
     // flag, and each assignment's calendar and working minutes.
@@ -224,8 +225,12 @@ struct Scheduler::Impl {
     Impl(Project& project, SchedulerOptions o) : p(project), opt(o) {}
 
     const Task& taskOfNode(int v) const { return p.tasks[static_cast<size_t>(net.taskOf[static_cast<size_t>(v)])]; }
-    const WorkCalendar& schedCalOf(int v) const { return cals[schedCal[static_cast<size_t>(net.taskOf[static_cast<size_t>(v)])]]; }
-    const WorkCalendar& lagCalOf(int v) const { return cals[lagCal[static_cast<size_t>(net.taskOf[static_cast<size_t>(v)])]]; }
+    const WorkCalendar& schedCalOf(int v) const {
+        return cals[schedCal[static_cast<size_t>(net.taskOf[static_cast<size_t>(v)])]];
+    }
+    const WorkCalendar& lagCalOf(int v) const {
+        return cals[lagCal[static_cast<size_t>(net.taskOf[static_cast<size_t>(v)])]];
+    }
 
     // The same from a node's own list; `to` is the successor's node.
     DateTime lagged(const CpmAdj& a, int to, DateTime x, int sign) const {

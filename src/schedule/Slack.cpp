@@ -47,9 +47,10 @@ void Scheduler::Impl::writeLeaf(size_t ti) {
         const int w = a.node;
         if (doneLeaf[static_cast<size_t>(w)]) continue;
         // A summary successor starts and finishes with its subtasks.
-        const auto wd = net.kind[static_cast<size_t>(w)] == NodeKind::Leaf
-                            ? static_cast<size_t>(w)
-                            : static_cast<size_t>(net.finishNode[static_cast<size_t>(net.taskOf[static_cast<size_t>(w)])]);
+        const auto wd =
+            net.kind[static_cast<size_t>(w)] == NodeKind::Leaf
+                ? static_cast<size_t>(w)
+                : static_cast<size_t>(net.finishNode[static_cast<size_t>(net.taskOf[static_cast<size_t>(w)])]);
         const bool fromStart = linkFromStart(a.type);
         const bool toStart = linkToStart(a.type);
         const DateTime x = fromStart ? es[v] : ef[v];
@@ -124,8 +125,7 @@ void Scheduler::Impl::writeAll() {
         if (net.startNode[ti] >= 0 && net.kind[static_cast<size_t>(net.startNode[ti])] == NodeKind::Leaf)
             withTask(net.startNode[ti], [&] { writeLeaf(ti); });
     for (size_t k = n; k-- > 0;)
-        if (net.startNode[k] >= 0 && net.kind[static_cast<size_t>(net.startNode[k])] != NodeKind::Leaf)
-            writeSummary(k);
+        if (net.startNode[k] >= 0 && net.kind[static_cast<size_t>(net.startNode[k])] != NodeKind::Leaf) writeSummary(k);
     writeProjectFinish();
 }
 

@@ -61,8 +61,7 @@ void Scheduler::Impl::chooseCalendars(size_t i, const std::unordered_map<int, in
         const auto rc = taskResourceCalendar.find(t.uid);
         if (rc != taskResourceCalendar.end() && rc->second >= 0 && p.calendarByUid(rc->second))
             schedCal[i] = calendarFor(rc->second);
-        else if (rc != taskResourceCalendar.end() && rc->second == -2 &&
-                 !DurationFormat::isElapsed(t.durationFormat))
+        else if (rc != taskResourceCalendar.end() && rc->second == -2 && !DurationFormat::isElapsed(t.durationFormat))
             byWorkTask.emplace(t.uid, i);
     }
     slackCal[i] = lagCal[i];

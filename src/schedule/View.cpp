@@ -48,7 +48,7 @@ struct View::Test {
     Op op = Op::Equals;
     FieldValue value;
     FieldValueView valueView;  // of value
-    std::string valueText;  // lower case, for contains
+    std::string valueText;     // lower case, for contains
     bool orWithPrevious = false;
 };
 
@@ -56,8 +56,7 @@ View::View(Project& project) : project_(project) { reset(); }
 
 void View::reset() {
     order_.clear();
-    for (int i = hasSummaryRow(project_) ? 1 : 0; i < static_cast<int>(project_.tasks.size()); ++i)
-        order_.push_back(i);
+    for (int i = hasSummaryRow(project_) ? 1 : 0; i < static_cast<int>(project_.tasks.size()); ++i) order_.push_back(i);
     outlineOrder_ = true;
     filtered_ = false;
     passing_.clear();
@@ -73,8 +72,7 @@ void View::ensureOrder() const {
     // Rows came or went behind the view's back: show them in row order, those
     // the filter let through still shown.
     order_.clear();
-    for (int i = hasSummaryRow(project_) ? 1 : 0; i < static_cast<int>(project_.tasks.size()); ++i)
-        order_.push_back(i);
+    for (int i = hasSummaryRow(project_) ? 1 : 0; i < static_cast<int>(project_.tasks.size()); ++i) order_.push_back(i);
     if (filtered_) {
         passingRows_.assign(project_.tasks.size(), 0);
         for (int i : order_) passingRows_[static_cast<size_t>(i)] = passing_.contains(project_.tasks[i].uid);
@@ -94,9 +92,7 @@ FilterDefinition* View::findFilter(std::string_view name) {
     return nullptr;
 }
 
-const FilterDefinition* View::filter(std::string_view name) const {
-    return const_cast<View*>(this)->findFilter(name);
-}
+const FilterDefinition* View::filter(std::string_view name) const { return const_cast<View*>(this)->findFilter(name); }
 
 std::vector<std::string> View::filterNames() const {
     std::vector<std::string> names{std::string(kAllTasks)};
@@ -150,12 +146,12 @@ bool View::matches(const std::vector<Test>& tests, const Task& task) const {
             const bool empty = v.kind == FieldValue::Kind::Empty || t.value.kind == FieldValue::Kind::Empty;
             const int c = compareFieldValues(v, t.valueView);
             switch (t.op) {
-            case Op::Equals: ok = c == 0; break;
-            case Op::NotEquals: ok = c != 0; break;
-            case Op::Greater: ok = !empty && c > 0; break;
-            case Op::GreaterEq: ok = !empty && c >= 0; break;
-            case Op::Less: ok = !empty && c < 0; break;
-            default: ok = !empty && c <= 0; break;
+                case Op::Equals: ok = c == 0; break;
+                case Op::NotEquals: ok = c != 0; break;
+                case Op::Greater: ok = !empty && c > 0; break;
+                case Op::GreaterEq: ok = !empty && c >= 0; break;
+                case Op::Less: ok = !empty && c < 0; break;
+                default: ok = !empty && c <= 0; break;
             }
         }
         group = ok;

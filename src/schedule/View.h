@@ -109,7 +109,7 @@ private:
     UidSet passing_;  // UIDs the applied filter let through
     // The same per row, as rows() asks (rows that move keep their UIDs' answer).
     mutable std::vector<char> passingRows_;
-    mutable std::vector<int> order_;   // every row but the project summary, display order
+    mutable std::vector<int> order_;  // every row but the project summary, display order
     bool outlineOrder_ = true;
     std::unordered_set<int> collapsed_;
     // UIDs, sorted: selecting every row of a large schedule builds one block.

@@ -90,8 +90,8 @@ void CenterForm(QDialog& window) {
     present(window);
 }
 
-void ReportError(std::string_view lineNumber, std::string_view description,
-                 std::string_view procedureName, std::string_view moduleName) {
+void ReportError(std::string_view lineNumber, std::string_view description, std::string_view procedureName,
+                 std::string_view moduleName) {
     const Qt::CursorShape saved = mousePointer();
     try {
         setMousePointer(Qt::ArrowCursor);
@@ -112,7 +112,8 @@ bool FileExists(std::string_view path) {
     const std::string name = p.filename().string();
     // A name with wildcards asks whether anything in its folder matches.
     if (name.find_first_of("*?") != std::string::npos) {
-        const QString folder = p.has_parent_path() ? QString::fromStdString(p.parent_path().string()) : QStringLiteral(".");
+        const QString folder =
+            p.has_parent_path() ? QString::fromStdString(p.parent_path().string()) : QStringLiteral(".");
         return !QDir(folder)
                     .entryList({QString::fromStdString(name)},
                                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)

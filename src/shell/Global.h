@@ -48,8 +48,8 @@ void ShowMessage(std::string_view text, bool wordWrap = false);
 void CenterForm(QDialog& window);
 // The unexpected-error dialog: line ("0" without line numbers, "NA" for faults
 // the system found itself), "number-text", procedure, module.
-void ReportError(std::string_view lineNumber, std::string_view description,
-                 std::string_view procedureName, std::string_view moduleName);
+void ReportError(std::string_view lineNumber, std::string_view description, std::string_view procedureName,
+                 std::string_view moduleName);
 
 // Whether a file or folder of that name exists, or with * or ? in the name,
 // whether anything in the folder matches; never fails.

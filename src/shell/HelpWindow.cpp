@@ -134,15 +134,16 @@ HelpWindow::HelpWindow(const QString& folder, QWidget* parent)
     layout->addWidget(splitter);
     resize(900, 640);
 
-    connect(contents_, &QTreeWidget::itemActivated, this, guarded("contents_Click", "HelpWindow", [this](QTreeWidgetItem* item) {
-                showPage(item->data(0, Qt::UserRole).toString());
-            }));
-    connect(contents_, &QTreeWidget::itemClicked, this, guarded("contents_Click", "HelpWindow", [this](QTreeWidgetItem* item) {
-                showPage(item->data(0, Qt::UserRole).toString());
-            }));
+    connect(contents_, &QTreeWidget::itemActivated, this,
+            guarded("contents_Click", "HelpWindow",
+                    [this](QTreeWidgetItem* item) { showPage(item->data(0, Qt::UserRole).toString()); }));
+    connect(contents_, &QTreeWidget::itemClicked, this,
+            guarded("contents_Click", "HelpWindow",
+                    [this](QTreeWidgetItem* item) { showPage(item->data(0, Qt::UserRole).toString()); }));
     connect(searchBox_, &QLineEdit::returnPressed, this,
             guarded("searchBox_Enter", "HelpWindow", [this] { search(searchBox_->text()); }));
-    connect(results_, &QListWidget::itemClicked, this, guarded("results_Click", "HelpWindow", [this](QListWidgetItem* item) {
+    connect(results_, &QListWidget::itemClicked, this,
+            guarded("results_Click", "HelpWindow", [this](QListWidgetItem* item) {
                 showPage(item->data(Qt::UserRole).toString());
                 browser_->find(searchBox_->text().split(' ', Qt::SkipEmptyParts).value(0));
             }));

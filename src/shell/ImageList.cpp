@@ -27,9 +27,15 @@ std::vector<ImageListEntry> imageList(std::initializer_list<std::pair<const char
 
 const std::vector<ImageListEntry>& imlIcons() {
     static const std::vector<ImageListEntry> list = [] {
-        auto out = imageList({{"none!", "none.png"}, {"Help", "help.png"}, {"Redundant Link Report", "redundant.png"},
-                              {"Exit", "exit.png"}, {"Get Update", "update.png"}, {"Limited", "limited.png"},
-                              {"Full", "full.png"}, {"Settings", "settings.png"}, {"About", "about.png"}});
+        auto out = imageList({{"none!", "none.png"},
+                              {"Help", "help.png"},
+                              {"Redundant Link Report", "redundant.png"},
+                              {"Exit", "exit.png"},
+                              {"Get Update", "update.png"},
+                              {"Limited", "limited.png"},
+                              {"Full", "full.png"},
+                              {"Settings", "settings.png"},
+                              {"About", "about.png"}});
         out.front().tag = QStringLiteral("Please, don't remove this icon!!!");
         return out;
     }();

@@ -19,8 +19,7 @@ namespace nodrava::shell {
 namespace {
 constexpr const char* kHelpContext = "HelpContextID";
 
-QAction* item(QMenu* menu, const char* name, const char* caption, const QKeySequence& key = {},
-              int context = 0) {
+QAction* item(QMenu* menu, const char* name, const char* caption, const QKeySequence& key = {}, int context = 0) {
     QAction* a = menu->addAction(QString::fromUtf8(caption));
     a->setObjectName(QLatin1String(name));
     a->setShortcut(key);
@@ -52,11 +51,10 @@ MainMenu buildMainMenu(QMenuBar& bar) {
     m.mnuReports->addMenu(m.mnuRedundantLinks);
     m.mnuRendundantLinkReportLimited = item(m.mnuRedundantLinks, "mnuRendundantLinkReportLimited", "&Limited",
                                             QKeySequence(Qt::CTRL | Qt::Key_L), 6000);
-    m.mnuRendundantLinkReportFull = item(m.mnuRedundantLinks, "mnuRendundantLinkReportFull", "&Full",
-                                         QKeySequence(Qt::CTRL | Qt::Key_F), 6000);
-    m.mnuRendundantLinkReportRemoveLinks =
-        item(m.mnuRedundantLinks, "mnuRendundantLinkReportRemoveLinks", "&Remove Links",
-             QKeySequence(Qt::CTRL | Qt::Key_R), 6000);
+    m.mnuRendundantLinkReportFull =
+        item(m.mnuRedundantLinks, "mnuRendundantLinkReportFull", "&Full", QKeySequence(Qt::CTRL | Qt::Key_F), 6000);
+    m.mnuRendundantLinkReportRemoveLinks = item(m.mnuRedundantLinks, "mnuRendundantLinkReportRemoveLinks",
+                                                "&Remove Links", QKeySequence(Qt::CTRL | Qt::Key_R), 6000);
     m.mnuRendundantLinkReportRemoveLinks->setCheckable(true);
 
     m.mnuToolsTools = menu(&bar, "mnuToolsTools", "&Tools");
@@ -101,8 +99,7 @@ void mnuUpdate_Click() {
     struct Reset {
         ~Reset() { UpdateNoticeActive = false; }
     } reset;
-    ShowMessage("An update for your product is available for download.\r\n\r\nWould you like to go there now?",
-                false);
+    ShowMessage("An update for your product is available for download.\r\n\r\nWould you like to go there now?", false);
 }
 
 void mnuAbout_Click() {

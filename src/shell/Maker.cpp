@@ -12,8 +12,7 @@ std::string versionText() {
 }
 
 std::string copyrightText() {
-    return "Copyright (C) " + std::to_string(QDate::currentDate().year()) +
-           " Trevask. All rights reserved.";
+    return "Copyright (C) " + std::to_string(QDate::currentDate().year()) + " Trevask. All rights reserved.";
 }
 
 }  // namespace nodrava::shell

@@ -15,10 +15,8 @@ void setMousePointer(Qt::CursorShape shape) {
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
         return;
     }
-    if (QApplication::overrideCursor())
-        QApplication::changeOverrideCursor(QCursor(shape));
-    else
-        QApplication::setOverrideCursor(QCursor(shape));
+    if (QApplication::overrideCursor()) QApplication::changeOverrideCursor(QCursor(shape));
+    else QApplication::setOverrideCursor(QCursor(shape));
 }
 
 }  // namespace nodrava::shell

@@ -56,10 +56,8 @@ void present(QDialog& window) {
     activate(&window);
     // A copy: the presenter may install another one while it runs.
     Presenter presenter = current();
-    if (presenter)
-        presenter(window);
-    else
-        window.exec();
+    if (presenter) presenter(window);
+    else window.exec();
 }
 
 int presentedDepth() { return static_cast<int>(stack().size()); }

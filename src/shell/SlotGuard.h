@@ -7,9 +7,8 @@
 //
 //   connect(button, &QPushButton::clicked, this, guarded("btnAdd_Click", "frmMain", [this] { ... }));
 
-
-#include <exception>
 #include <cstddef>
+#include <exception>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -31,17 +30,16 @@ constexpr bool takesFirst(std::index_sequence<I...>) {
 template <std::size_t N, typename Fn, typename Tuple>
 void callFirst(Fn& fn, Tuple& args) {
     if constexpr (takesFirst<Fn, Tuple>(std::make_index_sequence<N>{}))
-        [&]<std::size_t... I>(std::index_sequence<I...>) { fn(std::get<I>(args)...); }(std::make_index_sequence<N>{});
-    else if constexpr (N > 0)
-        callFirst<N - 1>(fn, args);
-    else
-        static_assert(N > 0, "the handler takes none of the signal's arguments");
-}
+        [&]<std::size_t... I>(std::index_sequence<I...>) { fn(std::get<I>(args)...); }
+    (std::make_index_sequence<N>{});
+    else if constexpr (N > 0) callFirst<N - 1>(fn, args);
+    else static_assert(N > 0, "the handler takes none of the signal's arguments"); }
 }  // namespace detail
 
 template <typename Fn>
 auto guarded(std::string procedureName, std::string moduleName, Fn fn) {
-    return [procedure = std::move(procedureName), module = std::move(moduleName), fn = std::move(fn)](auto&&... args) mutable {
+    return [procedure = std::move(procedureName), module = std::move(moduleName),
+            fn = std::move(fn)](auto&&... args) mutable {
         try {
             auto all = std::forward_as_tuple(std::forward<decltype(args)>(args)...);
             detail::callFirst<sizeof...(args)>(fn, all);

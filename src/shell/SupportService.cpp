@@ -17,18 +17,14 @@ std::shared_ptr<SupportService>& current() {
 }
 }  // namespace
 
-std::string LocalSupportService::CheckForUpdate(std::string_view, int, int, int) {
-    return std::string(kNotConnected);
-}
+std::string LocalSupportService::CheckForUpdate(std::string_view, int, int, int) { return std::string(kNotConnected); }
 
 std::filesystem::path LocalSupportService::reportFile() {
     std::filesystem::path base;
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
-        base = data;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) base = data;
     else if (const char* home = std::getenv("HOME"); home && *home)
         base = std::filesystem::path(home) / ".local" / "share";
-    else
-        base = std::filesystem::temp_directory_path();
+    else base = std::filesystem::temp_directory_path();
     return base / "trevask" / "error-reports.txt";
 }
 

@@ -16,8 +16,7 @@ class SupportService {
 public:
     virtual ~SupportService() = default;
     // The update page's name, "" when there is none, or "Not Connected".
-    virtual std::string CheckForUpdate(std::string_view product, int major, int minor,
-                                       int revision) = 0;
+    virtual std::string CheckForUpdate(std::string_view product, int major, int minor, int revision) = 0;
     // Hands over one report text; throws when it cannot be kept.
     virtual void SubmitError(std::string_view report) = 0;
 };

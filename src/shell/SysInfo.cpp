@@ -20,8 +20,7 @@ constexpr qsizetype kBufferSize = 1024;
 
 void setValueReader(ValueReader r) { reader() = std::move(r); }
 
-bool GetKeyValue(std::uint32_t KeyRoot, const std::string& KeyName, const std::string& SubKeyRef,
-                 std::string& KeyVal) {
+bool GetKeyValue(std::uint32_t KeyRoot, const std::string& KeyName, const std::string& SubKeyRef, std::string& KeyVal) {
     std::optional<StoredValue> value;
     try {
         if (reader()) value = reader()(KeyRoot, KeyName, SubKeyRef);

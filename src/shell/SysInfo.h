@@ -28,8 +28,7 @@ void setValueReader(ValueReader reader);
 // True with KeyVal set when the value was read; False with KeyVal empty when
 // the key or value is missing, unreadable or longer than 1024 bytes. A value
 // of another type than text or number leaves KeyVal as it was. Never throws.
-bool GetKeyValue(std::uint32_t KeyRoot, const std::string& KeyName, const std::string& SubKeyRef,
-                 std::string& KeyVal);
+bool GetKeyValue(std::uint32_t KeyRoot, const std::string& KeyName, const std::string& SubKeyRef, std::string& KeyVal);
 
 void StartSysInfo();
 

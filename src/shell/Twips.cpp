@@ -25,8 +25,8 @@ double twipsFromPixels(int pixels) { return pixels * twipsPerPixel(); }
 
 void setTwipsGeometry(QWidget& widget, const TwipsRect& rect) {
     widget.setProperty(kProperty, rect);
-    widget.setGeometry(pixelsFromTwips(rect.left()), pixelsFromTwips(rect.top()),
-                       pixelsFromTwips(rect.width()), pixelsFromTwips(rect.height()));
+    widget.setGeometry(pixelsFromTwips(rect.left()), pixelsFromTwips(rect.top()), pixelsFromTwips(rect.width()),
+                       pixelsFromTwips(rect.height()));
 }
 
 void setTwipsGeometry(QWidget& widget, double left, double top, double width, double height) {

@@ -16,8 +16,8 @@ class diaError : public QDialog {
 public:
     explicit diaError(QWidget* parent = nullptr);
 
-    void setDetails(const QString& line, const QString& description, const QString& procedure,
-                    const QString& module, const QString& statusText);
+    void setDetails(const QString& line, const QString& description, const QString& procedure, const QString& module,
+                    const QString& statusText);
     // Sending is offered only while the support service is reachable.
     void setSendEnabled(bool enabled);
 

@@ -76,11 +76,14 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     btnMoreInfo_ = button(this, "&Add. Credits", "btnMoreInfo", 1815, 2820);
     btnAboutOK_->setDefault(true);
 
-    connect(btnAboutOK_, &QPushButton::clicked, this, guarded("btnAboutOK_Click", "frmAbout", [this] { btnAboutOK_Click(); }));
+    connect(btnAboutOK_, &QPushButton::clicked, this,
+            guarded("btnAboutOK_Click", "frmAbout", [this] { btnAboutOK_Click(); }));
     connect(btnAboutSysInfo_, &QPushButton::clicked, this,
             guarded("btnAboutSysInfo_Click", "frmAbout", [this] { btnAboutSysInfo_Click(); }));
-    connect(btnMoreInfo_, &QPushButton::clicked, this, guarded("btnMoreInfo_Click", "frmAbout", [this] { btnMoreInfo_Click(); }));
-    connect(lblWebLink_, &QLabel::linkActivated, this, guarded("lblWebLink_Click", "frmAbout", [this] { lblWebLink_Click(); }));
+    connect(btnMoreInfo_, &QPushButton::clicked, this,
+            guarded("btnMoreInfo_Click", "frmAbout", [this] { btnMoreInfo_Click(); }));
+    connect(lblWebLink_, &QLabel::linkActivated, this,
+            guarded("lblWebLink_Click", "frmAbout", [this] { lblWebLink_Click(); }));
     connect(lblEmailLink_, &QLabel::linkActivated, this,
             guarded("lblEmailLink_Click", "frmAbout", [this] { lblEmailLink_Click(); }));
     Form_Load();

@@ -57,10 +57,8 @@ void frmMessage::fitLabel(bool wordWrap) {
     const QString shown = lblInfo_->text();
     TwipsRect g = twipsGeometry(*lblInfo_);
     QRect px;
-    if (wordWrap)
-        px = fm.boundingRect(QRect(0, 0, pixelsFromTwips(g.width()), 1 << 20), Qt::TextWordWrap, shown);
-    else
-        px = fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::AlignLeft, shown);
+    if (wordWrap) px = fm.boundingRect(QRect(0, 0, pixelsFromTwips(g.width()), 1 << 20), Qt::TextWordWrap, shown);
+    else px = fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::AlignLeft, shown);
     // An empty caption still takes one line.
     const double height = twipsFromPixels(std::max(px.height(), fm.height()));
     if (!wordWrap) g.setWidth(twipsFromPixels(px.width() + 1));

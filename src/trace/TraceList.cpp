@@ -69,8 +69,6 @@ void optTraceForward_Click(MainContext& c) {
     s.chkTotalSlackTraceEnabled = false;
 }
 
-void chkAppend_Click(MainContext& c) {
-    c.state.chkTotalSlackTraceEnabled = !c.state.chkAppend;
-}
+void chkAppend_Click(MainContext& c) { c.state.chkTotalSlackTraceEnabled = !c.state.chkAppend; }
 
 }  // namespace nodrava::trace

@@ -39,8 +39,7 @@ private:
 };
 
 // One walk; `backward` picks predecessor links and the status text.
-void walk(MainContext& c, long startId, TraceAction& action, std::int32_t item, std::int32_t itemCount,
-          bool backward) {
+void walk(MainContext& c, long startId, TraceAction& action, std::int32_t item, std::int32_t itemCount, bool backward) {
     MainState& s = c.state;
     const char* procedure = backward ? "TraceBackward" : "TraceForward";
     LevelStatus status(backward ? "Trace backward item " : "Trace forward item ", item, itemCount);

@@ -15,12 +15,12 @@
 #include "shell/SupportService.h"
 
 #include <QAction>
-#include <QTest>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -135,20 +135,22 @@ TEST_F(Startup, EditModeOrAnEmptyScheduleRefusesTheScheduleCommands) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.editMode)
-            openExample();
-        else
-            app.newProject();
+        if (c.editMode) openExample();
+        else app.newProject();
         app.setEditMode(c.editMode);
         WindowProbe probe;
         runSplash(probe);
         std::vector<bool> enabled;
         probe.on("frmMain", [&](QDialog& w) {
             auto& m = static_cast<frmMain&>(w);
-            enabled = {m.btnTraceOneWay()->isEnabled(), m.btnTraceBetween()->isEnabled(),
+            enabled = {m.btnTraceOneWay()->isEnabled(),
+                       m.btnTraceBetween()->isEnabled(),
                        m.menus().mnuRedundantLinks->menuAction()->isEnabled(),
-                       m.lstView()->isEnabled(),  m.btnAdd()->isEnabled(), m.btnRetrieve()->isEnabled(),
-                       m.menus().mnuToolsSettings->isEnabled(), m.menus().mnuSubHelp->isEnabled()};
+                       m.lstView()->isEnabled(),
+                       m.btnAdd()->isEnabled(),
+                       m.btnRetrieve()->isEnabled(),
+                       m.menus().mnuToolsSettings->isEnabled(),
+                       m.menus().mnuSubHelp->isEnabled()};
             w.close();
         });
         Nodrava(app).Show();

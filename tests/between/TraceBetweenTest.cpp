@@ -79,7 +79,12 @@ TEST_F(TraceBetween, MarksAndShowsExactlyTheTasksBetween) {
         {"two chains and a side branch", 6, {{1, 2}, {2, 6}, {1, 3}, {3, 4}, {4, 6}, {1, 5}}, 1, 6, {1, 2, 3, 4, 6}},
         // 4 only precedes the end; 5 precedes the start.
         {"predecessors the start does not reach", 5, {{1, 2}, {2, 3}, {4, 3}, {5, 1}}, 1, 3, {1, 2, 3}},
-        {"through every link type", 4, {{1, 2, LinkType::SS}, {2, 3, LinkType::FF}, {3, 4, LinkType::SF}}, 1, 4, {1, 2, 3, 4}},
+        {"through every link type",
+         4,
+         {{1, 2, LinkType::SS}, {2, 3, LinkType::FF}, {3, 4, LinkType::SF}},
+         1,
+         4,
+         {1, 2, 3, 4}},
         // 12 -> 2 -> 1 ... the start's ID inside another ID must not hide a path.
         {"IDs inside other IDs", 12, {{12, 2}, {2, 1}, {1, 3}}, 12, 3, {12, 2, 1, 3}},
     };
@@ -246,13 +251,12 @@ TEST_F(TraceBetween, RealScheduleAgainstDescendantsAndAncestors) {
         n = std::max(n, t.id);
         if (t.summary) summaries.insert(t.id);
     }
-    for (const auto& l : p.links)
-        links.push_back({p.taskByUid(l.predecessorUid)->id, p.taskByUid(l.successorUid)->id});
+    for (const auto& l : p.links) links.push_back({p.taskByUid(l.predecessorUid)->id, p.taskByUid(l.successorUid)->id});
     int traced = 0;
     for (long start = 1; start <= n; ++start)
         for (long end = 1; end <= n; ++end) {
-            if (start == end || summaries.count(start) || summaries.count(end) || !app.activeProject()->taskById(start) ||
-                !app.activeProject()->taskById(end))
+            if (start == end || summaries.count(start) || summaries.count(end) ||
+                !app.activeProject()->taskById(start) || !app.activeProject()->taskById(end))
                 continue;
             const std::set<long> expected = tasksBetween(n, links, start, end);
             if (!expected.count(end)) continue;

@@ -60,7 +60,8 @@ struct TraceRunFixture : EventsFixture {
     void trace() {
         ui.messages.clear();
         tracerun::btnTraceOneWay_Click(ctx);
-        EXPECT_TRUE(ui.errors.empty()) << (ui.errors.empty() ? "" : ui.errors[0].procedure + " " + ui.errors[0].description);
+        EXPECT_TRUE(ui.errors.empty()) << (ui.errors.empty() ? ""
+                                                             : ui.errors[0].procedure + " " + ui.errors[0].description);
         EXPECT_EQ(ui.messages, std::vector<std::string>{"Process Complete"});
     }
     // Task IDs that drive `id` (or that it drives), from the file's own links.
@@ -153,8 +154,8 @@ TEST_P(EndToEnd, TotalSlackTraceKeepsTheSmallestSlackPerTaskAndGivesEverythingBa
         if (t) before[t->id()] = {t->constraintType(), t->constraintDate(), t->deadline()};
     // The same schedule, marked the same way, saved and scheduled on its own.
     // One name per schedule and process: ctest runs the variants side by side.
-    const std::string copy = ::testing::TempDir() + "/slack-copy-" + GetParam().name + "-" +
-                             std::to_string(::getpid()) + ".xml";
+    const std::string copy =
+        ::testing::TempDir() + "/slack-copy-" + GetParam().name + "-" + std::to_string(::getpid()) + ".xml";
     f.app.saveFile(copy);
 
     f.trace();
@@ -169,7 +170,8 @@ TEST_P(EndToEnd, TotalSlackTraceKeepsTheSmallestSlackPerTaskAndGivesEverythingBa
     for (auto& [id, t] : byId) {
         if (t->summary || t->actualFinish) continue;
         const std::string* v = t->customValue(ending);
-        if (v && v->find_first_not_of(' ') != std::string::npos) t->constraintType = schedule::ConstraintType::AsSoonAsPossible;
+        if (v && v->find_first_not_of(' ') != std::string::npos)
+            t->constraintType = schedule::ConstraintType::AsSoonAsPossible;
         t->deadline.reset();
     }
     schedule::Scheduler scheduler(p);

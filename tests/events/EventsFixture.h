@@ -2,10 +2,10 @@
 // A real schedule opened in the built-in host, with the main window's state and
 // a recording notice interface around it.
 
+#include "command/MainContext.h"
 #include "host/BuiltinHost.h"
 #include "schedule/DateText.h"
 #include "schedule/FieldTable.h"
-#include "command/MainContext.h"
 #include "trace/RecordingUi.h"
 #include "trace/TraceList.h"
 

@@ -75,8 +75,8 @@ TEST(ReleaseE2E, WhichValuesMarkAnEvent) {
         long task;
         const char* value;
         bool released;
-    } cases[] = {{"Number1", 55, "5", true},  {"Number1", 55, "0", false}, {"Number1", 55, "-2", true},
-                 {"Text7", 55, "X", true},    {"Text7", 55, "", false},    {"Text7", 55, "   ", false}};
+    } cases[] = {{"Number1", 55, "5", true}, {"Number1", 55, "0", false}, {"Number1", 55, "-2", true},
+                 {"Text7", 55, "X", true},   {"Text7", 55, "", false},    {"Text7", 55, "   ", false}};
     for (const auto& c : cases) {
         Release f;
         f.state.EndingFieldName = c.field;

@@ -46,8 +46,10 @@ TEST(RetrievalE2E, EventsInFinishOrderOneRowEachSummariesLeftOut) {
     EXPECT_EQ(ids.back(), "86");
     EXPECT_EQ(std::count(ids.begin(), ids.end(), "25"), 0);
     for (size_t i = 1; i < f.state.lstView.size(); ++i)
-        EXPECT_LE(*schedule::parseDateText(f.state.lstView[i - 1].finish), *schedule::parseDateText(f.state.lstView[i].finish));
-    const auto row46 = std::find_if(f.state.lstView.begin(), f.state.lstView.end(), [](auto& r) { return r.id == "46"; });
+        EXPECT_LE(*schedule::parseDateText(f.state.lstView[i - 1].finish),
+                  *schedule::parseDateText(f.state.lstView[i].finish));
+    const auto row46 =
+        std::find_if(f.state.lstView.begin(), f.state.lstView.end(), [](auto& r) { return r.id == "46"; });
     ASSERT_NE(row46, f.state.lstView.end());
     EXPECT_EQ(row46->code, "M47");
     EXPECT_EQ(row46->finish, schedule::formatShortDate(f.task(46).finish()));

@@ -127,8 +127,7 @@ TEST(SafeSaveTest, EachKindOfTarget) {
              EXPECT_TRUE(fs::is_character_file(n));
              EXPECT_FALSE(leftoverTemporary("/dev"));
          }},
-        {"a 254-character name",
-         [](const fs::path& d) { return d / (std::string(250, 'n') + ".xml"); }, true,
+        {"a 254-character name", [](const fs::path& d) { return d / (std::string(250, 'n') + ".xml"); }, true,
          [&](const fs::path&, const fs::path& n) { EXPECT_EQ(readText(n), kNew); }},
         {"a folder is refused",
          [](const fs::path& d) {

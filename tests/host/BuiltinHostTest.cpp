@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 using namespace nodrava;
 using host::BuiltinApplication;
@@ -183,15 +183,20 @@ TEST_F(BuiltinHost, ALagTypedAsTextIsInDaysUnlessItSaysOtherwise) {
         const char* text;
         long minutes;
         const char* shown;
-    } cases[] = {{"0", 0, "5"}, {"1", 480, "5FS+1 day"}, {"0.5", 240, "5FS+0.5 days"}, {"1.5", 720, "5FS+1.5 days"},
-                 {"4 hrs", 240, "5FS+4 hrs"}, {"-1d", -480, "5FS-1 day"}};
+    } cases[] = {{"0", 0, "5"},
+                 {"1", 480, "5FS+1 day"},
+                 {"0.5", 240, "5FS+0.5 days"},
+                 {"1.5", 720, "5FS+1.5 days"},
+                 {"4 hrs", 240, "5FS+4 hrs"},
+                 {"-1d", -480, "5FS-1 day"}};
     for (const auto& c : cases) {
         auto dep = task(6).addDependencyLagText(task(5), 1, c.text);
         EXPECT_EQ(dep->Lag(), c.minutes) << c.text;
         EXPECT_EQ(task(6).predecessors(), c.shown) << c.text;
         dep->Delete();
     }
-    EXPECT_EQ(errorOf([&] { task(6).addDependencyLagText(task(5), 1, "soon"); }), host::HostErrorCode::ArgumentNotValid);
+    EXPECT_EQ(errorOf([&] { task(6).addDependencyLagText(task(5), 1, "soon"); }),
+              host::HostErrorCode::ArgumentNotValid);
     EXPECT_EQ(errorOf([&] { task(6).addDependencyLagText(task(5), 1, "50%"); }), host::HostErrorCode::ArgumentNotValid);
     // A lag the schedule cannot hold is an error of the host, and the link is not kept.
     EXPECT_NE(errorOf([&] { task(6).addDependencyLagText(task(5), 1, "99999999d"); }), 0);
@@ -224,7 +229,8 @@ TEST(BuiltinHostOpen, ALoopThatCameInThroughTheFileIsNamedAtOpenAndTheRestSchedu
     BuiltinApplication app;
     app.openProject(std::move(file));
     ASSERT_EQ(app.openWarnings().size(), 1u);
-    EXPECT_EQ(app.openWarnings()[0], "Tasks 2, 3, 5 form a loop; the links between them are left out of the calculation.");
+    EXPECT_EQ(app.openWarnings()[0],
+              "Tasks 2, 3, 5 form a loop; the links between them are left out of the calculation.");
     app.calculateAll();  // the rest is scheduled: no hang, no failure
 }
 
@@ -318,8 +324,7 @@ TEST_F(BuiltinHost, TheEmptyTextFormulaEmptiesAFieldInEveryTask) {
 }
 
 TEST_F(BuiltinHost, FormulaAndFieldPropertyRefusals) {
-    EXPECT_EQ(errorOf([&] { app.customFieldSetFormula(kText3, "IIf(1,2,3)"); }),
-              host::HostErrorCode::ArgumentNotValid);
+    EXPECT_EQ(errorOf([&] { app.customFieldSetFormula(kText3, "IIf(1,2,3)"); }), host::HostErrorCode::ArgumentNotValid);
     EXPECT_EQ(errorOf([&] { app.customFieldProperties(kText3, 1, 11, false, false); }),
               host::HostErrorCode::MethodNotAvailable);  // no formula yet
     EXPECT_EQ(errorOf([&] { app.customFieldProperties(kText3, 2, 10, false, false); }),
@@ -475,8 +480,7 @@ TEST_F(BuiltinHost, OpenAndSaveRealFiles) {
     EXPECT_EQ(texts, (std::vector<std::string>{"1", "3FS+1 day", "5FS+2 days", "7FS+1 wk", "9FS+2 wks", "11SF+2 days",
                                                "13SS+2 days", "15FF+2 days"}));
 
-    const auto out = std::filesystem::temp_directory_path() /
-                     ("builtin-host-" + std::to_string(::getpid()) + ".xml");
+    const auto out = std::filesystem::temp_directory_path() / ("builtin-host-" + std::to_string(::getpid()) + ".xml");
     p.taskById(2)->setField(F::Text1, "saved");
     app.saveFile(out.string());
     app.openFile(out.string());

@@ -177,7 +177,8 @@ public:
     }
     void customFieldProperties(host::FieldId field, int attribute, int summaryCalc, bool graphicalIndicators,
                                bool required) override {
-        hit("customFieldProperties"), real_.customFieldProperties(field, attribute, summaryCalc, graphicalIndicators, required);
+        hit("customFieldProperties"),
+            real_.customFieldProperties(field, attribute, summaryCalc, graphicalIndicators, required);
     }
 
 private:
@@ -200,7 +201,9 @@ inline host::OptDate FaultyTask::actualFinish() { return app_.hit("Task.actualFi
 inline long FaultyTask::totalSlack() { return app_.hit("Task.totalSlack"), real_.totalSlack(); }
 inline bool FaultyTask::summary() { return app_.hit("Task.summary"), real_.summary(); }
 inline int FaultyTask::constraintType() { return app_.hit("Task.constraintType"), real_.constraintType(); }
-inline void FaultyTask::setConstraintType(int type) { app_.hit("Task.setConstraintType"), real_.setConstraintType(type); }
+inline void FaultyTask::setConstraintType(int type) {
+    app_.hit("Task.setConstraintType"), real_.setConstraintType(type);
+}
 inline std::string FaultyTask::constraintDate() { return app_.hit("Task.constraintDate"), real_.constraintDate(); }
 inline void FaultyTask::setConstraintDate(std::string_view text) {
     app_.hit("Task.setConstraintDate"), real_.setConstraintDate(text);
@@ -216,7 +219,9 @@ inline std::vector<host::HostTask*> FaultyTask::successorTasks() {
     return app_.wrap(real_.successorTasks());
 }
 inline std::string FaultyTask::predecessors() { return app_.hit("Task.predecessors"), real_.predecessors(); }
-inline std::string FaultyTask::getField(host::FieldId field) { return app_.hit("Task.getField"), real_.getField(field); }
+inline std::string FaultyTask::getField(host::FieldId field) {
+    return app_.hit("Task.getField"), real_.getField(field);
+}
 inline void FaultyTask::setField(host::FieldId field, std::string_view value) {
     app_.hit("Task.setField"), real_.setField(field, value);
 }
@@ -239,11 +244,13 @@ inline std::vector<host::DependencyPtr> FaultyTask::dependencies() {
     for (auto& d : list) d = app_.wrap(d);
     return list;
 }
-inline host::DependencyPtr FaultyTask::addDependency(host::HostTask& predecessor, int type, std::optional<long> lagMinutes) {
+inline host::DependencyPtr FaultyTask::addDependency(host::HostTask& predecessor, int type,
+                                                     std::optional<long> lagMinutes) {
     app_.hit("Task.addDependency");
     return app_.wrap(real_.addDependency(FaultyApplication::unwrap(predecessor), type, lagMinutes));
 }
-inline host::DependencyPtr FaultyTask::addDependencyLagText(host::HostTask& predecessor, int type, std::string_view lag) {
+inline host::DependencyPtr FaultyTask::addDependencyLagText(host::HostTask& predecessor, int type,
+                                                            std::string_view lag) {
     app_.hit("Task.addDependencyLagText");
     return app_.wrap(real_.addDependencyLagText(FaultyApplication::unwrap(predecessor), type, lag));
 }

@@ -44,9 +44,9 @@ TEST(FieldView, ReadsAsGetFieldDoesAndWritesReuseTheField) {
         const char* field;
         const char* value;  // written first; nullptr: left as it is
     } cases[] = {
-        {"Text1", longCode.c_str()}, {"Text2", "A"},       {"Text3", nullptr},  {"Text4", ""},
-        {"Outline Code1", "1.2"},    {"Number1", "2.5"},   {"Flag1", "Yes"},    {"Date1", "03/05/2024"},
-        {"Duration1", "2d"},         {"Name", nullptr},    {"Finish", nullptr}, {"Total Slack", nullptr},
+        {"Text1", longCode.c_str()}, {"Text2", "A"},     {"Text3", nullptr},  {"Text4", ""},
+        {"Outline Code1", "1.2"},    {"Number1", "2.5"}, {"Flag1", "Yes"},    {"Date1", "03/05/2024"},
+        {"Duration1", "2d"},         {"Name", nullptr},  {"Finish", nullptr}, {"Total Slack", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);

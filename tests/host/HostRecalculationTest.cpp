@@ -83,8 +83,7 @@ TEST_P(HostRecalculation, EachKindOfChangeIsTakenIn) {
     EXPECT_TRUE(sameAsFresh(*app.model())) << "link deleted";
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, HostRecalculation,
-                         ::testing::Values(Mode{"automatic", -1}, Mode{"manual", 0}),
+INSTANTIATE_TEST_SUITE_P(Modes, HostRecalculation, ::testing::Values(Mode{"automatic", -1}, Mode{"manual", 0}),
                          [](const auto& p) { return std::string(p.param.what); });
 
 }  // namespace

@@ -18,18 +18,16 @@ TEST(LinkNumbers, PlacesFollowTheListAsItLosesLinks) {
     std::mt19937 rng(1);
     for (int step = 0; step < 5000; ++step) {
         switch (rng() % 3) {
-        case 0:
-            list.push_back(numbers.add());
-            break;
-        case 1:
-            if (!list.empty()) {
-                const size_t at = rng() % list.size();
-                numbers.remove(list[at]);
-                list.erase(list.begin() + static_cast<long>(at));
-            }
-            break;
-        default:  // a trial link: added and taken out at once
-            numbers.remove(numbers.add());
+            case 0: list.push_back(numbers.add()); break;
+            case 1:
+                if (!list.empty()) {
+                    const size_t at = rng() % list.size();
+                    numbers.remove(list[at]);
+                    list.erase(list.begin() + static_cast<long>(at));
+                }
+                break;
+            default:  // a trial link: added and taken out at once
+                numbers.remove(numbers.add());
         }
         for (size_t k = 0; k < list.size(); k += 1 + list.size() / 16)
             ASSERT_EQ(numbers.place(list[k]), static_cast<int>(k)) << "step " << step;

@@ -78,26 +78,24 @@ void refusedExactlyOnLoops(int n, int steps, int window) {
         }
         ASSERT_FALSE(loop) << "n " << n << ": accepted " << a << "->" << b << " at step " << step;
         switch (rng() % 4) {
-        case 0:  // kept
-        case 1:
-            links.insert({a, b});
-            break;
-        case 2:  // a trial: taken out at once
-            d->Delete();
-            break;
-        default:  // kept, and some older link goes
-            links.insert({a, b});
-            if (!links.empty()) {
-                auto it = links.begin();
-                std::advance(it, static_cast<long>(rng() % links.size()));
-                const auto [from, to] = *it;
-                for (auto& dep : p.taskById(to)->dependencies())
-                    if (dep->From().id() == from && dep->To().id() == to) {
-                        dep->Delete();
-                        break;
-                    }
-                links.erase(it);
-            }
+            case 0:  // kept
+            case 1: links.insert({a, b}); break;
+            case 2:  // a trial: taken out at once
+                d->Delete();
+                break;
+            default:  // kept, and some older link goes
+                links.insert({a, b});
+                if (!links.empty()) {
+                    auto it = links.begin();
+                    std::advance(it, static_cast<long>(rng() % links.size()));
+                    const auto [from, to] = *it;
+                    for (auto& dep : p.taskById(to)->dependencies())
+                        if (dep->From().id() == from && dep->To().id() == to) {
+                            dep->Delete();
+                            break;
+                        }
+                    links.erase(it);
+                }
         }
     }
     // The schedule still calculates over what is left, and holds just those links.

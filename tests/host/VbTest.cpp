@@ -6,7 +6,8 @@
 using namespace nodrava::host;
 
 TEST(Vb, RoundsHalvesToEven) {
-    const std::pair<double, double> cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {-2.4, -2}, {2.6, 3}};
+    const std::pair<double, double> cases[] = {{0.5, 0},   {1.5, 2},   {2.5, 2}, {-0.5, 0},
+                                               {-1.5, -2}, {-2.4, -2}, {2.6, 3}};
     for (auto [in, out] : cases) EXPECT_EQ(vb::roundHalfEven(in), out) << in;
 }
 

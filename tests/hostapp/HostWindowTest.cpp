@@ -12,17 +12,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
-#include <QStatusBar>
-#include <QTemporaryDir>
 #include <QFont>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -45,9 +45,8 @@ struct Answers {
             questions << text;
             return answer;
         };
-        HostWindow::notice() = HostWindow::warning() = [this](QWidget*, const QString&, const QString& text) {
-            notices << text;
-        };
+        HostWindow::notice() =
+            HostWindow::warning() = [this](QWidget*, const QString&, const QString& text) { notices << text; };
     }
     ~Answers() {
         HostWindow::question() = savedQuestion;
@@ -219,12 +218,9 @@ TEST_F(HostWindowTest, EditsReachTheScheduleOrAreRefusedWithAReason) {
         std::string text;
         bool accepted;
     } cases[] = {
-        {1, duration, "2.5d", true},
-        {1, duration, "soon", false},
-        {1, 1, "   ", false},
-        {3, duration, "9d", false},  // a summary's duration rolls up
-        {5, custom, "C3", true},
-        {5, custom, std::string(256, 'x'), false},
+        {1, duration, "2.5d", true}, {1, duration, "soon", false},
+        {1, 1, "   ", false},        {3, duration, "9d", false},  // a summary's duration rolls up
+        {5, custom, "C3", true},     {5, custom, std::string(256, 'x'), false},
         {6, 1, "Blank", false},  // a blank row has nothing to edit
     };
     const auto drawPlansStart = window.project()->tasks[3].start;
@@ -367,7 +363,8 @@ TEST_F(HostWindowTest, EveryEventPassOfACommandRunsPostedEventsAndTimersStillFir
     shell::QtUi ui;
     int posted = 0;
     for (int i = 1; i <= 200; ++i) {
-        QMetaObject::invokeMethod(&window, [&] { ++posted; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &window, [&] { ++posted; }, Qt::QueuedConnection);
         ui.doEvents();
         ASSERT_EQ(posted, i);
     }
@@ -422,8 +419,8 @@ TEST_F(HostWindowTest, SelectionIsSharedWithTheHost) {
     for (auto* t : host.activeSelectionTasks()) ids.push_back(t->id());
     EXPECT_EQ(ids, (std::vector<long>{5}));  // a click on the chart picks its row alone
 
-    window.sheet()->selectionModel()->select(
-        QItemSelection(model().index(1, 0), model().index(2, 0)), QItemSelectionModel::ClearAndSelect);
+    window.sheet()->selectionModel()->select(QItemSelection(model().index(1, 0), model().index(2, 0)),
+                                             QItemSelectionModel::ClearAndSelect);
     ids.clear();
     for (auto* t : host.activeSelectionTasks()) ids.push_back(t->id());
     EXPECT_EQ(ids, (std::vector<long>{2, 3}));

@@ -1,7 +1,7 @@
 #include "app/frmMain.h"
 #include "hostapp/HostWindow.h"
-#include "hostapp/TaskSheetModel.h"
 #include "hostapp/NodravaLauncher.h"
+#include "hostapp/TaskSheetModel.h"
 #include "shell/Presenter.h"
 
 #include <QAction>
@@ -51,10 +51,10 @@ TEST_P(NodravaStart, ToolsNodravaRunsTheStartUpChainOnThisHost) {
     EXPECT_TRUE(window.nodravaAction()->isEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HostWindow, NodravaStart,
-    ::testing::Values(Case{"", {"frmSplash", "frmMessage"}},
-                      Case{NODRAVA_SOURCE_DIR "/examples/office-building.xml", {"frmSplash", "frmMain"}}));
+INSTANTIATE_TEST_SUITE_P(HostWindow, NodravaStart,
+                         ::testing::Values(Case{"", {"frmSplash", "frmMessage"}},
+                                           Case{NODRAVA_SOURCE_DIR "/examples/office-building.xml",
+                                                {"frmSplash", "frmMain"}}));
 
 // A trace run from the main window: the field it wrote shows beside the task
 // names in the Gantt view, in sight, while the main window is still open.

@@ -40,8 +40,8 @@ protected:
 TEST_F(ProfileDataTest, EmptyStoreGivesDefaultProfileAndWritesNothing) {
     ProfileData p;
     EXPECT_EQ(p.ProfileName(), "Default Profile");
-    for (const auto* f : {&p.cbEndingField(), &p.cbTraceField(), &p.cbDurationField(), &p.cbTargetDate(),
-                          &p.cbSecondaryField()})
+    for (const auto* f :
+         {&p.cbEndingField(), &p.cbTraceField(), &p.cbDurationField(), &p.cbTargetDate(), &p.cbSecondaryField()})
         EXPECT_EQ(*f, "");
     EXPECT_EQ(p.RemoveLinks(), 0);
     EXPECT_EQ(p.iRLRCountThresh(), 100);
@@ -160,8 +160,8 @@ TEST_F(ProfileDataTest, StoredNumbersThatAreNotNumbersLoadAsDefaults) {
 TEST_F(ProfileDataTest, OnlySixteenBitDecimalsLoadAsStored) {
     storeProfile("Default Profile", "Text1");
     const std::pair<const char*, int> cases[] = {
-        {"42", 42},   {" 42 ", 42}, {"+7", 7},    {"-32768", -32768}, {"32767", 32767}, {"32768", 100},
-        {"2.5", 100}, {"0x10", 100}, {"1e1", 100}, {"+-5", 100},     {"", 100},        {"12abc", 100},
+        {"42", 42},   {" 42 ", 42},  {"+7", 7},    {"-32768", -32768}, {"32767", 32767}, {"32768", 100},
+        {"2.5", 100}, {"0x10", 100}, {"1e1", 100}, {"+-5", 100},       {"", 100},        {"12abc", 100},
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);

@@ -41,7 +41,8 @@ public:
         ++selections;
         cbProfile_Click(text(), [this] {
             ++activations;
-            LoadFormValues(*this, [this](bool c) { removeLinksChecked = c; }, ui_);
+            LoadFormValues(
+                *this, [this](bool c) { removeLinksChecked = c; }, ui_);
         });
     }
     std::string text() const override { return selected < 0 ? std::string() : items[selected]; }
@@ -67,7 +68,8 @@ protected:
     void load() {
         CurrentProfile().GetDefault();  // as a new process would start
         CurrentProfileName.clear();
-        LoadFormValues(list, [this](bool c) { list.removeLinksChecked = c; }, ui);
+        LoadFormValues(
+            list, [this](bool c) { list.removeLinksChecked = c; }, ui);
     }
 };
 
@@ -119,7 +121,8 @@ TEST_F(ProfileSelectionTest, TheListFollowsARenamedProfile) {
     WriteSetting(kModuleName, "Options", "DefaultProfile", "A");
     load();
     CurrentProfile().SaveAs("C");  // as the settings window's Save Profile As does
-    LoadFormValues(list, [this](bool c) { list.removeLinksChecked = c; }, ui);
+    LoadFormValues(
+        list, [this](bool c) { list.removeLinksChecked = c; }, ui);
     EXPECT_EQ(list.items, (std::vector<std::string>{"A", "C"}));
     EXPECT_EQ(list.text(), "C");
 }

@@ -110,9 +110,11 @@ TEST(RegFileTest, EarlierEditionExportSeedsTheProfiles) {
         "[HKEY_CURRENT_USER\\Software\\Trevask\\Nodrava2011]\r\n"
         "\r\n"
         "[HKEY_CURRENT_USER\\Software\\Trevask\\Nodrava2011\\Options]\r\n"
-        "\"DefaultProfile\"=\"Br\xFC" "cke\"\r\n"
+        "\"DefaultProfile\"=\"Br\xFC"
+        "cke\"\r\n"
         "\r\n"
-        "[HKEY_CURRENT_USER\\Software\\Trevask\\Nodrava2011\\Profiles\\Br\xFC" "cke]\r\n"
+        "[HKEY_CURRENT_USER\\Software\\Trevask\\Nodrava2011\\Profiles\\Br\xFC"
+        "cke]\r\n"
         "\"cbEndingField\"=\"Flag3\"\r\n"
         "\"cbTraceField\"=\"Text12\"\r\n"
         "\"cbDurationField\"=\"\"\r\n"
@@ -137,8 +139,9 @@ TEST(RegFileTest, EarlierEditionExportSeedsTheProfiles) {
 }
 
 TEST(RegFileTest, MalformedFilesImportNothing) {
-    const std::string head = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\A]\r\n"
-                             "\"ok\"=\"1\"\r\n";
+    const std::string head =
+        "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\A]\r\n"
+        "\"ok\"=\"1\"\r\n";
     struct Case {
         std::string text;
         std::size_t line;
@@ -209,9 +212,10 @@ TEST(RegFileTest, KeysOutsideTheUsersRootAreRefusedWhole) {
 TEST(RegFileTest, ABlankProfileNameIsRefusedAsTheStoreRefusesIt) {
     TempConfig config;
     try {
-        importRegText(Store::user(), "Windows Registry Editor Version 5.00\r\n\r\n"
-                                     "[HKEY_CURRENT_USER\\Software\\Trevask\\Nodrava2013\\Profiles\\   ]\r\n"
-                                     "\"cbTraceField\"=\"Text1\"\r\n");
+        importRegText(Store::user(),
+                      "Windows Registry Editor Version 5.00\r\n\r\n"
+                      "[HKEY_CURRENT_USER\\Software\\Trevask\\Nodrava2013\\Profiles\\   ]\r\n"
+                      "\"cbTraceField\"=\"Text1\"\r\n");
         ADD_FAILURE() << "imported";
     } catch (const RegFileError& e) {
         EXPECT_EQ(e.line(), 3u);

@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdio>
+#include <fstream>
 
 namespace nodrava::profiles {
 namespace {
@@ -46,18 +46,17 @@ TEST_F(RegistryTest, ReadWriteAndDeleteSettings) {
     };
     const std::vector<Case> cases = {
         {"missing key gives the default", [] {}, "Options", "DefaultProfile", "dflt"},
-        {"missing value gives the default", [] { WriteSetting(kModuleName, "Options", "Other", "x"); },
-         "Options", "DefaultProfile", "dflt"},
+        {"missing value gives the default", [] { WriteSetting(kModuleName, "Options", "Other", "x"); }, "Options",
+         "DefaultProfile", "dflt"},
         {"empty string is not the default", [] { WriteSetting(kModuleName, "Options", "DefaultProfile", ""); },
          "Options", "DefaultProfile", ""},
-        {"names ignore case", [] { WriteSetting(kModuleName, "OPTIONS", "defaultprofile", "Site B"); },
-         "Options", "DefaultProfile", "Site B"},
+        {"names ignore case", [] { WriteSetting(kModuleName, "OPTIONS", "defaultprofile", "Site B"); }, "Options",
+         "DefaultProfile", "Site B"},
         {"non-ASCII text and names survive",
-         [] { WriteSetting(kModuleName, "Profiles\\Bürо Ä", "cbTraceField", "Text1 — ü"); },
-         "profiles\\BÜRО ä", "cbTraceField", "Text1 — ü"},
-        {"deep section creates its parents",
-         [] { WriteSetting(kModuleName, "Profiles\\A", "cbTraceField", "Text3"); }, "Profiles\\A",
-         "cbTraceField", "Text3"},
+         [] { WriteSetting(kModuleName, "Profiles\\Bürо Ä", "cbTraceField", "Text1 — ü"); }, "profiles\\BÜRО ä",
+         "cbTraceField", "Text1 — ü"},
+        {"deep section creates its parents", [] { WriteSetting(kModuleName, "Profiles\\A", "cbTraceField", "Text3"); },
+         "Profiles\\A", "cbTraceField", "Text3"},
         {"deleted value reads as default",
          [] {
              WriteSetting(kModuleName, "Options", "DefaultProfile", "B");
@@ -71,8 +70,7 @@ TEST_F(RegistryTest, ReadWriteAndDeleteSettings) {
          },
          "Profiles\\A", "cbTraceField", "dflt"},
         {"a 300-character value is kept whole",
-         [] { WriteSetting(kModuleName, "Options", "Long", std::string(300, 'x')); }, "Options", "Long",
-         nullptr},
+         [] { WriteSetting(kModuleName, "Options", "Long", std::string(300, 'x')); }, "Options", "Long", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,7 +107,8 @@ TEST_F(RegistryTest, EnumSubKeys) {
     Store::user().createKey(Root::CurrentUser, kApp + "\\Profiles");
     EXPECT_FALSE(EnumSubKeys(Root::CurrentUser, kApp + "\\Profiles", names)) << "no subkeys";
 
-    for (const char* n : {"b", "Default Profile", "A", "c"}) WriteSetting(kModuleName, std::string("Profiles\\") + n, "x", "1");
+    for (const char* n : {"b", "Default Profile", "A", "c"})
+        WriteSetting(kModuleName, std::string("Profiles\\") + n, "x", "1");
     names.clear();
     EXPECT_TRUE(EnumSubKeys(Root::CurrentUser, kApp + "\\Profiles", names));
     EXPECT_EQ(names, (std::vector<std::string>{"A", "b", "c", "Default Profile"}));
@@ -123,7 +122,8 @@ TEST_F(RegistryTest, MachineRootIsReadOnlyAndComesFromTheSystemFile) {
     EXPECT_EQ(text(Root::LocalMachine, "software", "tool"), "/usr/bin/true");
     EXPECT_EQ(text(Root::CurrentUser, "software", "tool"), "<missing>");
     EXPECT_EQ(s.createKey(Root::LocalMachine, "Software\\X"), RegStatus::AccessDenied);
-    EXPECT_EQ(s.createAndSetValue(Root::LocalMachine, "Software", "Tool", RegType::String, {}), RegStatus::AccessDenied);
+    EXPECT_EQ(s.createAndSetValue(Root::LocalMachine, "Software", "Tool", RegType::String, {}),
+              RegStatus::AccessDenied);
     EXPECT_EQ(s.setValue(Root::LocalMachine, "Software", "Tool", RegType::String, {}), RegStatus::AccessDenied);
     EXPECT_FALSE(s.deleteValue(Root::LocalMachine, "Software", "Tool"));
     EXPECT_FALSE(s.deleteTree(Root::LocalMachine, "Software"));
@@ -305,9 +305,7 @@ TEST_F(RegistryTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     setStoreNotice([&](const std::string& t) { notices.push_back(t); });
     std::filesystem::create_directories(config.storeFile().parent_path());
     const std::string junk = "this is not a settings database\n";
-    {
-        std::ofstream(config.storeFile()) << junk;
-    }
+    { std::ofstream(config.storeFile()) << junk; }
     // A fresh folder name makes Store::user() open the file anew.
     EXPECT_EQ(ReadSetting(kModuleName, "Options", "DefaultProfile", "d"), "d");
     WriteSetting(kModuleName, "Options", "DefaultProfile", "after");

@@ -28,8 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <deque>
+#include <filesystem>
 
 namespace nodrava::profiles {
 namespace {
@@ -52,10 +52,12 @@ private:
             messages.push_back(m->message().toStdString());
             w.done(0);
         } else if (auto* e = dynamic_cast<shell::diaError*>(&w)) {
-            errors.push_back((e->lblProc()->text() + "|" + e->lblMod()->text() + "|" + e->lblDesc()->text()).toStdString());
+            errors.push_back(
+                (e->lblProc()->text() + "|" + e->lblMod()->text() + "|" + e->lblDesc()->text()).toStdString());
             w.done(0);
         } else if (answers.empty()) {
-            ADD_FAILURE() << "unexpected window " << w.objectName().toStdString() << " " << w.windowTitle().toStdString();
+            ADD_FAILURE() << "unexpected window " << w.objectName().toStdString() << " "
+                          << w.windowTitle().toStdString();
             w.done(0);
         } else {
             auto next = std::move(answers.front());
@@ -148,8 +150,8 @@ TEST_F(ProfileWindowsTest, LayoutCaptionsAndLists) {
     for (const auto& [i, text] : targets) EXPECT_EQ(w.cbTargetDate->itemText(i), text);
 
     // Tab order as designed.
-    const std::vector<QWidget*> expected{w.cbEndingField,   w.cbTraceField,     w.cmdSaveSettings, w.cbDurationField,
-                                         w.cbTargetDate,    w.cbSecondaryField, w.cmdChangeProfile, w.txtProfile};
+    const std::vector<QWidget*> expected{w.cbEndingField, w.cbTraceField,     w.cmdSaveSettings,  w.cbDurationField,
+                                         w.cbTargetDate,  w.cbSecondaryField, w.cmdChangeProfile, w.txtProfile};
     std::vector<QWidget*> order{w.cbEndingField};
     for (QWidget* next = w.cbEndingField->nextInFocusChain(); next != w.cbEndingField && order.size() < 8;
          next = next->nextInFocusChain())
@@ -177,7 +179,8 @@ TEST_F(ProfileWindowsTest, SaveSettingsNamesWhatIsMissing) {
     };
     const std::string head = "The following settings need to be set correctly\r";
     const std::vector<Case> cases = {
-        {"", "", head + "\r-- Field identifying the milestone is invalid\r-- Field identifying trace code cannot be empty"},
+        {"", "",
+         head + "\r-- Field identifying the milestone is invalid\r-- Field identifying trace code cannot be empty"},
         {"Text1", "", head + "\r-- Field identifying trace code cannot be empty"},
         {"", "Text1", head + "\r-- Field identifying the milestone is invalid"},
     };
@@ -367,8 +370,9 @@ TEST_F(ProfileWindowsTest, ChooseProfileAsksOnlyWhenFieldNamesChanged) {
                 screen.answer([&](QDialog& q) {
                     auto& box = dynamic_cast<QMessageBox&>(q);
                     EXPECT_EQ(box.windowTitle(), "Change Profile");
-                    EXPECT_EQ(box.text(), "The settings for the current profile have been modified. Would you like "
-                                          "to save the changes?");
+                    EXPECT_EQ(box.text(),
+                              "The settings for the current profile have been modified. Would you like "
+                              "to save the changes?");
                     box.button(c.answer)->click();
                 });
             dialog.bntOK->click();
@@ -440,7 +444,8 @@ TEST_F(ProfileWindowsTest, AChoiceThatThrowsIsReportedNotFatal) {
     cbProfile.setCurrentIndex(blank);
     emit cbProfile.activated(blank);
     ASSERT_EQ(screen.errors.size(), 1u);
-    EXPECT_EQ(screen.errors[0].rfind("cbProfile_Click|frmMain|5-A profile name cannot be empty", 0), 0u) << screen.errors[0];
+    EXPECT_EQ(screen.errors[0].rfind("cbProfile_Click|frmMain|5-A profile name cannot be empty", 0), 0u)
+        << screen.errors[0];
     EXPECT_EQ(CurrentProfile().ProfileName(), "A");
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <clocale>
 #include <cmath>
@@ -17,16 +18,15 @@
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <unistd.h>
 
 using namespace nodrava;
 using host::HostTask;
-using redundant::CheckCR;
-using redundant::RemoveLink;
-using schedule::LinkType;
 using nodrava::testing::linkNetwork;
 using nodrava::testing::NetLink;
 using nodrava::testing::NetTask;
+using redundant::CheckCR;
+using redundant::RemoveLink;
+using schedule::LinkType;
 
 namespace {
 
@@ -51,7 +51,8 @@ protected:
     std::string dates() {
         std::string out;
         for (HostTask* t : app.activeProject()->tasks())
-            if (t) out += schedule::formatGeneralDate(t->start()) + "-" + schedule::formatGeneralDate(t->finish()) + ";";
+            if (t)
+                out += schedule::formatGeneralDate(t->start()) + "-" + schedule::formatGeneralDate(t->finish()) + ";";
         return out;
     }
     host::DependencyPtr dependency(long from, long to) {
@@ -193,8 +194,8 @@ TEST_F(LinkCheck, RemoveLinkReportsALinkItCannotFind) {
 }
 
 TEST(LagDaysText, DaysOfEightHours) {
-    const std::pair<long, const char*> cases[] = {{0, "0"}, {480, "1"}, {720, "1.5"}, {240, "0.5"},
-                                                  {960, "2"}, {-240, "-0.5"}, {160, "0.333333333333333"}};
+    const std::pair<long, const char*> cases[] = {
+        {0, "0"}, {480, "1"}, {720, "1.5"}, {240, "0.5"}, {960, "2"}, {-240, "-0.5"}, {160, "0.333333333333333"}};
     for (auto [minutes, text] : cases) EXPECT_EQ(redundant::lagDaysText(minutes), text) << minutes;
 }
 
@@ -215,8 +216,16 @@ TEST_F(LinkCheck, CheckCRAllAnswersAsCheckCRDoesForEveryTask) {
     // 1 summary over 2..4 (3 a summary over 4); links into and out of summaries,
     // a direct predecessor of the start, an ID inside another (1 and 12).
     std::vector<NetTask> tasks{{1, true}, {2}, {2, true}, {3}, {1}, {1}, {1}, {1}, {1}, {1}, {1}, {1}};
-    open(linkNetwork(tasks, {{1, 5}, {5, 6}, {6, 2}, {3, 7}, {8, 1}, {12, 9}, {9, 10}, {10, 11, LinkType::SS, 480},
-                             {4, 12}, {7, 8, LinkType::FF}}));
+    open(linkNetwork(tasks, {{1, 5},
+                             {5, 6},
+                             {6, 2},
+                             {3, 7},
+                             {8, 1},
+                             {12, 9},
+                             {9, 10},
+                             {10, 11, LinkType::SS, 480},
+                             {4, 12},
+                             {7, 8, LinkType::FF}}));
     for (HostTask* from : app.activeProject()->tasks()) {
         if (!from) continue;
         const auto all = redundant::CheckCRAll(c, *from);
@@ -266,8 +275,9 @@ struct FakeLink : host::HostDependency {
         if (to.deleteFails) return;
         to.preds.erase(std::remove(to.preds.begin(), to.preds.end(), &from), to.preds.end());
         for (LinkTask* t : {&from, &to})
-            t->links.erase(std::remove_if(t->links.begin(), t->links.end(), [this](auto& l) { return l.get() == this; }),
-                           t->links.end());
+            t->links.erase(
+                std::remove_if(t->links.begin(), t->links.end(), [this](auto& l) { return l.get() == this; }),
+                t->links.end());
     }
     LinkTask& from;
     LinkTask& to;
@@ -343,8 +353,8 @@ TEST(LinkCheckReports, RemoveLinkSaysEachStepAndReportsWhatItCannotUndo) {
         host.onRecalculate = [](nodrava::testing::GraphHost& h) { h.task(2).finish_ += 24 * 60; };
         host.status = "1 - 2";
         EXPECT_FALSE(RemoveLink(c, host.task(1), host.task(2)));
-        EXPECT_EQ(host.statuses, (Statuses{"1 - 2 - Attempting Delete", "1 - 2 - Analyzing Impact",
-                                           "1 - 2 - Delete Unsuccessful"}));
+        EXPECT_EQ(host.statuses,
+                  (Statuses{"1 - 2 - Attempting Delete", "1 - 2 - Analyzing Impact", "1 - 2 - Delete Unsuccessful"}));
         ASSERT_EQ(host.task(2).links.size(), 1u);  // back, as it was
         EXPECT_EQ(host.task(2).links[0]->Type(), 3);
         EXPECT_EQ(host.task(2).links[0]->Lag(), 480);

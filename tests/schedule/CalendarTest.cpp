@@ -91,8 +91,7 @@ TEST(CalendarTest, ExceptionsWorkWeeksAndBaseCalendars) {
     EXPECT_EQ(resolveDayHours(p, p.calendars[0], tue + 1), (DayHours{{480, 720}}));
     EXPECT_EQ(resolveDayHours(p, p.calendars[1], tue + 1), (DayHours{{480, 720}})) << "base exception";
     EXPECT_EQ(resolveDayHours(p, p.calendars[1], tue + 4), (DayHours{{540, 780}})) << "own Saturday";
-    EXPECT_EQ(resolveDayHours(p, p.calendars[1], daysFromCivil(2018, 11, 5)), (DayHours{{600, 1080}}))
-        << "work week";
+    EXPECT_EQ(resolveDayHours(p, p.calendars[1], daysFromCivil(2018, 11, 5)), (DayHours{{600, 1080}})) << "work week";
     EXPECT_EQ(resolveDayHours(p, p.calendars[1], daysFromCivil(2018, 11, 6)), (DayHours{{480, 720}, {780, 1020}}))
         << "work week leaves Tuesday to the week";
 
@@ -155,7 +154,8 @@ TEST(CalendarTest, RecurringSeriesAreRulesNotDays) {
     fridays.rule.type = 6;
     fridays.rule.mask = 1 << 5;
     c.exceptions.push_back(fridays);
-    CalendarException audit{daysFromCivil(2018, 1, 1), daysFromCivil(2030, 12, 31), DayHours{{600, 660}}, true, "Audit"};
+    CalendarException audit{daysFromCivil(2018, 1, 1), daysFromCivil(2030, 12, 31), DayHours{{600, 660}}, true,
+                            "Audit"};
     audit.rule.type = 4;
     audit.rule.monthDay = 22;
     c.exceptions.push_back(audit);
@@ -164,7 +164,8 @@ TEST(CalendarTest, RecurringSeriesAreRulesNotDays) {
     // Mon 22 Oct 2018 is an audit day (10:00-11:00); Friday 26 is off.
     EXPECT_EQ(cal.addWork(at(2018, 10, 22, 0), 60), at(2018, 10, 22, 11));
     EXPECT_EQ(cal.workBetween(at(2018, 10, 23, 0), at(2018, 10, 29, 0)), 3 * 480);
-    EXPECT_TRUE(resolveDayHours(p, p.calendars[0], daysFromCivil(2030, 11, 22)).empty()) << "a Friday audit: the first series wins";
+    EXPECT_TRUE(resolveDayHours(p, p.calendars[0], daysFromCivil(2030, 11, 22)).empty())
+        << "a Friday audit: the first series wins";
     EXPECT_EQ(resolveDayHours(p, p.calendars[0], daysFromCivil(2030, 10, 22)), (DayHours{{600, 660}}));
 }
 

@@ -66,9 +66,8 @@ TEST(DateText, ReadsTheFormsAUserTypes) {
 
 TEST(DateText, RefusesWhatIsNotADate) {
     setDatePattern("%m/%d/%Y");
-    for (const char* text : {"", "   ", "tomorrow", "13/1/2024", "2/30/2023", "2/29/2023", "0/1/2024",
-                             "1/2/2024 25:00", "1/2/2024 8:60", "1/2/2024 8", "1/2/2024 x", "1/2",
-                             "1/2/2024 13:00 PM"})
+    for (const char* text : {"", "   ", "tomorrow", "13/1/2024", "2/30/2023", "2/29/2023", "0/1/2024", "1/2/2024 25:00",
+                             "1/2/2024 8:60", "1/2/2024 8", "1/2/2024 x", "1/2", "1/2/2024 13:00 PM"})
         EXPECT_EQ(parseDateText(text), std::nullopt) << '"' << text << '"';
 }
 

@@ -100,10 +100,22 @@ TEST_F(FieldValues, BadValuesAreRefusedAndChangeNothing) {
         const char* field;
         const char* value;
     } cases[] = {
-        {"Number1", "seven"}, {"Number1", "7x"},       {"Flag1", "maybe"},       {"Date1", "3/45/2024"},
-        {"Deadline", "soon"}, {"Constraint Type", "8"}, {"Constraint Type", "Whenever"}, {"% Complete", "150"},
-        {"Duration", "-2d"},  {"Duration1", "2 parsecs"}, {"ID", "5"},           {"Unique ID", "1"},
-        {"Summary", "Yes"},   {"Total Slack", "1d"},    {"Early Start", "3/1/2024"}, {"Start", "NA"},
+        {"Number1", "seven"},
+        {"Number1", "7x"},
+        {"Flag1", "maybe"},
+        {"Date1", "3/45/2024"},
+        {"Deadline", "soon"},
+        {"Constraint Type", "8"},
+        {"Constraint Type", "Whenever"},
+        {"% Complete", "150"},
+        {"Duration", "-2d"},
+        {"Duration1", "2 parsecs"},
+        {"ID", "5"},
+        {"Unique ID", "1"},
+        {"Summary", "Yes"},
+        {"Total Slack", "1d"},
+        {"Early Start", "3/1/2024"},
+        {"Start", "NA"},
     };
     for (const auto& c : cases) {
         const std::string before = fieldText(p, sketch, id(c.field));

@@ -39,7 +39,7 @@ TEST(Formula, LiteralsFieldsAndJoins) {
 
 TEST(Formula, AnythingElseIsRefused) {
     const Project p = smallSchedule();
-    for (const char* formula : {"", "  ", "abc", "\"open", "[Nope]", "[Text1] + \"x\"", "[Text1", "\"a\" &",
-                                "& \"a\"", "\"a\" \"b\"", "IIf([Flag1], \"a\", \"b\")", "1 + 2"})
+    for (const char* formula : {"", "  ", "abc", "\"open", "[Nope]", "[Text1] + \"x\"", "[Text1", "\"a\" &", "& \"a\"",
+                                "\"a\" \"b\"", "IIf([Flag1], \"a\", \"b\")", "1 + 2"})
         EXPECT_THROW(Formula::parse(formula, p), FormulaError) << formula;
 }

@@ -138,7 +138,8 @@ TEST(ProjectFileCorpus, ChangingOneTextFieldChangesExactlyThat) {
         SCOPED_TRACE(f.filename().string());
         auto file = ProjectFile::load(f.string());
         auto& p = file->project();
-        if (std::none_of(p.tasks.begin(), p.tasks.end(), [](const Task& t) { return t.uid != 0 && !t.isNull && !t.summary; }))
+        if (std::none_of(p.tasks.begin(), p.tasks.end(),
+                         [](const Task& t) { return t.uid != 0 && !t.isNull && !t.summary; }))
             continue;
         Task& t = firstWorkTask(p);
         const FieldId text7 = findField("Text7")->id;
@@ -219,7 +220,8 @@ TEST(ProjectFileRead, ModelValuesFromRealFiles) {
     {
         auto f = ProjectFile::load((kCorpus / "custom-field-aliases-msp2003.xml").string());
         const auto& defs = f->project().fieldDefinitions;
-        EXPECT_GE(std::count_if(defs.begin(), defs.end(), [](const FieldDefinition& d) { return !d.alias.empty(); }), 200);
+        EXPECT_GE(std::count_if(defs.begin(), defs.end(), [](const FieldDefinition& d) { return !d.alias.empty(); }),
+                  200);
     }
     {
         auto f = ProjectFile::load((kCorpus / "baselines-0-10-msp2019.xml").string());
@@ -283,21 +285,27 @@ std::string smallSchedule(const std::string& links3, const std::string& extra = 
         return "<Task><UID>" + std::to_string(uid) + "</UID><ID>" + std::to_string(uid) + "</ID><Name>" + name +
                "</Name><OutlineLevel>1</OutlineLevel><Start>2024-03-04T08:00:00</Start>"
                "<Finish>2024-03-05T17:00:00</Finish><Duration>PT16H0M0S</Duration><DurationFormat>7</DurationFormat>"
-               "<ConstraintType>0</ConstraintType><CalendarUID>-1</CalendarUID>" + more + "</Task>";
+               "<ConstraintType>0</ConstraintType><CalendarUID>-1</CalendarUID>" +
+               more + "</Task>";
     };
     return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
            "<Project xmlns=\"http://schemas.microsoft.com/project\">\n"
-           "\t<Name>small.xml</Name>\n\t<CalendarUID>1</CalendarUID>\n\t<MinutesPerDay>480</MinutesPerDay>\n" + extra +
-           "\t<Calendars><Calendar><UID>1</UID><Name>Standard</Name><IsBaseCalendar>1</IsBaseCalendar></Calendar></Calendars>\n"
-           "\t<Tasks>\n" + task(1, "Design", "") + "\n" +
-           task(2, "Build", "<PredecessorLink><PredecessorUID>1</PredecessorUID><Type>1</Type><LinkLag>0</LinkLag>"
-                            "<LagFormat>7</LagFormat></PredecessorLink>") + "\n" +
-           task(3, "Test", links3) + "\n\t</Tasks>\n</Project>\n";
+           "\t<Name>small.xml</Name>\n\t<CalendarUID>1</CalendarUID>\n\t<MinutesPerDay>480</MinutesPerDay>\n" +
+           extra +
+           "\t<Calendars><Calendar><UID>1</UID><Name>Standard</Name><IsBaseCalendar>1</IsBaseCalendar></Calendar></"
+           "Calendars>\n"
+           "\t<Tasks>\n" +
+           task(1, "Design", "") + "\n" +
+           task(2, "Build",
+                "<PredecessorLink><PredecessorUID>1</PredecessorUID><Type>1</Type><LinkLag>0</LinkLag>"
+                "<LagFormat>7</LagFormat></PredecessorLink>") +
+           "\n" + task(3, "Test", links3) + "\n\t</Tasks>\n</Project>\n";
 }
 
 std::string link(int pred, int type = 1, const std::string& more = "") {
     return "<PredecessorLink><PredecessorUID>" + std::to_string(pred) + "</PredecessorUID><Type>" +
-           std::to_string(type) + "</Type>" + more + "<LinkLag>4800</LinkLag><LagFormat>7</LagFormat></PredecessorLink>";
+           std::to_string(type) + "</Type>" + more +
+           "<LinkLag>4800</LinkLag><LagFormat>7</LagFormat></PredecessorLink>";
 }
 
 }  // namespace
@@ -319,7 +327,8 @@ TEST(ProjectFileRead, BadInputIsRefusedWithTheFileAndWhatIsWrong) {
         {"not XML", "this is not XML at all", "not an XML document", false},
         {"binary", std::string("PK\x03\x04\x00\x01<", 7), "not well-formed XML", true},
         {"empty", "", "not an XML document", false},
-        {"other document", "<?xml version=\"1.0\"?>\n<Workbook><Sheet/></Workbook>", "not a Project XML document", false},
+        {"other document", "<?xml version=\"1.0\"?>\n<Workbook><Sheet/></Workbook>", "not a Project XML document",
+         false},
         {"other namespace", "<Project xmlns=\"urn:other\"><Tasks/></Project>", "not a Project XML document", false},
         {"truncated", good.substr(0, good.size() / 2), "the file ends before its XML document does", true},
         {"end tags crossed", replace("</Tasks>", "</Task></Tasks>"), "not well-formed XML", true},
@@ -328,12 +337,14 @@ TEST(ProjectFileRead, BadInputIsRefusedWithTheFileAndWhatIsWrong) {
          "Task UID 1 Start: '2024-13-45T08:00:00' is not a date", true},
         {"bad number", replace("<OutlineLevel>1</OutlineLevel>", "<OutlineLevel>one</OutlineLevel>"),
          "OutlineLevel: 'one' is not a whole number", true},
-        {"outline level out of range", replace("<OutlineLevel>1</OutlineLevel>", "<OutlineLevel>2147483647</OutlineLevel>"),
+        {"outline level out of range",
+         replace("<OutlineLevel>1</OutlineLevel>", "<OutlineLevel>2147483647</OutlineLevel>"),
          "OutlineLevel: 2147483647 is out of range", true},
         {"bad duration", replace("<Duration>PT16H0M0S</Duration>", "<Duration>16 hours</Duration>"),
          "is not a duration", true},
         {"bad link type", smallSchedule(link(2, 7)), "is not a link type", true},
-        {"lag out of range", replace("<LinkLag>0</LinkLag>", "<LinkLag>1e300</LinkLag>"), "LinkLag: '1e300' is not a number", true},
+        {"lag out of range", replace("<LinkLag>0</LinkLag>", "<LinkLag>1e300</LinkLag>"),
+         "LinkLag: '1e300' is not a number", true},
         {"bad custom date",
          smallSchedule("<ExtendedAttribute><FieldID>188743945</FieldID><Value>soon</Value></ExtendedAttribute>"),
          "Date1: 'soon' is not a valid date", true},
@@ -373,7 +384,8 @@ TEST(ProjectFileRead, AHugeRecurrencePeriodEndsTheSeries) {
         "<Type>4</Type><Period>2147483647</Period><MonthDay>4</MonthDay><DayWorking>0</DayWorking>"
         "</Exception></Exceptions></Calendar>";
     std::string text = smallSchedule(link(2));
-    const std::string plain = "<Calendar><UID>1</UID><Name>Standard</Name><IsBaseCalendar>1</IsBaseCalendar></Calendar>";
+    const std::string plain =
+        "<Calendar><UID>1</UID><Name>Standard</Name><IsBaseCalendar>1</IsBaseCalendar></Calendar>";
     text.replace(text.find(plain), plain.size(), calendar);
     TempDir dir;
     writeText(dir.path / "cal.xml", text);
@@ -392,7 +404,8 @@ TEST(ProjectFileRead, LinksThatCannotBeScheduledAreWarnedAndKept) {
     const std::vector<Case> cases = {
         {"missing predecessor", link(2) + link(99), "UID 99 names no task"},
         {"self link", link(2) + link(3), "linked to itself"},
-        {"other project", link(2) + link(42, 1, "<CrossProject>1</CrossProject><CrossProjectName>Other.mpp</CrossProjectName>"),
+        {"other project",
+         link(2) + link(42, 1, "<CrossProject>1</CrossProject><CrossProjectName>Other.mpp</CrossProjectName>"),
          "another project (Other.mpp)"},
     };
     TempDir dir;
@@ -681,24 +694,35 @@ TEST(ProjectFileCorpus, CountsMatchTheCorpusDescription) {
 TEST(ProjectFileRead, WorkWeeksMidnightAndWorkingExceptions) {
     const std::string calendars =
         "<Calendars>"
-        "<Calendar><UID>1</UID><Name>Standard</Name><IsBaseCalendar>1</IsBaseCalendar><BaseCalendarUID>-1</BaseCalendarUID>"
+        "<Calendar><UID>1</UID><Name>Standard</Name><IsBaseCalendar>1</IsBaseCalendar><BaseCalendarUID>-1</"
+        "BaseCalendarUID>"
         "<WeekDays><WeekDay><DayType>1</DayType><DayWorking>0</DayWorking></WeekDay>"
-        "<WeekDay><DayType>2</DayType><DayWorking>1</DayWorking><WorkingTimes><WorkingTime><FromTime>08:00:00</FromTime>"
+        "<WeekDay><DayType>2</DayType><DayWorking>1</DayWorking><WorkingTimes><WorkingTime><FromTime>08:00:00</"
+        "FromTime>"
         "<ToTime>12:00:00</ToTime></WorkingTime></WorkingTimes></WeekDay></WeekDays>"
-        "<Exceptions><Exception><EnteredByOccurrences>0</EnteredByOccurrences><TimePeriod><FromDate>2024-03-09T00:00:00</FromDate>"
-        "<ToDate>2024-03-10T23:59:00</ToDate></TimePeriod><Name>Weekend shift</Name><Type>1</Type><DayWorking>1</DayWorking>"
+        "<Exceptions><Exception><EnteredByOccurrences>0</"
+        "EnteredByOccurrences><TimePeriod><FromDate>2024-03-09T00:00:00</FromDate>"
+        "<ToDate>2024-03-10T23:59:00</ToDate></TimePeriod><Name>Weekend "
+        "shift</Name><Type>1</Type><DayWorking>1</DayWorking>"
         "<WorkingTimes><WorkingTime><FromTime>09:00:00</FromTime><ToTime>13:00:00</ToTime></WorkingTime></WorkingTimes>"
         "</Exception></Exceptions>"
-        "<WorkWeeks><WorkWeek><TimePeriod><FromDate>2024-07-01T00:00:00</FromDate><ToDate>2024-08-30T23:59:00</ToDate></TimePeriod>"
-        "<Name>Summer</Name><WeekDays><WeekDay><DayType>6</DayType><DayWorking>0</DayWorking></WeekDay></WeekDays></WorkWeek></WorkWeeks>"
+        "<WorkWeeks><WorkWeek><TimePeriod><FromDate>2024-07-01T00:00:00</FromDate><ToDate>2024-08-30T23:59:00</"
+        "ToDate></TimePeriod>"
+        "<Name>Summer</Name><WeekDays><WeekDay><DayType>6</DayType><DayWorking>0</DayWorking></WeekDay></WeekDays></"
+        "WorkWeek></WorkWeeks>"
         "</Calendar>"
-        "<Calendar><UID>2</UID><Name>24 Hours</Name><IsBaseCalendar>1</IsBaseCalendar><BaseCalendarUID>0</BaseCalendarUID>"
-        "<WeekDays><WeekDay><DayType>3</DayType><DayWorking>1</DayWorking><WorkingTimes><WorkingTime><FromTime>00:00:00</FromTime>"
+        "<Calendar><UID>2</UID><Name>24 "
+        "Hours</Name><IsBaseCalendar>1</IsBaseCalendar><BaseCalendarUID>0</BaseCalendarUID>"
+        "<WeekDays><WeekDay><DayType>3</DayType><DayWorking>1</"
+        "DayWorking><WorkingTimes><WorkingTime><FromTime>00:00:00</FromTime>"
         "<ToTime>00:00:00</ToTime></WorkingTime></WorkingTimes></WeekDay></WeekDays></Calendar>"
-        "<Calendar><UID>3</UID><Name>Crane operator</Name><IsBaseCalendar>0</IsBaseCalendar><BaseCalendarUID>1</BaseCalendarUID></Calendar>"
+        "<Calendar><UID>3</UID><Name>Crane "
+        "operator</Name><IsBaseCalendar>0</IsBaseCalendar><BaseCalendarUID>1</BaseCalendarUID></Calendar>"
         "</Calendars>";
     std::string text = smallSchedule(link(2));
-    const std::string old = "\t<Calendars><Calendar><UID>1</UID><Name>Standard</Name><IsBaseCalendar>1</IsBaseCalendar></Calendar></Calendars>\n";
+    const std::string old =
+        "\t<Calendars><Calendar><UID>1</UID><Name>Standard</Name><IsBaseCalendar>1</IsBaseCalendar></Calendar></"
+        "Calendars>\n";
     text.replace(text.find(old), old.size(), calendars);
     TempDir dir;
     writeText(dir.path / "cal.xml", text);

@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 #include <iostream>
+#include <map>
 
 using namespace nodrava::schedule;
 
@@ -66,8 +66,8 @@ TEST(SchedulerCorpusTest, RecalculatedValuesMatchTheStoredOnes) {
                 field == "LateStart" || field == "LateFinish" || field == "TotalSlack" || field == "FreeSlack";
             // The slack of tasks scheduled by hand is held to the floor below only.
             if ((!excused || !late) && field != "ManualTaskTotalSlack") {
-                EXPECT_EQ(c->matched, c->compared) << name << " " << f << ": "
-                                                   << (c->differences.empty() ? "" : c->differences.front());
+                EXPECT_EQ(c->matched, c->compared)
+                    << name << " " << f << ": " << (c->differences.empty() ? "" : c->differences.front());
             }
         }
         std::cout << (excused ? std::string(" (") + kExcused.at(name) + ")" : std::string()) << "\n";
@@ -114,8 +114,8 @@ TEST(SchedulerCorpusTest, SavedResultsReadBackAsStoredValues) {
         EXPECT_EQ(again->project().finishDate, file->project().finishDate) << name;
         const CompareResult r = recalculateAndCompare(again->project());
         for (const auto& f : r.fields)
-            EXPECT_EQ(f.matched, f.compared) << name << " " << f.field << ": "
-                                             << (f.differences.empty() ? "" : f.differences.front());
+            EXPECT_EQ(f.matched, f.compared)
+                << name << " " << f.field << ": " << (f.differences.empty() ? "" : f.differences.front());
     }
     std::filesystem::remove(out);
 }

@@ -132,26 +132,80 @@ struct ConstraintCase {
 TEST(SchedulerTest, EachConstraintAndDeadline) {
     const ConstraintCase cases[] = {
         {"as soon as possible", ConstraintType::AsSoonAsPossible, {}, {}, true, at(2018, 10, 24, 8), 3360, 3360},
-        {"start no earlier than, later than logic", ConstraintType::StartNoEarlierThan, at(2018, 10, 25, 8), {}, true,
-         at(2018, 10, 25, 8), 2880, 3360},
-        {"start no earlier than, earlier than logic", ConstraintType::StartNoEarlierThan, at(2018, 10, 23, 8), {},
-         true, at(2018, 10, 24, 8), 3360, 3360},
-        {"finish no earlier than", ConstraintType::FinishNoEarlierThan, at(2018, 10, 26, 17), {}, true,
-         at(2018, 10, 26, 8), 2400, 3360},
-        {"must start on, against the logic", ConstraintType::MustStartOn, at(2018, 10, 23, 8), {}, true,
-         at(2018, 10, 23, 8), 0, -480},
+        {"start no earlier than, later than logic",
+         ConstraintType::StartNoEarlierThan,
+         at(2018, 10, 25, 8),
+         {},
+         true,
+         at(2018, 10, 25, 8),
+         2880,
+         3360},
+        {"start no earlier than, earlier than logic",
+         ConstraintType::StartNoEarlierThan,
+         at(2018, 10, 23, 8),
+         {},
+         true,
+         at(2018, 10, 24, 8),
+         3360,
+         3360},
+        {"finish no earlier than",
+         ConstraintType::FinishNoEarlierThan,
+         at(2018, 10, 26, 17),
+         {},
+         true,
+         at(2018, 10, 26, 8),
+         2400,
+         3360},
+        {"must start on, against the logic",
+         ConstraintType::MustStartOn,
+         at(2018, 10, 23, 8),
+         {},
+         true,
+         at(2018, 10, 23, 8),
+         0,
+         -480},
         {"must finish on", ConstraintType::MustFinishOn, at(2018, 10, 25, 17), {}, true, at(2018, 10, 25, 8), 0, 480},
-        {"start no later than pulls back", ConstraintType::StartNoLaterThan, at(2018, 10, 23, 8), {}, true,
-         at(2018, 10, 23, 8), 0, -480},
-        {"start no later than, not honoured", ConstraintType::StartNoLaterThan, at(2018, 10, 23, 8), {}, false,
-         at(2018, 10, 24, 8), -480, -480},
-        {"finish no later than pulls back", ConstraintType::FinishNoLaterThan, at(2018, 10, 23, 17), {}, true,
-         at(2018, 10, 23, 8), 0, -480},
-        {"finish no later than after the project finish", ConstraintType::FinishNoLaterThan, at(2018, 11, 9, 17), {},
-         true, at(2018, 10, 24, 8), 5760, 5760},
+        {"start no later than pulls back",
+         ConstraintType::StartNoLaterThan,
+         at(2018, 10, 23, 8),
+         {},
+         true,
+         at(2018, 10, 23, 8),
+         0,
+         -480},
+        {"start no later than, not honoured",
+         ConstraintType::StartNoLaterThan,
+         at(2018, 10, 23, 8),
+         {},
+         false,
+         at(2018, 10, 24, 8),
+         -480,
+         -480},
+        {"finish no later than pulls back",
+         ConstraintType::FinishNoLaterThan,
+         at(2018, 10, 23, 17),
+         {},
+         true,
+         at(2018, 10, 23, 8),
+         0,
+         -480},
+        {"finish no later than after the project finish",
+         ConstraintType::FinishNoLaterThan,
+         at(2018, 11, 9, 17),
+         {},
+         true,
+         at(2018, 10, 24, 8),
+         5760,
+         5760},
         {"as late as possible", ConstraintType::AsLateAsPossible, {}, {}, true, at(2018, 11, 2, 8), 0, 3360},
-        {"deadline before the early finish", ConstraintType::AsSoonAsPossible, {}, at(2018, 10, 23, 17), true,
-         at(2018, 10, 24, 8), -480, -480},
+        {"deadline before the early finish",
+         ConstraintType::AsSoonAsPossible,
+         {},
+         at(2018, 10, 23, 17),
+         true,
+         at(2018, 10, 24, 8),
+         -480,
+         -480},
     };
     for (const auto& c : cases) {
         Builder b(at(2018, 10, 22, 8));
@@ -528,7 +582,8 @@ TEST(SchedulerTest, TaskOnResourcesOfDifferentCalendarsEndsWithItsLastAssignment
     day.name = "Day";
     evening.uid = 2;
     evening.name = "Evening";
-    for (int wd = 0; wd < 7; ++wd) evening.week.days[static_cast<size_t>(wd)] = wd == 0 || wd == 6 ? DayHours{} : DayHours{{18 * 60, 22 * 60}};
+    for (int wd = 0; wd < 7; ++wd)
+        evening.week.days[static_cast<size_t>(wd)] = wd == 0 || wd == 6 ? DayHours{} : DayHours{{18 * 60, 22 * 60}};
     b.p.calendars = {day, evening};
     const int t = b.task("T", 10 * kDay), s = b.task("S", kDay);
     b.link(t, s);
@@ -636,8 +691,8 @@ TEST(SchedulerTest, RefusesSelfLoopsAndSummaryLinks) {
         int pred, succ;
         bool refused;
     } cases[] = {
-        {a, a, true},   {d, a, true},  {c, a, true},    {a, d, false}, {sum, sub, true}, {sub, sum, true},
-        {sum, a, true},  // the summary's subtask follows A already
+        {a, a, true},      {d, a, true},        {c, a, true},   {a, d, false},
+        {sum, sub, true},  {sub, sum, true},    {sum, a, true},  // the summary's subtask follows A already
         {other, a, false}, {sum, other, false},
     };
     for (const auto& k : cases)
@@ -722,7 +777,8 @@ TEST(SchedulerTest, RecalculationAfterChangesMatchesAFullOne) {
             expectSame("added reversed");
         }
         // A link against the row order, where it closes no loop, reorders the kept order.
-        const int x = 2 + static_cast<int>(rng() % (n - 1)), y = 1 + static_cast<int>(rng() % static_cast<unsigned>(x - 1));
+        const int x = 2 + static_cast<int>(rng() % (n - 1)),
+                  y = 1 + static_cast<int>(rng() % static_cast<unsigned>(x - 1));
         if (!sched.refuseLink(x, y)) {
             b.link(x, y);
             sched.linkAdded(b.p.links.back());

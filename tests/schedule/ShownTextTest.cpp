@@ -20,7 +20,9 @@ TEST(ShownTextTest, ControlCharactersAreEscapedAndLongValuesCut) {
         {"plain", kShownValueLimit, "plain"},
         {"\x1b]0;owned\x07 name", kShownValueLimit, "\\x1b]0;owned\\x07 name"},
         {"a\nb\tc\r", kShownValueLimit, "a\\nb\\tc\\r"},
-        {"\xC2\x9B" "31m", kShownValueLimit, "\\u009b31m"},  // C1 control sequence introducer
+        {"\xC2\x9B"
+         "31m",
+         kShownValueLimit, "\\u009b31m"},  // C1 control sequence introducer
         {"Kürzel Ω", kShownValueLimit, "Kürzel Ω"},
         {"abcdef", 3, "abc\u2026"},
         {"üüüü", 2, "üü\u2026"},  // cut between characters, not inside one
@@ -35,7 +37,8 @@ TEST(ShownTextTest, ALoadErrorQuotesOnlyTheStartOfAHugeValue) {
     const std::string huge(5 * 1024 * 1024, '9');
     const std::string text =
         "<?xml version=\"1.0\"?>\n<Project xmlns=\"http://schemas.microsoft.com/project\"><Tasks><Task><UID>1</UID>"
-        "<OutlineLevel>x" + huge + "</OutlineLevel></Task></Tasks></Project>\n";
+        "<OutlineLevel>x" +
+        huge + "</OutlineLevel></Task></Tasks></Project>\n";
     const auto path = std::filesystem::temp_directory_path() / ("nodrava-huge-" + std::to_string(::getpid()) + ".xml");
     std::ofstream(path, std::ios::binary) << text;
     try {

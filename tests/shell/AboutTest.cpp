@@ -31,13 +31,13 @@ QByteArray utf16(const QString& text, bool withNul) {
 struct FakeStore {
     std::map<std::string, StoredValue> values;
     FakeStore() {
-        setValueReader([this](std::uint32_t root, const std::string& key, const std::string& name)
-                           -> std::optional<StoredValue> {
-            if (root != kHKEY_LOCAL_MACHINE) return std::nullopt;
-            auto it = values.find(key + "|" + name);
-            if (it == values.end()) return std::nullopt;
-            return it->second;
-        });
+        setValueReader(
+            [this](std::uint32_t root, const std::string& key, const std::string& name) -> std::optional<StoredValue> {
+                if (root != kHKEY_LOCAL_MACHINE) return std::nullopt;
+                auto it = values.find(key + "|" + name);
+                if (it == values.end()) return std::nullopt;
+                return it->second;
+            });
     }
     ~FakeStore() { setValueReader({}); }
 };
@@ -62,10 +62,8 @@ TEST(frmAbout, ShowsNameVersionFromTheBuildAndLinks) {
     frmAbout about;
     EXPECT_EQ(about.windowTitle(), "About Trevask Nodrava");
     EXPECT_EQ(about.lblAboutHeader()->text(), "Nodrava");
-    EXPECT_EQ(about.lblVersion()->text(), QString("Version %1.%2.%3")
-                                              .arg(kVersionMajor)
-                                              .arg(kVersionMinor)
-                                              .arg(kVersionRevision));
+    EXPECT_EQ(about.lblVersion()->text(),
+              QString("Version %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
     EXPECT_EQ(about.btnMoreInfo()->text(), "&Add. Credits");
     EXPECT_EQ(about.btnAboutSysInfo()->text(), "&System Info.");
     about.lblWebLink_Click();
@@ -98,8 +96,12 @@ TEST(GetKeyValue, ReadsTextAndNumbersLikeTheRegistry) {
         const char* name;
         bool read;
         const char* value;
-    } cases[] = {{"withNul", true, "C:\\Tools"}, {"withoutNul", true, "C:\\Tools"}, {"number", true, "261"},
-                 {"binary", true, "as passed"},  {"long", false, ""},                {"missing", false, ""}};
+    } cases[] = {{"withNul", true, "C:\\Tools"},
+                 {"withoutNul", true, "C:\\Tools"},
+                 {"number", true, "261"},
+                 {"binary", true, "as passed"},
+                 {"long", false, ""},
+                 {"missing", false, ""}};
     for (const auto& c : cases) {
         std::string value = "as passed";
         EXPECT_EQ(GetKeyValue(kHKEY_LOCAL_MACHINE, "K", c.name, value), c.read) << c.name;
@@ -136,8 +138,7 @@ TEST(StartSysInfo, StartsWhatTheStoreNamesOrSaysItCannot) {
         StartSysInfo();
         if (c.message)
             EXPECT_EQ(probe.messages(), std::vector<QString>{"System Information Is Unavailable At This Time"});
-        else
-            EXPECT_TRUE(probe.messages().empty());
+        else EXPECT_TRUE(probe.messages().empty());
         if (!c.message) {
             EXPECT_EQ(log.started.size(), 1u);
         }

@@ -56,9 +56,14 @@ protected:
         WindowProbe probe;
         probe.on("diaError", [&](QDialog& w) {
             auto& e = static_cast<diaError&>(w);
-            d = {e.lblLineNumber()->text(), e.lblDesc()->text(),      e.lblProc()->text(),
-                 e.lblMod()->text(),        e.lblStatusText()->text(), e.btnSend()->isEnabled(),
-                 e.lblReportError()->isEnabled(), mousePointer()};
+            d = {e.lblLineNumber()->text(),
+                 e.lblDesc()->text(),
+                 e.lblProc()->text(),
+                 e.lblMod()->text(),
+                 e.lblStatusText()->text(),
+                 e.btnSend()->isEnabled(),
+                 e.lblReportError()->isEnabled(),
+                 mousePointer()};
             if (answer) answer(e);
             d.closedBySend = e.result() == QDialog::Accepted;
         });

@@ -3,10 +3,10 @@
 #include "SharedData.h"
 #include "host/BuiltinHost.h"
 #include "shell/Desktop.h"
+#include "shell/DialogFrame.h"
 #include "shell/Global.h"
 #include "shell/Pointer.h"
 #include "shell/frmMessage.h"
-#include "shell/DialogFrame.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,8 +33,9 @@ Shown showAndCapture(const std::string& text, bool wordWrap) {
     Shown s;
     ScopedPresenter probe([&](QDialog& w) {
         auto& m = static_cast<frmMessage&>(w);
-        s = {twipsGeometry(m), twipsGeometry(*m.lblInfo()), twipsGeometry(*m.bntOK()), m.lblInfo()->alignment(),
-             m.lblInfo()->wordWrap(), m.windowTitle(), m.lblInfo()->text()};
+        s = {twipsGeometry(m),         twipsGeometry(*m.lblInfo()), twipsGeometry(*m.bntOK()),
+             m.lblInfo()->alignment(), m.lblInfo()->wordWrap(),     m.windowTitle(),
+             m.lblInfo()->text()};
         w.close();
     });
     ShowMessage(text, wordWrap);
@@ -61,10 +62,8 @@ TEST(ShowMessage, LaysOutLabelWindowAndButtonInTwips) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text + (c.wordWrap ? " / wrap" : " / no wrap"));
         const Shown s = showAndCapture(c.text, c.wordWrap);
-        if (c.labelWidth > 0)
-            EXPECT_DOUBLE_EQ(s.label.width(), c.labelWidth);
-        else
-            EXPECT_GT(s.label.width(), 5160);
+        if (c.labelWidth > 0) EXPECT_DOUBLE_EQ(s.label.width(), c.labelWidth);
+        else EXPECT_GT(s.label.width(), 5160);
         // As wide as the label needs, or as the whole title needs, the label then in the middle.
         const double titleWidth = twipsFromPixels(titleBarWidth("Trevask Nodrava"));
         EXPECT_DOUBLE_EQ(s.window.width(), std::max(s.label.width() + 400, titleWidth));
@@ -72,10 +71,8 @@ TEST(ShowMessage, LaysOutLabelWindowAndButtonInTwips) {
         EXPECT_EQ(s.label.top(), 120);
         EXPECT_DOUBLE_EQ(s.window.height(), s.label.height() + 1400);
         EXPECT_EQ(bool(s.alignment & Qt::AlignHCenter), c.centred);
-        if (c.oneLine)
-            EXPECT_DOUBLE_EQ(s.label.height(), lineHeight());
-        else
-            EXPECT_GT(s.label.height(), lineHeight());
+        if (c.oneLine) EXPECT_DOUBLE_EQ(s.label.height(), lineHeight());
+        else EXPECT_GT(s.label.height(), lineHeight());
         EXPECT_DOUBLE_EQ(s.button.width(), 1215);
         EXPECT_DOUBLE_EQ(s.button.top(), s.window.height() - 2.75 * 375);
         EXPECT_DOUBLE_EQ(s.button.left(), s.window.width() / 2 - 1215.0 / 2);
@@ -138,20 +135,16 @@ TEST(frmMessage, BeepsOnActivationAndOpensTheUpdatePageOnlyThroughOk) {
         WindowProbe probe;
         probe.on("frmMessage", [&](QDialog& w) {
             auto& m = static_cast<frmMessage&>(w);
-            if (c.byOk)
-                m.bntOK()->click();
-            else
-                m.close();
+            if (c.byOk) m.bntOK()->click();
+            else m.close();
             textAfterClose = m.lblInfo()->text();
         });
         ShowMessage("Update?", false);
         UpdateNoticeActive = false;
         EXPECT_EQ(log.beeps, 1);
         EXPECT_EQ(textAfterClose, "");
-        if (c.opens)
-            EXPECT_EQ(log.opened, std::vector<QString>{"https://www.trevask.example/nodrava-update.html"});
-        else
-            EXPECT_TRUE(log.opened.empty());
+        if (c.opens) EXPECT_EQ(log.opened, std::vector<QString>{"https://www.trevask.example/nodrava-update.html"});
+        else EXPECT_TRUE(log.opened.empty());
     }
     UpdateLocation.clear();
 }

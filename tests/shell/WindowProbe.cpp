@@ -10,10 +10,8 @@ WindowProbe::WindowProbe()
           if (auto* info = w.findChild<QLabel*>(QStringLiteral("lblInfo"))) s.text = info->text();
           seen_.push_back(s);
           auto it = answers_.find(w.objectName());
-          if (it != answers_.end())
-              it->second(w);
-          else
-              w.close();
+          if (it != answers_.end()) it->second(w);
+          else w.close();
       }) {}
 
 WindowProbe::~WindowProbe() = default;

@@ -19,9 +19,9 @@ inline bool isSharedData(const std::string& path) { return path.rfind(NODRAVA_SH
 }  // namespace nodrava::testing
 
 // First in a test body or SetUp.
-#define SKIP_WITHOUT_SHARED_DATA()                                                                   \
-    do {                                                                                             \
-        if (!::nodrava::testing::sharedDataPresent())                                                \
-            GTEST_SKIP() << "the sample schedules are absent: " NODRAVA_SHARED_DIR                   \
-                            "/data/mspdi (beside the clone, or cmake -DNODRAVA_SHARED_DIR=DIR)";     \
+#define SKIP_WITHOUT_SHARED_DATA()                                                               \
+    do {                                                                                         \
+        if (!::nodrava::testing::sharedDataPresent())                                            \
+            GTEST_SKIP() << "the sample schedules are absent: " NODRAVA_SHARED_DIR               \
+                            "/data/mspdi (beside the clone, or cmake -DNODRAVA_SHARED_DIR=DIR)"; \
     } while (0)

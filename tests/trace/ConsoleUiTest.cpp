@@ -39,8 +39,9 @@ TEST(ConsoleUi, LinesOnAStreamAndABarOnlyOnATerminal) {
         const std::string out = err.str();
         EXPECT_NE(out.find("Process Complete\n"), std::string::npos);
         EXPECT_NE(out.find("error in btnTraceOneWay_Click (frmMain, line 4): 6-Overflow\n"), std::string::npos);
-        EXPECT_EQ(out.find("[###############...............]  50% Trace backward item 1 of 2 (1:1)") != std::string::npos,
-                  terminal);
+        EXPECT_EQ(
+            out.find("[###############...............]  50% Trace backward item 1 of 2 (1:1)") != std::string::npos,
+            terminal);
         EXPECT_EQ(out.find('\r') != std::string::npos, terminal);
     }
 }

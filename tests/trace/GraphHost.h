@@ -3,9 +3,9 @@
 // the status bar and the formula calls that empty a field. Filters and views are
 // the built-in host's business and are tested end to end against it.
 
+#include "RecordingUi.h"
 #include "host/Host.h"
 #include "host/HostError.h"
-#include "RecordingUi.h"
 
 #include <functional>
 #include <map>

@@ -43,8 +43,7 @@ struct Fixture {
             ++k;
             if (dir == Dir::Forward)
                 tracerun::TraceForward(ctx, r.id, r.code, k, static_cast<std::int16_t>(rows.size()));
-            else
-                tracerun::TraceBackward(ctx, r.id, r.code, k, static_cast<std::int16_t>(rows.size()));
+            else tracerun::TraceBackward(ctx, r.id, r.code, k, static_cast<std::int16_t>(rows.size()));
             if (state.StopRun) break;
         }
     }
@@ -56,35 +55,90 @@ struct Fixture {
 
 const WalkCase kWalks[] = {
     {"ForwardChainPlain", 3, {{1, 2}, {2, 3}}, Dir::Forward, Mode::Plain, {{1, "A"}}, {{1, "A"}, {2, "A"}, {3, "A"}}},
-    {"ForwardChainAppend", 3, {{1, 2}, {2, 3}}, Dir::Forward, Mode::Append, {{1, "A"}},
+    {"ForwardChainAppend",
+     3,
+     {{1, 2}, {2, 3}},
+     Dir::Forward,
+     Mode::Append,
+     {{1, "A"}},
      {{1, ",A,"}, {2, ",A,"}, {3, ",A,"}}},
     {"ForwardNoSuccessors", 3, {{2, 3}}, Dir::Forward, Mode::Plain, {{1, "A"}}, {{1, "A"}}},
-    {"ForwardCycleEnds", 3, {{1, 2}, {2, 1}, {2, 3}}, Dir::Forward, Mode::Plain, {{1, "A"}},
+    {"ForwardCycleEnds",
+     3,
+     {{1, 2}, {2, 1}, {2, 3}},
+     Dir::Forward,
+     Mode::Plain,
+     {{1, "A"}},
      {{1, "A"}, {2, "A"}, {3, "A"}}},
     {"ForwardCycleEndsAppend", 2, {{1, 2}, {2, 1}}, Dir::Forward, Mode::Append, {{1, "A"}}, {{1, ",A,"}, {2, ",A,"}}},
     // Both rows drive 9; the second row's walk stops where the first one has been,
     // but its own direct successors are still expanded once (task 11 behind 6).
-    {"ForwardSharedPlain", 12, {{1, 9}, {5, 9}, {9, 10}, {5, 6}, {6, 11}, {10, 12}}, Dir::Forward, Mode::Plain,
-     {{1, "A"}, {5, "B"}}, {{1, "A"}, {9, "A"}, {10, "A"}, {12, "A"}, {5, "B"}, {6, "B"}, {11, "B"}}},
-    {"ForwardSharedAppend", 10, {{1, 9}, {5, 9}, {9, 10}}, Dir::Forward, Mode::Append, {{1, "A"}, {5, "B"}},
+    {"ForwardSharedPlain",
+     12,
+     {{1, 9}, {5, 9}, {9, 10}, {5, 6}, {6, 11}, {10, 12}},
+     Dir::Forward,
+     Mode::Plain,
+     {{1, "A"}, {5, "B"}},
+     {{1, "A"}, {9, "A"}, {10, "A"}, {12, "A"}, {5, "B"}, {6, "B"}, {11, "B"}}},
+    {"ForwardSharedAppend",
+     10,
+     {{1, 9}, {5, 9}, {9, 10}},
+     Dir::Forward,
+     Mode::Append,
+     {{1, "A"}, {5, "B"}},
      {{1, ",A,"}, {5, ",B,"}, {9, ",A,B,"}, {10, ",A,B,"}}},
     // A start task marked by an earlier row holds only its own code afterwards.
-    {"ForwardStartOverwrittenAppend", 3, {{1, 2}, {2, 3}}, Dir::Forward, Mode::Append, {{1, "A"}, {2, "B"}},
+    {"ForwardStartOverwrittenAppend",
+     3,
+     {{1, 2}, {2, 3}},
+     Dir::Forward,
+     Mode::Append,
+     {{1, "A"}, {2, "B"}},
      {{1, ",A,"}, {2, ",B,"}, {3, ",A,B,"}}},
     // A second row with the same code stops at tasks the first row marked: 3 is
     // searched and found, so neither 3 nor 4 gets the code twice.
-    {"ForwardSameCodeTwiceAppend", 6, {{1, 3}, {3, 4}, {5, 6}, {6, 3}}, Dir::Forward, Mode::Append,
-     {{1, "A"}, {5, "A"}}, {{1, ",A,"}, {3, ",A,"}, {4, ",A,"}, {5, ",A,"}, {6, ",A,"}}},
-    {"BackwardDiamondAppend", 3, {{1, 3}, {2, 3}, {1, 2}}, Dir::Backward, Mode::Append, {{3, "A"}},
+    {"ForwardSameCodeTwiceAppend",
+     6,
+     {{1, 3}, {3, 4}, {5, 6}, {6, 3}},
+     Dir::Forward,
+     Mode::Append,
+     {{1, "A"}, {5, "A"}},
+     {{1, ",A,"}, {3, ",A,"}, {4, ",A,"}, {5, ",A,"}, {6, ",A,"}}},
+    {"BackwardDiamondAppend",
+     3,
+     {{1, 3}, {2, 3}, {1, 2}},
+     Dir::Backward,
+     Mode::Append,
+     {{3, "A"}},
      {{1, ",A,"}, {2, ",A,"}, {3, ",A,"}}},
-    {"BackwardDiamondPlain", 3, {{1, 3}, {2, 3}, {1, 2}}, Dir::Backward, Mode::Plain, {{3, "A"}},
+    {"BackwardDiamondPlain",
+     3,
+     {{1, 3}, {2, 3}, {1, 2}},
+     Dir::Backward,
+     Mode::Plain,
+     {{3, "A"}},
      {{1, "A"}, {2, "A"}, {3, "A"}}},
     {"BackwardNoPredecessorsAppend", 2, {{1, 2}}, Dir::Backward, Mode::Append, {{1, "A"}}, {{1, ",A,"}}},
-    {"BackwardSharedDriverPlain", 20, {{6, 7}, {7, 10}, {7, 20}, {5, 20}}, Dir::Backward, Mode::Plain,
-     {{10, "A"}, {20, "B"}}, {{10, "A"}, {7, "A"}, {6, "A"}, {20, "B"}, {5, "B"}}},
-    {"BackwardSharedDriverAppend", 20, {{6, 7}, {7, 10}, {7, 20}}, Dir::Backward, Mode::Append,
-     {{10, "A"}, {20, "B"}}, {{10, ",A,"}, {20, ",B,"}, {7, ",A,B,"}, {6, ",A,B,"}}},
-    {"BackwardCycleEnds", 3, {{1, 2}, {2, 1}, {1, 3}}, Dir::Backward, Mode::Plain, {{3, "A"}},
+    {"BackwardSharedDriverPlain",
+     20,
+     {{6, 7}, {7, 10}, {7, 20}, {5, 20}},
+     Dir::Backward,
+     Mode::Plain,
+     {{10, "A"}, {20, "B"}},
+     {{10, "A"}, {7, "A"}, {6, "A"}, {20, "B"}, {5, "B"}}},
+    {"BackwardSharedDriverAppend",
+     20,
+     {{6, 7}, {7, 10}, {7, 20}},
+     Dir::Backward,
+     Mode::Append,
+     {{10, "A"}, {20, "B"}},
+     {{10, ",A,"}, {20, ",B,"}, {7, ",A,B,"}, {6, ",A,B,"}}},
+    {"BackwardCycleEnds",
+     3,
+     {{1, 2}, {2, 1}, {1, 3}},
+     Dir::Backward,
+     Mode::Plain,
+     {{3, "A"}},
      {{1, "A"}, {2, "A"}, {3, "A"}}},
 };
 
@@ -137,9 +191,9 @@ TEST(Walk, TheLimitCountsCharactersNotBytes) {
     f.state.chkAppend = true;
     std::string accents;
     for (int i = 0; i < 248; ++i) accents += "\xC3\xA9";  // 248 characters, 496 bytes
-    const std::string held = "," + accents + ",";       // 250 characters
+    const std::string held = "," + accents + ",";         // 250 characters
     f.host.task(3).fields[kText + 1] = held;
-    tracerun::TraceForward(f.ctx, 1, "ABCD", 1, 1);        // 255 characters afterwards
+    tracerun::TraceForward(f.ctx, 1, "ABCD", 1, 1);  // 255 characters afterwards
     EXPECT_FALSE(f.state.StopRun);
     EXPECT_EQ(f.host.text(3), held + "ABCD,");
 }
