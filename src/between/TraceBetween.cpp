@@ -145,14 +145,7 @@ void btnTraceBetween_Click(MainContext& c) {
         c.ui.showMessage("Process Complete", false);
     } catch (...) {
         command::reportCurrentError(c, where, "btnTraceBetween_Click");
-        // Never leave the host in manual calculation behind a disabled window.
-        if (prepared) {
-            try {
-                command::end_prepare(c);
-            } catch (...) {
-                command::reportCurrentError(c, where, "btnTraceBetween_Click");
-            }
-        }
+        if (prepared) command::end_prepare_after_error(c, where, "btnTraceBetween_Click");
     }
 }
 

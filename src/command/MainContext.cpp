@@ -57,6 +57,14 @@ void end_prepare(MainContext& c) {
     if (first) std::rethrow_exception(first);
 }
 
+void end_prepare_after_error(MainContext& c, const ErrorPlace& where, std::string_view procedure) {
+    try {
+        end_prepare(c);
+    } catch (...) {
+        reportCurrentError(c, where, procedure);
+    }
+}
+
 bool InGanttMode(MainContext& c) {
     try {
         c.app.selectAll();

@@ -37,6 +37,10 @@ void reportCurrentError(MainContext& c, const ErrorPlace& where, std::string_vie
 // SavedCalculation), main window disabled, hourglass. end_prepare undoes it.
 void prepare(MainContext& c);
 void end_prepare(MainContext& c);
+// In a trapped procedure's error path, after prepare: end_prepare once more
+// (also when it was end_prepare that failed), reporting a failure of its own,
+// so that no error leaves manual calculation behind a disabled window.
+void end_prepare_after_error(MainContext& c, const ErrorPlace& where, std::string_view procedure);
 // Whether the active view accepts a select-all of its rows (a Gantt view); never fails.
 bool InGanttMode(MainContext& c);
 // Whether the text names a task of the active project (never fails).

@@ -140,15 +140,7 @@ void RedundantLinkReport(MainContext& c, bool& limited, const RedundantLinkRun& 
         c.ui.showMessage("Process Complete", false);
     } catch (...) {
         command::reportCurrentError(c, where, "RedundantLinkReport");
-        // Also when end_prepare itself failed: once more, so that no failure
-        // leaves manual calculation behind a disabled window.
-        if (prepared) {
-            try {
-                command::end_prepare(c);
-            } catch (...) {
-                command::reportCurrentError(c, where, "RedundantLinkReport");
-            }
-        }
+        if (prepared) command::end_prepare_after_error(c, where, "RedundantLinkReport");
     }
 }
 
