@@ -187,7 +187,9 @@ TEST_P(FaultInjection, EveryHostCallFailsOnce) {
             } else {
                 EXPECT_EQ(constraintsOf(f.app), constraintsBefore);
             }
-            if (std::string(cmd.name) != "retrieval") EXPECT_EQ(rowsOf(f.state), rowsBefore) << "the trace list";
+            if (std::string(cmd.name) != "retrieval") {
+                EXPECT_EQ(rowsOf(f.state), rowsBefore) << "the trace list";
+            }
             if (::testing::Test::HasFailure()) return;  // the first fault that breaks a rule is enough to see
             ASSERT_LT(k, 200000) << "the command never finished";
         }

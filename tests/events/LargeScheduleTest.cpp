@@ -44,7 +44,12 @@ struct LargeSchedule {
             t.name = "Task " + std::to_string(i);
             t.duration = 60;
             p.tasks.push_back(std::move(t));
-            if (i > 1) p.links.push_back({.predecessorUid = i - 1, .successorUid = i});
+            if (i > 1) {
+                schedule::Link link;
+                link.predecessorUid = i - 1;
+                link.successorUid = i;
+                p.links.push_back(link);
+            }
         }
         p.reindex();
         app.openProject(std::move(file));

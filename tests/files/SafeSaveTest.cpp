@@ -77,7 +77,9 @@ TEST(SafeSaveTest, EachKindOfTarget) {
         {"a read-only file of another owner is refused",
          [&](const fs::path& d) {
              writeText(d / "theirs.xml", kOld);
-             if (::geteuid() == 0) EXPECT_EQ(::chown((d / "theirs.xml").c_str(), 65534, 65534), 0);
+             if (::geteuid() == 0) {
+                 EXPECT_EQ(::chown((d / "theirs.xml").c_str(), 65534, 65534), 0);
+             }
              fs::permissions(d / "theirs.xml", fs::perms(0444));
              return d / "theirs.xml";
          },

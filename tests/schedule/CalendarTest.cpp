@@ -65,8 +65,8 @@ Calendar standardWithHolidays() {
     c.week.days[6] = DayHours{};
     const auto tue = daysFromCivil(2018, 10, 23);
     // A recurring half day on Tuesdays and Wednesdays, beaten on the Tuesday by a holiday.
-    c.exceptions.push_back({tue, tue + 1, DayHours{{480, 720}}, true, "Half days"});
-    c.exceptions.push_back({tue, tue, DayHours{}, false, "Holiday"});
+    c.exceptions.push_back({tue, tue + 1, DayHours{{480, 720}}, true, "Half days", {}});
+    c.exceptions.push_back({tue, tue, DayHours{}, false, "Holiday", {}});
     return c;
 }
 
@@ -137,7 +137,7 @@ TEST(CalendarTest, ALongShutdownAroundTheStart) {
     Calendar c;
     c.uid = 1;
     c.name = "Shutdown";
-    c.exceptions.push_back({daysFromCivil(2016, 1, 1), daysFromCivil(2021, 12, 31), DayHours{}, false, "Closed"});
+    c.exceptions.push_back({daysFromCivil(2016, 1, 1), daysFromCivil(2021, 12, 31), DayHours{}, false, "Closed", {}});
     p.calendars.push_back(c);
     const WorkCalendar cal(p, &p.calendars[0]);
     EXPECT_EQ(cal.addWork(at(2018, 10, 22, 8), 60), at(2022, 1, 3, 9));
@@ -150,12 +150,12 @@ TEST(CalendarTest, RecurringSeriesAreRulesNotDays) {
     Calendar c;
     c.uid = 1;
     c.name = "Series";
-    CalendarException fridays{daysFromCivil(2018, 1, 1), daysFromCivil(2030, 12, 31), DayHours{}, true, "Fridays"};
+    CalendarException fridays{daysFromCivil(2018, 1, 1), daysFromCivil(2030, 12, 31), DayHours{}, true, "Fridays", {}};
     fridays.rule.type = 6;
     fridays.rule.mask = 1 << 5;
     c.exceptions.push_back(fridays);
-    CalendarException audit{daysFromCivil(2018, 1, 1), daysFromCivil(2030, 12, 31), DayHours{{600, 660}}, true,
-                            "Audit"};
+    CalendarException audit{
+        daysFromCivil(2018, 1, 1), daysFromCivil(2030, 12, 31), DayHours{{600, 660}}, true, "Audit", {}};
     audit.rule.type = 4;
     audit.rule.monthDay = 22;
     c.exceptions.push_back(audit);

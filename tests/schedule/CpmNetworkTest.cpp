@@ -38,7 +38,9 @@ void expectTopological(CpmNetwork& net) {
     const auto& pos = net.positions();
     ASSERT_EQ(order.size(), static_cast<size_t>(net.nodeCount()));
     for (const auto& e : net.edges)
-        if (net.usable(e)) EXPECT_LT(pos[static_cast<size_t>(e.from)], pos[static_cast<size_t>(e.to)]);
+        if (net.usable(e)) {
+            EXPECT_LT(pos[static_cast<size_t>(e.from)], pos[static_cast<size_t>(e.to)]);
+        }
 }
 
 }  // namespace

@@ -617,7 +617,7 @@ TEST(SchedulerTest, CalendarExceptionMovesTheFinish) {
     c.uid = 1;
     c.name = "Standard";
     const auto tue = daysFromCivil(2018, 10, 23);
-    c.exceptions.push_back({tue, tue, DayHours{}, false, "Holiday"});
+    c.exceptions.push_back({tue, tue, DayHours{}, false, "Holiday", {}});
     b.p.calendars.push_back(c);
     b.p.calendarUid = 1;
     const int t = b.task("T", 2 * kDay);
