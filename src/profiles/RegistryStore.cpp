@@ -142,6 +142,21 @@ bool hasOurSchema(sqlite3* db) {
     return true;
 }
 
+// A connection with extended result codes and the wait for another instance's
+// write lock; a failure to open is the store's error, with the file named.
+sqlite3* openConnection(const std::filesystem::path& file, int flags) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db);
+        throw HostError(rc, "Settings store " + file.string() + ": " + text);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyWaitMs);
+    return db;
+}
+
 }  // namespace
 
 void setStoreNotice(StoreNotice notice) { noticeHook() = std::move(notice); }
@@ -205,15 +220,7 @@ Store::Store(std::filesystem::path file) : file_(std::move(file)) { open(); }
 
 Store::Store(std::filesystem::path file, ReadOnly) : file_(std::move(file)), readOnly_(true) {
     // Never created, repaired or set aside: the file is not ours.
-    const int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
-    if (rc != SQLITE_OK) {
-        const std::string text = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
-        throw HostError(rc, "Settings store " + file_.string() + ": " + text);
-    }
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kBusyWaitMs);
+    db_ = openConnection(file_, SQLITE_OPEN_READONLY);
     try {
         if (!hasOurSchema(db_))
             throw HostError(SQLITE_NOTADB, "Settings store " + file_.string() + ": not a settings store");
@@ -247,15 +254,7 @@ void Store::open() {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (rc != SQLITE_OK) {
-            const std::string text = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-            sqlite3_close_v2(db_);
-            db_ = nullptr;
-            throw HostError(rc, "Settings store " + file_.string() + ": " + text);
-        }
-        sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, kBusyWaitMs);
+        db_ = openConnection(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         try {
             if (looksDamaged()) {
                 setAside();
