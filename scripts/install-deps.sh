@@ -11,7 +11,7 @@ packages=(
   xvfb xauth imagemagick fonts-dejavu-core
   python3 python3-networkx
   python3-xlrd libreoffice-calc-nogui
-  xdg-utils
+  xdg-utils libxml2-utils
   libboost-graph-dev
 )
 

@@ -276,8 +276,6 @@ def task_xml(r, tasks, target_of):
     out.append(el("UID", r["uid"], 3))
     out.append(el("ID", r["uid"], 3))
     out.append(el("Name", r["name"], 3))
-    out.append(el("Active", 1, 3))
-    out.append(el("Manual", 0, 3))
     out.append(el("Type", 1 if r["summary"] else 0, 3))
     out.append(el("IsNull", 0, 3))
     out.append(el("WBS", ".".join(map(str, r["outline"])), 3))
@@ -345,14 +343,15 @@ def main():
     finish = as_finish(end)
     x = ['<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n',
          '<Project xmlns="http://schemas.microsoft.com/project">\n']
-    for name, value in (("SaveVersion", 14), ("Name", "office-building.xml"),
+    for name, value in (("SaveVersion", 12), ("Name", "office-building.xml"),
                         ("Title", "Harbour Street office building"), ("Author", "Nodrava team"),
                         ("ScheduleFromStart", 1), ("StartDate", iso(as_start(0))), ("FinishDate", iso(finish)),
-                        ("CriticalSlackLimit", 0), ("CalendarUID", 1), ("DefaultStartTime", "08:00:00"),
+                        ("CriticalSlackLimit", 0), ("CurrencyDigits", 2), ("CurrencySymbol", "$"),
+                        ("CurrencyCode", "USD"), ("CurrencySymbolPosition", 0), ("CalendarUID", 1), ("DefaultStartTime", "08:00:00"),
                         ("DefaultFinishTime", "17:00:00"), ("MinutesPerDay", 480), ("MinutesPerWeek", 2400),
                         ("DaysPerMonth", 20), ("DurationFormat", 7), ("WorkFormat", 2), ("HonorConstraints", 0),
                         ("MultipleCriticalPaths", 0), ("WeekStartDay", 1), ("CurrentDate", iso(as_start(0))),
-                        ("NewTasksAreManual", 0), ("ProjectExternallyEdited", 0),
+                        ("ProjectExternallyEdited", 0),
                         ("ExtendedCreationDate", "1984-01-01T00:00:00")):
         x.append(el(name, value, 1))
     x.append("\t<ExtendedAttributes>\n")
@@ -360,7 +359,7 @@ def main():
         x.append("\t\t<ExtendedAttribute>\n" + el("FieldID", fid, 3) + el("FieldName", fname, 3) +
                  el("Alias", alias, 3) + "\t\t</ExtendedAttribute>\n")
     x.append("\t</ExtendedAttributes>\n\t<Calendars>\n\t\t<Calendar>\n")
-    x.append(el("UID", 1, 3) + el("Name", "Standard", 3) + el("IsBaseCalendar", 1, 3) + el("IsBaselineCalendar", 0, 3) +
+    x.append(el("UID", 1, 3) + el("Name", "Standard", 3) + el("IsBaseCalendar", 1, 3) +
              el("BaseCalendarUID", -1, 3))
     x.append("\t\t\t<WeekDays>\n")
     for day in range(1, 8):
