@@ -58,7 +58,12 @@ void ConsoleUi::doEvents() {
         const int filled = static_cast<int>(p * kBarWidth);
         char pct[8];
         std::snprintf(pct, sizeof pct, "%3d%% ", static_cast<int>(p * 100));
-        line = "[" + std::string(filled, '#') + std::string(kBarWidth - filled, '.') + "] " + pct;
+        line.reserve(kLineWidth);
+        line.push_back('[');
+        line.append(static_cast<size_t>(filled), '#');
+        line.append(static_cast<size_t>(kBarWidth - filled), '.');
+        line.append("] ");
+        line.append(pct);
     }
     line += status;
     if (line.size() > kLineWidth) line.resize(kLineWidth);
