@@ -52,7 +52,7 @@ bool movesDates(FieldId f) {
     }
 }
 
-std::optional<sch::DateTime> readDateArgument(std::string_view text) {
+sch::OptDate readDateArgument(std::string_view text) {
     if (sch::isNoDateText(text)) return std::nullopt;
     auto d = sch::parseDateText(text);
     if (!d) throw HostError(Code::ArgumentNotValid, "The date \"" + std::string(text) + "\" is not valid");

@@ -21,7 +21,7 @@ namespace {
 struct Stored {
     size_t index;
     OptDate start, finish, earlyStart, earlyFinish, lateStart, lateFinish;
-    std::optional<std::int64_t> totalSlack, freeSlack;
+    OptMinutes totalSlack, freeSlack;
 };
 
 std::string dateText(const OptDate& d) { return d ? formatIsoDateTime(*d) : std::string("NA"); }
@@ -46,7 +46,7 @@ CompareResult recalculateAndCompare(Project& project, SchedulerOptions options, 
     struct Kept {
         size_t index;
         OptDate start, finish;
-        std::optional<std::int64_t> totalSlack;
+        OptMinutes totalSlack;
     };
     std::vector<Kept> byHand;
     for (size_t i = 0; i < project.tasks.size(); ++i) {
@@ -102,8 +102,8 @@ CompareResult recalculateAndCompare(Project& project, SchedulerOptions options, 
             if (same) ++f.matched;
             else note(f, dateText(*want[k]), dateText(*got[k]));
         }
-        const std::optional<std::int64_t>* wantS[] = {&s.totalSlack, &s.freeSlack};
-        const std::optional<std::int64_t>* gotS[] = {&t.totalSlack, &t.freeSlack};
+        const OptMinutes* wantS[] = {&s.totalSlack, &s.freeSlack};
+        const OptMinutes* gotS[] = {&t.totalSlack, &t.freeSlack};
         for (size_t k = 0; k < 2; ++k) {
             if (!*wantS[k]) continue;
             FieldComparison& f = result.fields[6 + k];

@@ -131,7 +131,7 @@ bool readTime(std::string_view text, size_t& pos, int& minutes) {
     return true;
 }
 
-std::optional<DateTime> parseWithPattern(std::string_view text, std::string_view p) {
+OptDate parseWithPattern(std::string_view text, std::string_view p) {
     size_t pos = 0;
     int day = 0, month = 0, year = 0;
     for (size_t i = 0; i < p.size(); ++i) {
@@ -214,7 +214,7 @@ std::string formatGeneralDate(DateTime t) {
 std::string formatShortDate(const OptDate& t) { return t ? formatShortDate(*t) : std::string(kNoDate); }
 std::string formatGeneralDate(const OptDate& t) { return t ? formatGeneralDate(*t) : std::string(kNoDate); }
 
-std::optional<DateTime> parseDateText(std::string_view text) {
+OptDate parseDateText(std::string_view text) {
     text = trimmed(text);
     if (text.empty()) return std::nullopt;
     if (auto iso = parseIsoDateTime(text)) return iso;

@@ -26,7 +26,7 @@ std::string formatGeneralDate(const OptDate& t);
 // Reads a short or general date (the time may carry seconds and AM/PM) and the
 // files' own "2018-10-18T08:00:00" form. nullopt for text that is not a date,
 // "NA" included: callers decide what "NA" means.
-std::optional<DateTime> parseDateText(std::string_view text);
+OptDate parseDateText(std::string_view text);
 
 // The date order in use as a pattern of %d, %m and %Y with separators
 // ("%m/%d/%Y"). Taken from the user's locale (LC_TIME) on first use; a two-digit

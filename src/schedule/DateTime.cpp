@@ -43,7 +43,7 @@ int weekdayOf(DateTime t) {
     return static_cast<int>(((d % 7) + 7 + 4) % 7);
 }
 
-std::optional<DateTime> parseIsoDateTime(std::string_view text) {
+OptDate parseIsoDateTime(std::string_view text) {
     // YYYY-MM-DDTHH:MM[:SS], or a bare YYYY-MM-DD.
     auto digits = [&](size_t pos, size_t n, int& out) {
         if (pos + n > text.size()) return false;

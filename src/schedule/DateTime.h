@@ -1,6 +1,8 @@
 #pragma once
 // Points in time as the schedule keeps them: local wall-clock minutes, no zone.
 
+#include "CompactOptional.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,7 +13,8 @@ namespace nodrava::schedule {
 // Minutes since 1970-01-01T00:00 local wall-clock time. Negative before 1970.
 using DateTime = std::int64_t;
 // A date that may be unset; the host spells an unset date "NA".
-using OptDate = std::optional<DateTime>;
+using OptDate = CompactOptional<DateTime>;
+static_assert(sizeof(OptDate) == sizeof(DateTime));
 
 constexpr std::int64_t kMinutesPerCalendarDay = 1440;
 
@@ -34,7 +37,7 @@ int weekdayOf(DateTime t);
 
 // "2018-10-18T08:00:00" as the XML files write it. Seconds are rounded to the
 // nearest minute. Returns nullopt for text that is not such a date.
-std::optional<DateTime> parseIsoDateTime(std::string_view text);
+OptDate parseIsoDateTime(std::string_view text);
 std::string formatIsoDateTime(DateTime t);
 
 }  // namespace nodrava::schedule

@@ -73,7 +73,9 @@ const std::unordered_map<FieldId, BaselineSlot>& baselineSlots() {
     return slots;
 }
 
-OptDate* builtinDate(Task& t, FieldId id) {
+// A task's own date fields by identifier (baselines aside), for a task or a const one.
+template <class T>
+auto ownDate(T& t, FieldId id) -> decltype(&t.start) {
     switch (id) {
         case F::Start: return &t.start;
         case F::Finish: return &t.finish;
@@ -85,16 +87,30 @@ OptDate* builtinDate(Task& t, FieldId id) {
         case F::ActualFinish: return &t.actualFinish;
         case F::ConstraintDate: return &t.constraintDate;
         case F::Deadline: return &t.deadline;
-        default: break;
+        default: return nullptr;
     }
+}
+
+// The date field behind an identifier, to write; a baseline is made on first use.
+OptDate* builtinDate(Task& t, FieldId id) {
+    if (OptDate* d = ownDate(t, id)) return d;
     const auto& slots = baselineSlots();
     if (auto it = slots.find(id); it != slots.end()) {
-        Baseline& b = t.baselines[it->second.index];
+        Baseline& b = t.editBaseline(it->second.index);
         return it->second.finish ? &b.finish : &b.start;
     }
     return nullptr;
 }
-const OptDate* builtinDate(const Task& t, FieldId id) { return builtinDate(const_cast<Task&>(t), id); }
+// The same to read: a baseline the task lacks reads as an empty one.
+const OptDate* builtinDate(const Task& t, FieldId id) {
+    if (const OptDate* d = ownDate(t, id)) return d;
+    const auto& slots = baselineSlots();
+    if (auto it = slots.find(id); it != slots.end()) {
+        const Baseline& b = t.baseline(it->second.index);
+        return it->second.finish ? &b.finish : &b.start;
+    }
+    return nullptr;
+}
 
 std::string durationText(const Project& p, double minutes, int format) {
     return formatDurationValue(durationInUnit(minutes, format, p));

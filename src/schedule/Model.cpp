@@ -1,6 +1,7 @@
 #include "schedule/Model.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace nodrava::schedule {
 
@@ -20,6 +21,17 @@ void Task::setConstraintType(ConstraintType type) {
             if (!constraintDate) constraintDate = finish;
             break;
     }
+}
+
+const Baseline& Task::baseline(int n) const {
+    static constexpr Baseline kNone{};
+    return n >= 0 && static_cast<size_t>(n) < baselines_.size() ? baselines_[static_cast<size_t>(n)] : kNone;
+}
+
+Baseline& Task::editBaseline(int n) {
+    assert(n >= 0 && n < kBaselineCount);
+    if (static_cast<size_t>(n) >= baselines_.size()) baselines_.resize(static_cast<size_t>(n) + 1);
+    return baselines_[static_cast<size_t>(n)];
 }
 
 const std::string* Task::customValue(FieldId field) const {

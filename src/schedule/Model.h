@@ -22,7 +22,7 @@ namespace nodrava::schedule {
 using FieldId = std::int32_t;
 
 // Link types as stored in the files.
-enum class LinkType : int { FF = 0, FS = 1, SF = 2, SS = 3 };
+enum class LinkType : std::uint8_t { FF = 0, FS = 1, SF = 2, SS = 3 };
 
 // The codes a file or a caller may give as a link type.
 constexpr bool validLinkType(int code) { return code >= 0 && code <= 3; }
@@ -32,7 +32,7 @@ constexpr bool linkFromStart(LinkType t) { return t == LinkType::SS || t == Link
 constexpr bool linkToStart(LinkType t) { return t == LinkType::SS || t == LinkType::FS; }
 
 // Constraint types as stored in the files.
-enum class ConstraintType : int {
+enum class ConstraintType : std::uint8_t {
     AsSoonAsPossible = 0,
     AsLateAsPossible = 1,
     MustStartOn = 2,
@@ -130,23 +130,33 @@ struct Baseline {
     OptDate finish;
 };
 
+// Minutes that may be unset (a duration or slack the file does not give).
+using OptMinutes = CompactOptional<std::int64_t>;
+static_assert(sizeof(OptMinutes) == sizeof(std::int64_t));
+
+// Members are ordered by size so a task carries no padding: a schedule holds
+// a hundred thousand of them, and every walk reads them.
 struct Task {
     int uid = 0;
-    int id = 0;           // row number; UID 0 (the project summary) has ID 0
-    bool isNull = false;  // a blank row: only UID and ID mean anything
-    std::string name;
+    int id = 0;  // row number; UID 0 (the project summary) has ID 0
     int outlineLevel = 1;
+    int durationFormat = DurationFormat::Days;
+    int percentComplete = 0;
+    int calendarUid = -1;  // -1 = none
+    ConstraintType constraintType = ConstraintType::AsSoonAsPossible;
+    bool isNull = false;  // a blank row: only UID and ID mean anything
     bool summary = false;
     bool milestone = false;
     bool manual = false;
     bool active = true;
     bool critical = false;
+    bool ignoreResourceCalendar = false;
+
+    std::string name;
 
     // Working minutes (elapsed minutes when durationFormat is an elapsed unit).
     std::int64_t duration = 0;
-    int durationFormat = DurationFormat::Days;
-    std::optional<std::int64_t> remainingDuration;  // minutes, when the file gives it
-    int percentComplete = 0;
+    OptMinutes remainingDuration;  // minutes, when the file gives it
 
     OptDate start, finish;
     OptDate earlyStart, earlyFinish, lateStart, lateFinish;
@@ -154,22 +164,22 @@ struct Task {
     OptDate stop, resume;
     OptDate manualStart, manualFinish;
     // Working minutes (fractions of a minute are dropped).
-    std::optional<std::int64_t> totalSlack, freeSlack;
+    OptMinutes totalSlack, freeSlack;
 
-    ConstraintType constraintType = ConstraintType::AsSoonAsPossible;
     OptDate constraintDate;
     OptDate deadline;
-
-    int calendarUid = -1;  // -1 = none
-    bool ignoreResourceCalendar = false;
-
-    // Index 0 = "Baseline", 1..10 = "Baseline1".."Baseline10".
-    std::array<Baseline, 11> baselines{};
 
     // Custom field values by identifier, in the file's own text form (dates as
     // "2018-10-18T08:00:00", flags 0/1, numbers in decimal). Kept in file order;
     // an absent entry is an empty value.
     std::vector<std::pair<FieldId, std::string>> custom;
+
+    // Baseline 0 is "Baseline", 1..10 are "Baseline1".."Baseline10".
+    static constexpr int kBaselineCount = 11;
+    // Baseline n as the task has it: an empty one where it has none.
+    const Baseline& baseline(int n) const;
+    // Baseline n to write into, made empty on first use.
+    Baseline& editBaseline(int n);
 
     // Sets the constraint type as the planning tool does: As Soon and As Late As
     // Possible carry no date; a dated type given without one takes the task's
@@ -183,22 +193,27 @@ struct Task {
     // The same, written over the text held so far: a field rewritten many times
     // (a trace code growing by one code per row) keeps its storage.
     void assignCustomValue(FieldId field, std::string_view value);
+
+private:
+    // Up to the highest baseline the task has; most tasks have none or one.
+    std::vector<Baseline> baselines_;
 };
+static_assert(sizeof(Task) <= 256, "a task fits in four cache lines");
 
 struct Link {
     int predecessorUid = 0;
     int successorUid = 0;
-    LinkType type = LinkType::FS;
     // As stored in the file: tenths of a minute, or a whole percent of the
     // predecessor's duration when the lag format is a percent unit.
     std::int64_t linkLag = 0;
     int lagFormat = DurationFormat::Days;
+    LinkType type = LinkType::FS;
     bool crossProject = false;
-    std::string crossProjectName;
 
     // Lag in minutes for a predecessor of the given duration (percent lags need it).
     double lagMinutes(std::int64_t predecessorDuration) const;
 };
+static_assert(sizeof(Link) <= 24);
 
 struct Resource {
     int uid = 0;

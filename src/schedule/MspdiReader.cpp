@@ -82,6 +82,8 @@ struct PendingLink {
     Link link;
     pugi::xml_node node;
     bool hasPredecessor = false;
+    // Only its warning names the other project; the file keeps the link.
+    std::string crossProjectName;
 };
 
 void checkCustomValue(pugi::xml_node node, FieldId id, std::string_view value) {
@@ -178,7 +180,7 @@ void readTask(pugi::xml_node node, Task& t, std::vector<PendingLink>& links) {
                     } else if (n == "CrossProject") {
                         p.link.crossProject = flagOf(l);
                     } else if (n == "CrossProjectName") {
-                        p.link.crossProjectName = l.child_value();
+                        p.crossProjectName = l.child_value();
                     }
                 }
                 links.push_back(std::move(p));
@@ -198,8 +200,11 @@ void readTask(pugi::xml_node node, Task& t, std::vector<PendingLink>& links) {
                 const pugi::xml_node num = c.child("Number");
                 const int n = num ? int32Of(num) : 0;
                 if (n < 0 || n > 10) break;  // other numbers are not dates the host shows
-                if (const auto s = c.child("Start")) t.baselines[static_cast<size_t>(n)].start = dateOf(s);
-                if (const auto f = c.child("Finish")) t.baselines[static_cast<size_t>(n)].finish = dateOf(f);
+                const auto s = c.child("Start"), f = c.child("Finish");
+                if (!s && !f) break;
+                Baseline& b = t.editBaseline(n);
+                if (s) b.start = dateOf(s);
+                if (f) b.finish = dateOf(f);
                 break;
             }
         }
@@ -293,7 +298,7 @@ void readProject(Document& doc, Project& p) {
         } else if (l.link.crossProject) {
             doc.warnings.push_back(taskLabel(succ) + ": the link from UID " + std::to_string(l.link.predecessorUid) +
                                    " in another project" +
-                                   (l.link.crossProjectName.empty() ? "" : " (" + l.link.crossProjectName + ")") +
+                                   (l.crossProjectName.empty() ? "" : " (" + l.crossProjectName + ")") +
                                    " is kept in the file but not scheduled");
         } else if (l.link.predecessorUid == succ.uid) {
             doc.warnings.push_back(taskLabel(succ) +

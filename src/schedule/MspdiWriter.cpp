@@ -163,15 +163,14 @@ struct Writer {
         if (current == value && (value || now.empty())) return;
         put(slot, name, value ? std::optional<std::string>(dateText(*value)) : std::nullopt);
     }
-    void duration(pugi::xml_node& slot, const char* name, const std::optional<std::int64_t>& value,
-                  std::optional<std::int64_t> fallback) {
-        const auto now = slot ? parseDurationMinutes(slot.child_value()) : fallback;
+    void duration(pugi::xml_node& slot, const char* name, const OptMinutes& value, OptMinutes fallback) {
+        const OptMinutes now = slot ? OptMinutes(parseDurationMinutes(slot.child_value())) : fallback;
         if (now == value) return;
         put(slot, name, value ? std::optional<std::string>(formatDuration(*value)) : std::nullopt);
     }
     // Slack: tenths of a minute in the file, whole minutes in the model.
-    void tenths(pugi::xml_node& slot, const char* name, const std::optional<std::int64_t>& value) {
-        std::optional<std::int64_t> now;
+    void tenths(pugi::xml_node& slot, const char* name, const OptMinutes& value) {
+        OptMinutes now;
         if (slot)
             if (const auto v = parseNumber(slot.child_value()); v && std::fabs(*v) <= 1e15)
                 now = static_cast<std::int64_t>(*v / 10.0);
@@ -527,8 +526,8 @@ private:
     }
 
     void writeBaselines(pugi::xml_node node, const Task& t) {
-        for (int n = 0; n <= 10; ++n) {
-            const Baseline& want = t.baselines[static_cast<size_t>(n)];
+        for (int n = 0; n < Task::kBaselineCount; ++n) {
+            const Baseline& want = t.baseline(n);
             pugi::xml_node b;
             for (pugi::xml_node c : baselines_)
                 if (parseInt(c.child_value("Number")).value_or(0) == n) {

@@ -41,7 +41,7 @@ struct TaskInputs {
     OptDate constraintDate, deadline, actualStart, actualFinish, start, finish;
     bool manual = false, milestone = false;
     int calendarUid = -1;
-    std::optional<std::int64_t> remaining;
+    OptMinutes remaining;
     int percent = 0;
     friend bool operator==(const TaskInputs&, const TaskInputs&) = default;
 };

@@ -63,7 +63,7 @@ TEST_F(FieldValues, WritesReadBackInTheHostsForm) {
     EXPECT_EQ(*sketch.customValue(id("Flag1")), "1");
     EXPECT_EQ(sketch.customValue(id("Flag3")), nullptr);
     EXPECT_EQ(*sketch.customValue(id("Duration1")), "PT16H0M0S");
-    EXPECT_EQ(sketch.baselines[3].finish, makeDateTime(2024, 3, 9));
+    EXPECT_EQ(sketch.baseline(3).finish, makeDateTime(2024, 3, 9));
 }
 
 TEST_F(FieldValues, ConstraintDateAndDeadlineClearWithNA) {

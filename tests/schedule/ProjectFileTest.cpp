@@ -228,7 +228,7 @@ TEST(ProjectFileRead, ModelValuesFromRealFiles) {
         std::set<int> numbers;
         for (const auto& t : f->project().tasks)
             for (int n = 0; n <= 10; ++n)
-                if (t.baselines[static_cast<size_t>(n)].start) numbers.insert(n);
+                if (t.baseline(n).start) numbers.insert(n);
         EXPECT_EQ(numbers.size(), 11u);
     }
     {
@@ -443,10 +443,10 @@ TEST(ProjectFileSave, ChangedValuesAreWrittenInSchemaOrderAndReadBack) {
     build.constraintType = ConstraintType::StartNoEarlierThan;
     build.constraintDate = makeDateTime(2024, 3, 4, 8);
     build.totalSlack = -960;
-    build.baselines[3].finish = makeDateTime(2024, 3, 6, 17);
+    build.editBaseline(3).finish = makeDateTime(2024, 3, 6, 17);
     build.setCustomValue(findField("Date1")->id, "2024-03-09T17:00:00");
     p.ensureFieldDefinition(findField("Date1")->id, "Date1").alias = "Target Date";
-    p.links.push_back(Link{2, 1, LinkType::FF, -2400, DurationFormat::Days, false, ""});  // a new link 2->1
+    p.links.push_back(Link{2, 1, -2400, DurationFormat::Days, LinkType::FF, false});  // a new link 2->1
     for (auto& l : p.links)
         if (l.successorUid == 3) l.linkLag = 9600;
     p.links.erase(std::remove_if(p.links.begin(), p.links.end(), [](const Link& l) { return l.successorUid == 2; }),
@@ -461,7 +461,7 @@ TEST(ProjectFileSave, ChangedValuesAreWrittenInSchemaOrderAndReadBack) {
     EXPECT_EQ(b.constraintType, ConstraintType::StartNoEarlierThan);
     EXPECT_EQ(b.constraintDate, build.constraintDate);
     EXPECT_EQ(b.totalSlack, -960);
-    EXPECT_EQ(b.baselines[3].finish, build.baselines[3].finish);
+    EXPECT_EQ(b.baseline(3).finish, build.baseline(3).finish);
     EXPECT_EQ(q.statusDate, p.statusDate);
     ASSERT_NE(q.fieldDefinition(findField("Date1")->id), nullptr);
     EXPECT_EQ(q.fieldDefinition(findField("Date1")->id)->alias, "Target Date");
