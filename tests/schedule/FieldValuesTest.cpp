@@ -66,6 +66,17 @@ TEST_F(FieldValues, WritesReadBackInTheHostsForm) {
     EXPECT_EQ(sketch.baseline(3).finish, makeDateTime(2024, 3, 9));
 }
 
+TEST_F(FieldValues, ABaselineTheTaskLacksReadsNAAndWritingOneLeavesTheLowerOnesNA) {
+    const FieldInfo& finish = fieldInfo(id("Baseline10 Finish"));
+    EXPECT_EQ(fieldText(p, sketch, finish.id), "NA");
+    EXPECT_EQ(fieldValue(p, sketch, finish).kind, FieldValue::Kind::Empty);
+    setFieldText(p, sketch, id("Baseline6 Start"), "3/4/2024");
+    EXPECT_EQ(fieldText(p, sketch, id("Baseline6 Start")), "03/04/2024");
+    EXPECT_EQ(fieldText(p, sketch, id("Baseline5 Start")), "NA");
+    EXPECT_EQ(fieldText(p, sketch, id("Baseline6 Finish")), "NA");
+    EXPECT_EQ(fieldText(p, sketch, finish.id), "NA");
+}
+
 TEST_F(FieldValues, ConstraintDateAndDeadlineClearWithNA) {
     setFieldText(p, sketch, FieldIds::Deadline, "3/20/2024");
     setFieldText(p, sketch, FieldIds::ConstraintDate, "3/21/2024 9:00");
