@@ -198,7 +198,7 @@ private:
     // Up to the highest baseline the task has; most tasks have none or one.
     std::vector<Baseline> baselines_;
 };
-static_assert(sizeof(Task) <= 256, "a task fits in four cache lines");
+static_assert(sizeof(Task) <= 256, "a task record stays within four cache lines' worth");
 
 struct Link {
     int predecessorUid = 0;
