@@ -79,8 +79,10 @@ const Task* Project::taskByUid(int uid) const {
 }
 
 int Project::indexOfUid(int uid) const {
-    const auto it = uidIndex_.find(uid);
-    return it == uidIndex_.end() ? -1 : it->second;
+    if (!rowOfUid_.empty())
+        return uid >= 0 && static_cast<size_t>(uid) < rowOfUid_.size() ? rowOfUid_[static_cast<size_t>(uid)] : -1;
+    const auto it = scatteredRows_.find(uid);
+    return it == scatteredRows_.end() ? -1 : it->second;
 }
 
 const Calendar* Project::calendarByUid(int uid) const {
@@ -103,9 +105,22 @@ FieldDefinition& Project::ensureFieldDefinition(FieldId id, const std::string& f
 }
 
 void Project::reindex() {
-    uidIndex_.clear();
-    uidIndex_.reserve(tasks.size());
-    for (size_t i = 0; i < tasks.size(); ++i) uidIndex_.emplace(tasks[i].uid, static_cast<int>(i));
+    rowOfUid_.clear();
+    scatteredRows_.clear();
+    if (tasks.empty()) return;
+    const auto [lo, hi] =
+        std::minmax_element(tasks.begin(), tasks.end(), [](const Task& a, const Task& b) { return a.uid < b.uid; });
+    // Where two tasks share a UID, the first row answers for it.
+    if (lo->uid >= 0 && static_cast<size_t>(hi->uid) <= 4 * tasks.size() + 1024) {
+        rowOfUid_.assign(static_cast<size_t>(hi->uid) + 1, -1);
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            int& row = rowOfUid_[static_cast<size_t>(tasks[i].uid)];
+            if (row < 0) row = static_cast<int>(i);
+        }
+    } else {
+        scatteredRows_.reserve(tasks.size());
+        for (size_t i = 0; i < tasks.size(); ++i) scatteredRows_.emplace(tasks[i].uid, static_cast<int>(i));
+    }
 }
 
 }  // namespace nodrava::schedule

@@ -297,7 +297,10 @@ struct Project {
     double hoursPerDay() const { return minutesPerDay / 60.0; }
 
 private:
-    std::unordered_map<int, int> uidIndex_;
+    // UID -> row: a slot per UID while the UIDs are compact (as files number
+    // them), a hash map when they are scattered.
+    std::vector<int> rowOfUid_;
+    std::unordered_map<int, int> scatteredRows_;
 };
 
 }  // namespace nodrava::schedule

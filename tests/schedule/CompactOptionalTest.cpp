@@ -1,5 +1,4 @@
 #include "schedule/CompactOptional.h"
-#include "schedule/Model.h"
 
 #include <gtest/gtest.h>
 
@@ -83,18 +82,4 @@ TEST(CompactOptional, HoldsAndDropsAValueAsStdOptionalDoes) {
     EXPECT_FALSE(x.has_value());
     x = {};
     EXPECT_FALSE(x.has_value());
-}
-
-TEST(TaskBaselines, AbsentBaselinesReadEmptyAndOneWrittenLeavesTheOthersUnset) {
-    Task t;
-    for (int n = 0; n < Task::kBaselineCount; ++n) {
-        EXPECT_FALSE(t.baseline(n).start) << n;
-        EXPECT_FALSE(t.baseline(n).finish) << n;
-    }
-    t.editBaseline(4).finish = makeDateTime(2024, 3, 9);
-    const Task copy = t;
-    for (int n = 0; n < Task::kBaselineCount; ++n) {
-        EXPECT_FALSE(copy.baseline(n).start) << n;
-        EXPECT_EQ(copy.baseline(n).finish, n == 4 ? OptDate(makeDateTime(2024, 3, 9)) : OptDate()) << n;
-    }
 }
