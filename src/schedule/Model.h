@@ -228,8 +228,8 @@ struct Resource {
 // calendar works marks a split.
 struct TimephasedWork {
     DateTime start = 0, finish = 0;
-    std::optional<std::int64_t> minutes;  // rounded: a few seconds of work read as 0
-    bool split = false;                   // the value is zero: no work at all
+    OptMinutes minutes;  // rounded: a few seconds of work read as 0
+    bool split = false;  // the value is zero: no work at all
 };
 
 struct Assignment {
@@ -242,7 +242,7 @@ struct Assignment {
     bool remainingMoved = false;
     // Working minutes of the resource on the task, and what is left of them,
     // when the file gives them; units as a share of full time (1 = 100%).
-    std::optional<std::int64_t> work, remainingWork;
+    OptMinutes work, remainingWork;
     double units = 1.0;
 };
 

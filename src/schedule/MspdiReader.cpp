@@ -355,7 +355,8 @@ void readProject(Document& doc, Project& p) {
             // Contoured work comes in entries of seconds; only a value of zero marks a split.
             const std::string_view text = d.child_value("Value");
             const bool zero = valued && text.find_first_of("123456789") == std::string_view::npos;
-            (type == 1 ? as.remainingByTime : as.actualByTime).push_back({*from, *to, valued ? v : std::nullopt, zero});
+            (type == 1 ? as.remainingByTime : as.actualByTime)
+                .push_back({*from, *to, OptMinutes(valued ? v : std::nullopt), zero});
         }
         if (unreadable) {
             doc.warnings.push_back("The assignment of task UID " + std::to_string(as.taskUid) +
