@@ -91,6 +91,15 @@ public:
     friend bool operator>=(const std::optional<T>&, const CompactOptional&) = delete;
     friend bool operator>=(const CompactOptional&, const std::optional<T>&) = delete;
 
+    // Written as test failures show std::optional; a template, so this header needs no streams.
+    template <class Stream>
+    requires requires(Stream& out, T v) { out << v; }
+    friend Stream& operator<<(Stream& out, const CompactOptional& o) {
+        if (o.has_value()) out << '(' << o.value_ << ')';
+        else out << "(nullopt)";
+        return out;
+    }
+
 private:
     T value_ = kUnset;
 };

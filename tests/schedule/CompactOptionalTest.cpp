@@ -83,3 +83,8 @@ TEST(CompactOptional, HoldsAndDropsAValueAsStdOptionalDoes) {
     x = {};
     EXPECT_FALSE(x.has_value());
 }
+
+TEST(CompactOptional, PrintsAsStdOptionalInTestMessages) {
+    EXPECT_EQ(::testing::PrintToString(Opt(42)), ::testing::PrintToString(std::optional<std::int64_t>(42)));
+    EXPECT_EQ(::testing::PrintToString(Opt()), ::testing::PrintToString(std::optional<std::int64_t>()));
+}
