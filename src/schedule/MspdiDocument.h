@@ -2,6 +2,7 @@
 // What the Project XML reader and writer share: the kept document, the task
 // elements by UID, and the rule for which links take part in the network.
 
+#include "files/MappedFile.h"
 #include "schedule/Model.h"
 
 #include <pugixml.hpp>
@@ -29,10 +30,11 @@ struct ChangedElement {
 
 struct Document {
     std::string buffer;  // the file's text; the document is parsed in place
-    // The file's bytes as read (the parse changes `buffer`), empty when the
-    // document's text is not the file's (another encoding): then a save
-    // writes the whole document the way `indented` says.
-    std::string original;
+    // The file's bytes as read (the parse changes `buffer`), mapped from the
+    // file where it can be. Empty when the document's text is not the file's
+    // (another encoding) or the file was written in place since it was read:
+    // then a save writes the whole document the way `indented` says.
+    files::MappedFile original;
     pugi::xml_document xml;
     bool indented = true;  // the file was written one element a line
     bool byteOrderMark = false;
@@ -55,6 +57,8 @@ struct Document {
     // Records that the content of `node` (an element of the file, or one the
     // writer made inside one) is about to change, with every element around it.
     void markChanged(pugi::xml_node node);
+    // Lets go of `original` when the file no longer holds it.
+    void dropOriginalIfChanged();
 };
 
 // Fills the project from the document's root element and calls reindex().

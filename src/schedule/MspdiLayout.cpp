@@ -115,7 +115,7 @@ bool sameText(std::string_view raw, std::string_view value) {
 
 class LayoutSaver {
 public:
-    LayoutSaver(Document& doc, pugi::xml_writer& sink) : doc_(doc), text_(doc.original), out_(sink) {}
+    LayoutSaver(Document& doc, pugi::xml_writer& sink) : doc_(doc), text_(doc.original.bytes()), out_(sink) {}
 
     void run() {
         auto& changed = doc_.changed;
@@ -127,9 +127,9 @@ public:
                       changed.end());
         const pugi::xml_node root = doc_.xml.document_element();
         const std::size_t rootStart = doc_.startOf(root);
-        out_.put(text_.data(), rootStart);  // the declaration and whatever precedes the root, as read
-        const std::size_t rootEnd = element(root);
-        out_.put(text_.substr(std::min(rootEnd, text_.size())));
+        copy(0, rootStart);  // the declaration and whatever precedes the root, as read
+        const std::size_t rootEnd = std::min(element(root), text_.size());
+        copy(rootEnd, text_.size());
     }
 
 private:
@@ -137,6 +137,22 @@ private:
     std::string_view text_;
     Out out_;
     std::size_t next_ = 0;  // the first changed element not yet reached
+
+    // Bytes of the file as read, in pieces: the save goes through the file in
+    // order and lets go of what it has passed, so little of it stays resident.
+    static constexpr std::size_t kPiece = std::size_t{1} << 20;
+    void copy(std::size_t from, std::size_t to) {
+        while (from < to) {
+            const std::size_t piece = std::min(kPiece, to - from);
+            out_.put(text_.data() + from, piece);
+            from += piece;
+            passed(from);
+        }
+    }
+    // A little behind: what is read next may look back over the blanks before it.
+    void passed(std::size_t at) {
+        if (at > kPiece) doc_.original.passed(at - kPiece);
+    }
 
     std::size_t find(std::string_view what, std::size_t from) const {
         const std::size_t at = text_.find(what, from);
@@ -190,7 +206,7 @@ private:
         for (pugi::xml_node k = e.first_child(); k && leaf; k = k.next_sibling()) leaf = k.type() == pugi::node_pcdata;
         if (leaf) return leafElement(e, start);
         const std::size_t end = doc_.endOf(e);
-        out_.put(text_.substr(start, end - start));
+        copy(start, end);
         return end;
     }
 
@@ -267,6 +283,7 @@ private:
             // Only the blanks before it: whatever else lay between was removed.
             out_.put(blanksBefore(pos, at));
             pos = node(k, at);
+            passed(pos);
         }
         if (selfClosing) {
             if (added && !separator.empty()) out_.put(separator.substr(0, separator.size() - doc_.indentUnit.size()));
@@ -402,7 +419,7 @@ std::size_t Document::startOf(pugi::xml_node node) const {
 }
 
 std::size_t Document::endOf(pugi::xml_node node) const {
-    const std::string_view text = original;
+    const std::string_view text = original.bytes();
     auto after = [&](std::string_view what, std::size_t from) {
         const std::size_t at = text.find(what, from);
         return at == std::string_view::npos ? text.size() : at + what.size();
@@ -471,7 +488,12 @@ void Document::markChanged(pugi::xml_node node) {
     lastMarked.swap(chain);
 }
 
+void Document::dropOriginalIfChanged() {
+    if (!original.unchanged()) original.clear();
+}
+
 void saveDocument(Document& doc, pugi::xml_writer& out) {
+    doc.dropOriginalIfChanged();  // a save writes only what the file held when it was read
     if (doc.original.empty()) {
         const unsigned flags = (doc.indented ? pugi::format_indent : pugi::format_raw) | pugi::format_no_declaration |
                                (doc.byteOrderMark ? pugi::format_write_bom : 0u);

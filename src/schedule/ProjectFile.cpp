@@ -1,22 +1,18 @@
 #include "schedule/ProjectFile.h"
 
+#include "files/MappedFile.h"
 #include "files/SafeSave.h"
 
 #include "schedule/MspdiDocument.h"
 #include "schedule/MspdiText.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace nodrava::schedule {
 
@@ -32,43 +28,14 @@ namespace fs = std::filesystem;
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments |
                                    pugi::parse_pi | pugi::parse_doctype | pugi::parse_ws_pcdata_single;
 
-bool readWhole(const std::string& path, std::string& out, std::string& why) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        why = std::strerror(errno);
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        why = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = std::strerror(errno);
-        return false;
-    }
-    in.seekg(0, std::ios::end);
-    const auto size = in.tellg();
-    if (size < 0) {
-        why = "cannot be read";
-        return false;
-    }
-    out.resize(static_cast<size_t>(size));
-    in.seekg(0);
-    in.read(out.data(), size);
-    if (!in) {
-        why = "cannot be read";
-        return false;
-    }
-    return true;
-}
-
 // The line of a byte offset, counted in the file as it is on disk (the parse
 // works in place and changes its buffer).
-std::string lineOf(const std::string& path, const std::string& keptText, std::ptrdiff_t offset) {
+std::string lineOf(const std::string& path, std::string_view keptText, std::ptrdiff_t offset) {
     if (offset < 0) return "";
     std::string text, why;
-    const std::string& src = !keptText.empty() || !readWhole(path, text, why) ? keptText : text;
+    files::MappedFile reread;
+    const std::string_view src =
+        !keptText.empty() || !files::MappedFile::read(path, text, reread, why) ? keptText : std::string_view(text);
     const auto end = std::min(static_cast<size_t>(offset), src.size());
     size_t line = 1;
     for (size_t i = 0; i < end; ++i)
@@ -115,14 +82,16 @@ std::size_t indentationOf(const pugi::xml_document& xml) {
     return total;
 }
 
-std::unique_ptr<ProjectFile::Impl> parse(std::string text, const std::string& path, const std::string& label) {
+// `original` is the file's bytes as read into `text`: what a save copies where nothing changed.
+std::unique_ptr<ProjectFile::Impl> parse(std::string text, files::MappedFile original, const std::string& path,
+                                         const std::string& label) {
     auto impl = std::make_unique<ProjectFile::Impl>();
     auto& doc = impl->doc;
     doc.buffer = std::move(text);
+    doc.original = std::move(original);
     doc.byteOrderMark = doc.buffer.rfind("\xEF\xBB\xBF", 0) == 0;
     readLayout(doc);
-    doc.original = doc.buffer;               // what a save copies where nothing changed
-    const std::string& copy = doc.original;  // for line numbers
+    const std::string_view copy = doc.original.bytes();  // for line numbers
     const pugi::xml_parse_result result =
         doc.xml.load_buffer_inplace(doc.buffer.data(), doc.buffer.size(), kParseOptions, pugi::encoding_auto);
     if (!result) {
@@ -152,7 +121,7 @@ std::unique_ptr<ProjectFile::Impl> parse(std::string text, const std::string& pa
         // elements) would grow by a tab per level on every line: such a file is
         // written without added indentation, so a save never multiplies what it keeps.
         const auto whitespace =
-            static_cast<std::size_t>(std::count_if(doc.original.begin(), doc.original.end(), [](char c) {
+            static_cast<std::size_t>(std::count_if(copy.begin(), copy.end(), [](char c) {
                 return c == ' ' || c == '\t' || c == '\n' || c == '\r';
             }));
         if (doc.indented && indentationOf(doc.xml) > whitespace + whitespace / 2 + 4096) doc.indented = false;
@@ -166,7 +135,8 @@ std::unique_ptr<ProjectFile::Impl> parse(std::string text, const std::string& pa
     try {
         mspdi::readProject(doc, impl->project);
     } catch (const mspdi::ReadError& e) {
-        throw FileError(label + ": " + lineOf(path, copy, e.node ? e.node.offset_debug() : -1) + e.what);
+        throw FileError(label + ": " + lineOf(path, doc.original.bytes(), e.node ? e.node.offset_debug() : -1) +
+                        e.what);
     }
     return impl;
 }
@@ -226,9 +196,11 @@ ProjectFile::~ProjectFile() = default;
 
 std::unique_ptr<ProjectFile> ProjectFile::load(const std::string& path) {
     std::string text, why;
-    if (!readWhole(path, text, why)) throw FileError(path + ": cannot open the file (" + why + ")");
+    files::MappedFile original;
+    if (!files::MappedFile::read(path, text, original, why))
+        throw FileError(path + ": cannot open the file (" + why + ")");
     std::unique_ptr<ProjectFile> file(new ProjectFile());
-    file->impl_ = parse(std::move(text), path, path);
+    file->impl_ = parse(std::move(text), std::move(original), path, path);
     file->impl_->project.filePath = path;
     return file;
 }
@@ -242,7 +214,9 @@ std::unique_ptr<ProjectFile> ProjectFile::createEmpty() {
     flat.load_buffer(text.data(), text.size(), kParseOptions);
     std::ostringstream indented;
     flat.save(indented, "\t", pugi::format_indent, pugi::encoding_utf8);
-    file->impl_ = parse(indented.str(), "", "new schedule");
+    std::string laidOut = indented.str();
+    files::MappedFile original(laidOut);
+    file->impl_ = parse(std::move(laidOut), std::move(original), "", "new schedule");
     return file;
 }
 
@@ -251,6 +225,7 @@ const Project& ProjectFile::project() const { return impl_->project; }
 const std::vector<std::string>& ProjectFile::warnings() const { return impl_->doc.warnings; }
 
 void ProjectFile::save(const std::string& path) {
+    impl_->doc.dropOriginalIfChanged();  // before the writer reads where elements end in it
     mspdi::writeProject(impl_->doc, impl_->project);
 
     struct SinkWriter : pugi::xml_writer {
