@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <utility>
 
 #include <fcntl.h>
@@ -16,6 +17,19 @@ namespace {
 
 // Pages are let go in steps of this many bytes, so a save makes few calls.
 constexpr std::size_t kReleaseStep = std::size_t{8} << 20;
+
+// A file modified this recently may be modified again within the same tick of
+// its timestamp (two seconds on some filesystems), which its identity would not
+// show: it is kept as a copy.
+constexpr long long kSettledNs = 2'000'000'000;
+
+bool settled(const struct stat& st) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const long long age =
+        (static_cast<long long>(now.tv_sec) - st.st_mtim.tv_sec) * 1'000'000'000LL + (now.tv_nsec - st.st_mtim.tv_nsec);
+    return age >= kSettledNs;
+}
 
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
@@ -108,7 +122,7 @@ bool MappedFile::read(const std::string& path, std::string& text, MappedFile& ke
     }
     text.resize(got);
 
-    void* map = got == 0 ? MAP_FAILED : ::mmap(nullptr, got, PROT_READ, MAP_PRIVATE, fd, 0);
+    void* map = got == 0 || !settled(before) ? MAP_FAILED : ::mmap(nullptr, got, PROT_READ, MAP_PRIVATE, fd, 0);
     struct stat after {};
     // Written while it was read: the mapping may not show what the text holds.
     if (map != MAP_FAILED &&

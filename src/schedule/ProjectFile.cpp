@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <sstream>
 
-
 namespace nodrava::schedule {
 
 struct ProjectFile::Impl {
@@ -120,10 +119,8 @@ std::unique_ptr<ProjectFile::Impl> parse(std::string text, files::MappedFile ori
         // Content nested deeper than the file indents it (one long line of foreign
         // elements) would grow by a tab per level on every line: such a file is
         // written without added indentation, so a save never multiplies what it keeps.
-        const auto whitespace =
-            static_cast<std::size_t>(std::count_if(copy.begin(), copy.end(), [](char c) {
-                return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-            }));
+        const auto whitespace = static_cast<std::size_t>(std::count_if(
+            copy.begin(), copy.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }));
         if (doc.indented && indentationOf(doc.xml) > whitespace + whitespace / 2 + 4096) doc.indented = false;
         doc.original.clear();
     }

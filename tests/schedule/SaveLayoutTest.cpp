@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace nodrava::schedule;
@@ -159,5 +161,83 @@ TEST(SaveLayout, AFileInAnotherEncodingIsSavedWhole) {
     auto again = ProjectFile::load(out.string());
     EXPECT_EQ(again->project().taskByUid(2)->finish, makeDateTime(2024, 3, 6, 17));
     EXPECT_EQ(again->project().taskByUid(1)->name, "Design");
+    fs::remove_all(dir);
+}
+
+namespace {
+
+// As a file saved a while ago is: its timestamp shows a later write.
+void age(const fs::path& p) {
+    const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+}
+
+void changeAsTheLayoutTestDoes(Project& p) {
+    p.taskByUid(2)->finish = makeDateTime(2024, 3, 6, 17);
+    p.taskByUid(1)->setCustomValue(findField("Text1")->id, "A&B");
+    p.links.erase(std::remove_if(p.links.begin(), p.links.end(),
+                                 [](const Link& k) { return k.successorUid == 3 && k.predecessorUid == 1; }),
+                  p.links.end());
+}
+
+}  // namespace
+
+TEST(SaveLayout, AFileWrittenInPlaceSinceItWasReadIsSavedWholeFromWhatWasRead) {
+    const Layout tabs{"tabs", "\n", "\t", "\n"};
+    const std::string before = document(schedule(false), tabs);
+    std::string other = before;
+    for (const char* name : {"Design", "Build"}) other.replace(other.find(name), 5, "XXXXX");
+    const struct {
+        const char* label;
+        std::string next;
+    } cases[] = {
+        {"same size, other names", other},
+        {"truncated", ""},
+        {"cut in the middle", before.substr(0, before.size() / 2)},
+        {"grown", before + std::string(1 << 16, ' ')},
+    };
+    const fs::path dir = fs::path(::testing::TempDir()) / ("inplace-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const fs::path in = dir / "in.xml", out = dir / "out.xml";
+        std::ofstream(in, std::ios::binary | std::ios::trunc) << before;
+        age(in);
+        auto file = ProjectFile::load(in.string());
+        changeAsTheLayoutTestDoes(file->project());
+        std::ofstream(in, std::ios::binary | std::ios::trunc) << c.next;
+        file->save(out.string());
+
+        auto again = ProjectFile::load(out.string());
+        const Project& p = again->project();
+        ASSERT_EQ(p.tasks.size(), 3u);
+        EXPECT_EQ(p.taskByUid(1)->name, "Design");
+        EXPECT_EQ(p.taskByUid(2)->name, "Build");
+        EXPECT_EQ(p.taskByUid(2)->finish, makeDateTime(2024, 3, 6, 17));
+        const std::string* text1 = p.taskByUid(1)->customValue(findField("Text1")->id);
+        ASSERT_NE(text1, nullptr);
+        EXPECT_EQ(*text1, "A&B");
+        EXPECT_EQ(p.links.size(), 2u);
+        EXPECT_EQ(readText(out).find("XXXXX"), std::string::npos);
+    }
+    fs::remove_all(dir);
+}
+
+TEST(SaveLayout, AFileReplacedByARenameKeepsItsLayoutOnEverySave) {
+    // The host saves over the file it opened: each save replaces it, and the next one still copies from it as read.
+    const Layout tabs{"tabs", "\n", "\t", "\n"};
+    const std::string before = document(schedule(false), tabs), after = document(schedule(true), tabs);
+    const fs::path dir = fs::path(::testing::TempDir()) / ("renamed-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path in = dir / "in.xml";
+    std::ofstream(in, std::ios::binary) << before;
+    age(in);
+    auto file = ProjectFile::load(in.string());
+    changeAsTheLayoutTestDoes(file->project());
+    for (int save = 1; save <= 2; ++save) {
+        SCOPED_TRACE(save);
+        file->save(in.string());
+        EXPECT_EQ(readText(in), after);
+    }
     fs::remove_all(dir);
 }
