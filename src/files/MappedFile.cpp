@@ -17,6 +17,8 @@ namespace {
 
 // Pages are let go in steps of this many bytes, so a save makes few calls.
 constexpr std::size_t kReleaseStep = std::size_t{8} << 20;
+// What lies just before the offset passed is kept: a reader looks back a little.
+constexpr std::size_t kKept = std::size_t{1} << 20;
 
 // A file modified this recently may be modified again within the same tick of
 // its timestamp (two seconds on some filesystems), which its identity would not
@@ -156,9 +158,9 @@ bool MappedFile::unchanged() const {
 }
 
 void MappedFile::passed(std::size_t offset) {
-    if (!map_ || offset < released_ + kReleaseStep) return;
+    if (!map_ || offset < released_ + kReleaseStep + kKept) return;
     static const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    const std::size_t upTo = std::min(offset, size_) / page * page;
+    const std::size_t upTo = (std::min(offset, size_) - kKept) / page * page;
     if (upTo <= released_) return;
     ::madvise(static_cast<char*>(map_) + released_, upTo - released_, MADV_DONTNEED);
     released_ = upTo;

@@ -44,9 +44,11 @@ public:
     // The file still holds the bytes read: a copy always does; a mapped file
     // as long as it was not written in place since.
     bool unchanged() const;
-    // The bytes before `offset` will not be read again soon: a mapping lets
-    // their pages go (they are read back from the file if they are).
+    // A reader going through the bytes in order has reached `offset`: a
+    // mapping lets the pages well before it go (they are read back from the
+    // file if they are read again). rewind() when a new pass starts over.
     void passed(std::size_t offset);
+    void rewind() { released_ = 0; }
     void clear();
 
 private:

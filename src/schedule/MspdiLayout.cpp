@@ -126,6 +126,7 @@ public:
                                   [](const ChangedElement& a, const ChangedElement& b) { return a.start == b.start; }),
                       changed.end());
         const pugi::xml_node root = doc_.xml.document_element();
+        doc_.original.rewind();
         const std::size_t rootStart = doc_.startOf(root);
         copy(0, rootStart);  // the declaration and whatever precedes the root, as read
         const std::size_t rootEnd = std::min(element(root), text_.size());
@@ -146,12 +147,8 @@ private:
             const std::size_t piece = std::min(kPiece, to - from);
             out_.put(text_.data() + from, piece);
             from += piece;
-            passed(from);
+            doc_.original.passed(from);
         }
-    }
-    // A little behind: what is read next may look back over the blanks before it.
-    void passed(std::size_t at) {
-        if (at > kPiece) doc_.original.passed(at - kPiece);
     }
 
     std::size_t find(std::string_view what, std::size_t from) const {
@@ -283,7 +280,7 @@ private:
             // Only the blanks before it: whatever else lay between was removed.
             out_.put(blanksBefore(pos, at));
             pos = node(k, at);
-            passed(pos);
+            doc_.original.passed(pos);
         }
         if (selfClosing) {
             if (added && !separator.empty()) out_.put(separator.substr(0, separator.size() - doc_.indentUnit.size()));
@@ -478,6 +475,8 @@ void Document::markChanged(pugi::xml_node node) {
         }
         changed.push_back({startOf(n), endOf(n)});
     }
+    // The writer goes through the tasks in order: what it has passed is not read again before the save.
+    original.passed(startOf(node));
     // lastMarked becomes the new chain: its first i elements, then the old one from the join.
     std::vector<pugi::xml_node> chain;
     chain.reserve(depth);
