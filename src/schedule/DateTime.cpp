@@ -74,7 +74,10 @@ OptDate parseIsoDateTime(std::string_view text) {
         if (end != text.size()) return std::nullopt;
     }
     if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 24 || mi > 59 || s > 59) return std::nullopt;
-    if (civilFromDays(daysFromCivil(y, mo, d)).day != d) return std::nullopt;  // 31 April and such
+    // 31 April and such; read for every date of every task, so without the calendar arithmetic.
+    const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+    constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (d > kDays[mo - 1] + (mo == 2 && leap ? 1 : 0)) return std::nullopt;
     if (h == 24 && (mi != 0 || s != 0)) return std::nullopt;
     return makeDateTime(y, mo, d, h, mi) + (s >= 30 ? 1 : 0);
 }

@@ -78,12 +78,12 @@ std::int64_t slackOf(pugi::xml_node node) {
     return static_cast<std::int64_t>(*v / 10.0);
 }
 
-struct PendingLink {
-    Link link;
-    pugi::xml_node node;
-    bool hasPredecessor = false;
-    // Only its warning names the other project; the file keeps the link.
-    std::string crossProjectName;
+// What the reader notes about links beside the model's records, by their place
+// in the project's list: those without a predecessor, and the names of other
+// projects (only their warnings name them; the file keeps the links).
+struct LinkNotes {
+    std::vector<std::size_t> withoutPredecessor;
+    std::vector<std::pair<std::size_t, std::string_view>> crossProjectNames;
 };
 
 void checkCustomValue(pugi::xml_node node, FieldId id, std::string_view value) {
@@ -103,7 +103,8 @@ void checkCustomValue(pugi::xml_node node, FieldId id, std::string_view value) {
                        (info->kind == FieldKind::Date ? "date" : "value"));
 }
 
-void readTask(pugi::xml_node node, Task& t, std::vector<PendingLink>& links) {
+// Appends the task's links to `links`, without their successor, and notes on them to `notes`.
+void readTask(pugi::xml_node node, Task& t, std::vector<Link>& links, LinkNotes& notes) {
     bool hasUid = false;
     for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element) continue;
@@ -158,32 +159,35 @@ void readTask(pugi::xml_node node, Task& t, std::vector<PendingLink>& links) {
             case E::CalendarUID: t.calendarUid = int32Of(c); break;
             case E::IgnoreResourceCalendar: t.ignoreResourceCalendar = flagOf(c); break;
             case E::PredecessorLink: {
-                PendingLink p;
-                p.node = c;
+                Link link;
+                bool hasPredecessor = false;
+                std::string_view crossProjectName;
                 for (pugi::xml_node l = c.first_child(); l; l = l.next_sibling()) {
                     const std::string_view n = l.name();
                     if (n == "PredecessorUID") {
-                        p.link.predecessorUid = int32Of(l);
-                        p.hasPredecessor = true;
+                        link.predecessorUid = int32Of(l);
+                        hasPredecessor = true;
                     } else if (n == "Type") {
                         const int v = int32Of(l);
                         if (!validLinkType(v))
                             fail(l, "PredecessorLink Type: " + std::to_string(v) + " is not a link type");
-                        p.link.type = static_cast<LinkType>(v);
+                        link.type = static_cast<LinkType>(v);
                     } else if (n == "LinkLag") {
                         const auto v = parseNumber(l.child_value());
                         if (!v || std::fabs(*v) > 1e15)
                             fail(l, "PredecessorLink LinkLag: '" + std::string(l.child_value()) + "' is not a number");
-                        p.link.linkLag = static_cast<std::int64_t>(*v);
+                        link.linkLag = static_cast<std::int64_t>(*v);
                     } else if (n == "LagFormat") {
-                        p.link.lagFormat = int32Of(l);
+                        link.lagFormat = int32Of(l);
                     } else if (n == "CrossProject") {
-                        p.link.crossProject = flagOf(l);
+                        link.crossProject = flagOf(l);
                     } else if (n == "CrossProjectName") {
-                        p.crossProjectName = l.child_value();
+                        crossProjectName = l.child_value();
                     }
                 }
-                links.push_back(std::move(p));
+                if (!hasPredecessor) notes.withoutPredecessor.push_back(links.size());
+                if (!crossProjectName.empty()) notes.crossProjectNames.emplace_back(links.size(), crossProjectName);
+                links.push_back(link);
                 break;
             }
             case E::ExtendedAttribute: {
@@ -266,50 +270,54 @@ void readProject(Document& doc, Project& p) {
 
     readCalendars(root.child("Calendars"), p);
 
-    std::vector<PendingLink> pending;
-    std::vector<size_t> linkOwner;  // task index of each pending link
+    // Links go straight into the model and are sifted in place once every task is known.
+    LinkNotes notes;
     const pugi::xml_node tasks = root.child("Tasks");
     size_t count = 0;
     for (pugi::xml_node t = tasks.first_child(); t; t = t.next_sibling()) ++count;
     p.tasks.reserve(count);
     doc.taskNodes.reserve(count);
-    std::vector<PendingLink> taskLinks;  // reused: one allocation for all tasks
     for (pugi::xml_node node = tasks.first_child(); node; node = node.next_sibling()) {
         if (node.type() != pugi::node_element || std::strcmp(node.name(), "Task") != 0) continue;
         Task& t = p.tasks.emplace_back();
-        taskLinks.clear();
-        readTask(node, t, taskLinks);
+        const std::size_t firstLink = p.links.size();
+        readTask(node, t, p.links, notes);
         if (!doc.taskNodes.emplace(t.uid, node).second)
             fail(node, "Task UID " + std::to_string(t.uid) + " appears twice");
-        for (auto& l : taskLinks) {
-            l.link.successorUid = t.uid;
-            pending.push_back(std::move(l));
-            linkOwner.push_back(p.tasks.size() - 1);
-        }
+        for (std::size_t i = firstLink; i < p.links.size(); ++i) p.links[i].successorUid = t.uid;
     }
     p.reindex();
 
-    p.links.reserve(pending.size());
-    for (size_t i = 0; i < pending.size(); ++i) {
-        auto& l = pending[i];
-        const Task& succ = p.tasks[linkOwner[i]];
-        if (!l.hasPredecessor) {
+    std::size_t kept = 0, nextWithout = 0, nextName = 0;
+    for (std::size_t i = 0; i < p.links.size(); ++i) {
+        Link& l = p.links[i];
+        const Task& succ = *p.taskByUid(l.successorUid);
+        const auto& without = notes.withoutPredecessor;
+        const bool hasPredecessor = nextWithout >= without.size() || without[nextWithout] != i;
+        if (!hasPredecessor) ++nextWithout;
+        const auto& names = notes.crossProjectNames;
+        while (nextName < names.size() && names[nextName].first < i) ++nextName;
+        const std::string_view crossProjectName =
+            nextName < names.size() && names[nextName].first == i ? names[nextName].second : std::string_view();
+        if (!hasPredecessor) {
             doc.warnings.push_back(taskLabel(succ) + ": a link without a predecessor UID is left out of the schedule");
-        } else if (l.link.crossProject) {
-            doc.warnings.push_back(taskLabel(succ) + ": the link from UID " + std::to_string(l.link.predecessorUid) +
+        } else if (l.crossProject) {
+            doc.warnings.push_back(taskLabel(succ) + ": the link from UID " + std::to_string(l.predecessorUid) +
                                    " in another project" +
-                                   (l.crossProjectName.empty() ? "" : " (" + l.crossProjectName + ")") +
+                                   (crossProjectName.empty() ? "" : " (" + std::string(crossProjectName) + ")") +
                                    " is kept in the file but not scheduled");
-        } else if (l.link.predecessorUid == succ.uid) {
+        } else if (l.predecessorUid == succ.uid) {
             doc.warnings.push_back(taskLabel(succ) +
                                    ": the task is linked to itself; the link is left out of the schedule");
-        } else if (!linkInNetwork(p, succ.uid, l.link.predecessorUid, false)) {
-            doc.warnings.push_back(taskLabel(succ) + ": the link from UID " + std::to_string(l.link.predecessorUid) +
+        } else if (!linkInNetwork(p, succ.uid, l.predecessorUid, false)) {
+            doc.warnings.push_back(taskLabel(succ) + ": the link from UID " + std::to_string(l.predecessorUid) +
                                    " names no task in this file; the link is left out of the schedule");
         } else {
-            p.links.push_back(std::move(l.link));
+            if (kept != i) p.links[kept] = l;
+            ++kept;
         }
     }
+    p.links.resize(kept);
 
     for (pugi::xml_node r : root.child("Resources").children("Resource")) {
         Resource res;

@@ -18,6 +18,14 @@ std::string_view trim(std::string_view s) {
 }
 
 std::optional<std::int64_t> parseInt(std::string_view text) {
+    // The usual form, read for several elements of every task: a few digits, perhaps a minus.
+    if (!text.empty() && text.size() <= 18) {
+        const bool negative = text.front() == '-';
+        std::int64_t v = 0;
+        std::size_t i = negative ? 1 : 0;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) v = v * 10 + (text[i] - '0');
+        if (i == text.size() && i > (negative ? 1u : 0u)) return negative ? -v : v;
+    }
     text = trim(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     std::int64_t v = 0;
@@ -36,6 +44,7 @@ std::optional<double> parseNumber(std::string_view text) {
 }
 
 std::optional<bool> parseFlag(std::string_view text) {
+    if (text.size() == 1 && (text[0] == '0' || text[0] == '1')) return text[0] == '1';
     text = trim(text);
     if (text == "1" || text == "true") return true;
     if (text == "0" || text == "false") return false;
