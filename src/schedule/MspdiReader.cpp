@@ -277,6 +277,9 @@ void readProject(Document& doc, Project& p) {
     for (pugi::xml_node t = tasks.first_child(); t; t = t.next_sibling()) ++count;
     p.tasks.reserve(count);
     doc.taskNodes.reserve(count);
+    // Room for more links than schedules have, so the list is not moved as it
+    // grows: pages of the room that stay unused are never touched.
+    p.links.reserve(count * 4);
     for (pugi::xml_node node = tasks.first_child(); node; node = node.next_sibling()) {
         if (node.type() != pugi::node_element || std::strcmp(node.name(), "Task") != 0) continue;
         Task& t = p.tasks.emplace_back();
