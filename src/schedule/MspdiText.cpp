@@ -17,15 +17,28 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-std::optional<std::int64_t> parseInt(std::string_view text) {
-    // The usual form, read for several elements of every task: a few digits, perhaps a minus.
-    if (!text.empty() && text.size() <= 18) {
-        const bool negative = text.front() == '-';
-        std::int64_t v = 0;
-        std::size_t i = negative ? 1 : 0;
-        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) v = v * 10 + (text[i] - '0');
-        if (i == text.size() && i > (negative ? 1u : 0u)) return negative ? -v : v;
+namespace {
+
+// Digits with perhaps a minus and nothing else, at most `maxSize` characters:
+// read without trimming or a general conversion.
+std::optional<std::int64_t> plainWhole(std::string_view text, std::size_t maxSize) {
+    if (text.empty() || text.size() > maxSize) return std::nullopt;
+    const bool negative = text.front() == '-';
+    std::int64_t v = 0;
+    std::size_t i = negative ? 1 : 0;
+    if (i == text.size()) return std::nullopt;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        v = v * 10 + (text[i] - '0');
     }
+    return negative ? -v : v;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> parseInt(std::string_view text) {
+    // The usual form, read for several elements of every task.
+    if (const auto v = plainWhole(text, 18)) return v;
     text = trim(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     std::int64_t v = 0;
@@ -35,6 +48,9 @@ std::optional<std::int64_t> parseInt(std::string_view text) {
 }
 
 std::optional<double> parseNumber(std::string_view text) {
+    // Lags and slack are whole numbers as a rule: exact as a double up to 15 digits ("-0" is -0.0 either way).
+    if (const auto v = plainWhole(text, 15))
+        return text.front() == '-' ? -static_cast<double>(-*v) : static_cast<double>(*v);
     text = trim(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     double v = 0;
