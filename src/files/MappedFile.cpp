@@ -7,8 +7,10 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 namespace nodrava::files {
@@ -31,6 +33,23 @@ bool settled(const struct stat& st) {
     const long long age =
         (static_cast<long long>(now.tv_sec) - st.st_mtim.tv_sec) * 1'000'000'000LL + (now.tv_nsec - st.st_mtim.tv_nsec);
     return age >= kSettledNs;
+}
+
+// A local filesystem, where a write to the file shows in its timestamp at once.
+// On a network or user-space one another machine's write may show late or not
+// at all, and the mapping may be refilled with it: there the bytes are copied.
+bool local(int fd) {
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+        case EXT4_SUPER_MAGIC:
+        case XFS_SUPER_MAGIC:
+        case BTRFS_SUPER_MAGIC:
+        case F2FS_SUPER_MAGIC:
+        case TMPFS_MAGIC:
+        case OVERLAYFS_SUPER_MAGIC: return true;
+        default: return false;
+    }
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) {
@@ -124,7 +143,8 @@ bool MappedFile::read(const std::string& path, std::string& text, MappedFile& ke
     }
     text.resize(got);
 
-    void* map = got == 0 || !settled(before) ? MAP_FAILED : ::mmap(nullptr, got, PROT_READ, MAP_PRIVATE, fd, 0);
+    void* map =
+        got == 0 || !settled(before) || !local(fd) ? MAP_FAILED : ::mmap(nullptr, got, PROT_READ, MAP_PRIVATE, fd, 0);
     struct stat after {};
     // Written while it was read: the mapping may not show what the text holds.
     if (map != MAP_FAILED &&

@@ -10,9 +10,10 @@
 // apart, by the file's identity (device, inode, size, modification time) as
 // read; the kept bytes must not be used once it answers false.
 //
-// Where a file cannot be mapped (size 0, a filesystem without mappings) or was
-// modified too recently for its identity to show a further change, the bytes
-// are kept as a copy, which never changes.
+// Where a file cannot be mapped (size 0, a filesystem without mappings), lies
+// on a filesystem that is not local, or was modified too recently for its
+// identity to show a further change, the bytes are kept as a copy, which never
+// changes.
 
 #include <cstddef>
 #include <string>
