@@ -292,28 +292,29 @@ void readProject(Document& doc, Project& p) {
     p.reindex();
 
     std::size_t kept = 0, nextWithout = 0, nextName = 0;
+    const Task* succ = nullptr;
     for (std::size_t i = 0; i < p.links.size(); ++i) {
         Link& l = p.links[i];
-        const Task& succ = *p.taskByUid(l.successorUid);
+        if (!succ || succ->uid != l.successorUid) succ = p.taskByUid(l.successorUid);  // a task's links are together
         const auto& without = notes.withoutPredecessor;
         const bool hasPredecessor = nextWithout >= without.size() || without[nextWithout] != i;
-        if (!hasPredecessor) ++nextWithout;
         const auto& names = notes.crossProjectNames;
         while (nextName < names.size() && names[nextName].first < i) ++nextName;
         const std::string_view crossProjectName =
             nextName < names.size() && names[nextName].first == i ? names[nextName].second : std::string_view();
         if (!hasPredecessor) {
-            doc.warnings.push_back(taskLabel(succ) + ": a link without a predecessor UID is left out of the schedule");
+            ++nextWithout;
+            doc.warnings.push_back(taskLabel(*succ) + ": a link without a predecessor UID is left out of the schedule");
         } else if (l.crossProject) {
-            doc.warnings.push_back(taskLabel(succ) + ": the link from UID " + std::to_string(l.predecessorUid) +
+            doc.warnings.push_back(taskLabel(*succ) + ": the link from UID " + std::to_string(l.predecessorUid) +
                                    " in another project" +
                                    (crossProjectName.empty() ? "" : " (" + std::string(crossProjectName) + ")") +
                                    " is kept in the file but not scheduled");
-        } else if (l.predecessorUid == succ.uid) {
-            doc.warnings.push_back(taskLabel(succ) +
+        } else if (l.predecessorUid == succ->uid) {
+            doc.warnings.push_back(taskLabel(*succ) +
                                    ": the task is linked to itself; the link is left out of the schedule");
-        } else if (!linkInNetwork(p, succ.uid, l.predecessorUid, false)) {
-            doc.warnings.push_back(taskLabel(succ) + ": the link from UID " + std::to_string(l.predecessorUid) +
+        } else if (!linkInNetwork(p, succ->uid, l.predecessorUid, false)) {
+            doc.warnings.push_back(taskLabel(*succ) + ": the link from UID " + std::to_string(l.predecessorUid) +
                                    " names no task in this file; the link is left out of the schedule");
         } else {
             if (kept != i) p.links[kept] = l;

@@ -407,6 +407,10 @@ TEST(ProjectFileRead, LinksThatCannotBeScheduledAreWarnedAndKept) {
         {"other project",
          link(2) + link(42, 1, "<CrossProject>1</CrossProject><CrossProjectName>Other.mpp</CrossProjectName>"),
          "another project (Other.mpp)"},
+        // Left out before a good link of the same task: the good one is still the one kept.
+        {"no predecessor UID, first", "<PredecessorLink><Type>1</Type></PredecessorLink>" + link(2),
+         "a link without a predecessor UID"},
+        {"self link, first", link(3) + link(2), "linked to itself"},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -417,7 +421,8 @@ TEST(ProjectFileRead, LinksThatCannotBeScheduledAreWarnedAndKept) {
         ASSERT_EQ(f->warnings().size(), 1u);
         EXPECT_NE(f->warnings()[0].find("Task 3 'Test' (UID 3)"), std::string::npos) << f->warnings()[0];
         EXPECT_NE(f->warnings()[0].find(c.warning), std::string::npos) << f->warnings()[0];
-        EXPECT_EQ(f->project().links.size(), 2u);  // 1->2 and 2->3 only
+        ASSERT_EQ(f->project().links.size(), 2u);  // 1->2 and 2->3 only
+        for (const Link& l : f->project().links) EXPECT_EQ(l.predecessorUid + 1, l.successorUid);
         // Deleting the good link of task 3 still keeps the unschedulable one as it was.
         auto& links = f->project().links;
         links.erase(std::remove_if(links.begin(), links.end(), [](const Link& l) { return l.successorUid == 3; }),
