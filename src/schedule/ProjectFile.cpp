@@ -230,11 +230,22 @@ void ProjectFile::save(const std::string& path) {
         explicit SinkWriter(const files::Sink& s) : sink(s) {}
         void write(const void* data, size_t size) override { sink(static_cast<const char*>(data), size); }
     };
+    // The file rewritten in place while the save copied from it: what was
+    // written may mix the two, so it is dropped and the document saved whole.
+    struct ChangedWhileSaving {};
+    auto write = [&](const files::Sink& sink) {
+        SinkWriter writer(sink);
+        const bool fromFile = !impl_->doc.original.empty();
+        mspdi::saveDocument(impl_->doc, writer);
+        if (fromFile && !impl_->doc.original.unchanged()) throw ChangedWhileSaving{};
+    };
     try {
-        files::saveFile(path, [&](const files::Sink& sink) {
-            SinkWriter writer(sink);
-            mspdi::saveDocument(impl_->doc, writer);
-        });
+        try {
+            files::saveFile(path, write);
+        } catch (const ChangedWhileSaving&) {
+            impl_->doc.original.clear();
+            files::saveFile(path, write);
+        }
     } catch (const files::SaveError& e) {
         throw FileError("cannot save " + path + ": " + e.what() +
                         (e.targetTouched() ? "" : "; the file was not changed"));

@@ -9,10 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -238,6 +241,53 @@ TEST(SaveLayout, AFileReplacedByARenameKeepsItsLayoutOnEverySave) {
         SCOPED_TRACE(save);
         file->save(in.string());
         EXPECT_EQ(readText(in), after);
+    }
+    fs::remove_all(dir);
+}
+
+TEST(SaveLayout, AFileRewrittenInPlaceDuringTheSaveIsNeverMixedIntoIt) {
+    // Another program rewrites the file in place (same size, other names) at
+    // some moment of each save: the save is the file's layout or the whole
+    // document, never bytes of the rewrite.
+    const Layout tabs{"tabs", "\n", "\t", "\n"};
+    std::vector<El> tasks;
+    for (int uid = 1; uid <= 4000; ++uid) tasks.push_back(task(uid, "Named", "2024-03-05T17:00:00", {}));
+    const std::string before =
+        document(el("Project xmlns=\"http://schemas.microsoft.com/project\"",
+                    {value("Name", "race.xml"), value("MinutesPerDay", "480"),
+                     el("Calendars",
+                        {el("Calendar", {value("UID", "1"), value("Name", "Standard"), value("IsBaseCalendar", "1")})}),
+                     el("Tasks", std::move(tasks))}),
+                 tabs);
+    std::string other = before;
+    for (std::size_t at = other.find(">Named<"); at != std::string::npos; at = other.find(">Named<", at))
+        other.replace(at + 1, 5, "XXXXX");
+    const fs::path dir = fs::path(::testing::TempDir()) / ("race-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path in = dir / "in.xml", out = dir / "out.xml";
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        std::ofstream(in, std::ios::binary | std::ios::trunc) << before;
+        age(in);
+        auto file = ProjectFile::load(in.string());
+        file->project().taskByUid(2000)->finish = makeDateTime(2024, 3, 6, 17);
+        std::atomic<bool> stop{false};
+        std::thread rewriter([&] {
+            std::this_thread::sleep_for(std::chrono::microseconds(400 * round));
+            const int fd = ::open(in.c_str(), O_WRONLY);
+            for (bool flip = false; !stop; flip = !flip) {
+                const std::string& text = flip ? before : other;
+                if (::pwrite(fd, text.data(), text.size(), 0) < 0) break;
+            }
+            ::close(fd);
+        });
+        file->save(out.string());
+        stop = true;
+        rewriter.join();
+        EXPECT_EQ(readText(out).find("XXXXX"), std::string::npos);
+        auto again = ProjectFile::load(out.string());
+        ASSERT_EQ(again->project().tasks.size(), 4000u);
+        EXPECT_EQ(again->project().taskByUid(2000)->finish, makeDateTime(2024, 3, 6, 17));
     }
     fs::remove_all(dir);
 }
