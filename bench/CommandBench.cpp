@@ -65,9 +65,6 @@ struct Files {
         }
         for (int k = 1; k <= 50; ++k) traceRows.push_back(std::to_string(kTasks * k / 50) + "=T" + std::to_string(k));
         bench::writeProjectXml(project, input.string());
-        // Saved a while before it is opened, as a planner's schedule is: a file
-        // written in the last two seconds is read into a copy instead of mapped.
-        fs::last_write_time(input, fs::file_time_type::clock::now() - std::chrono::hours(1));
     }
     ~Files() {
         std::error_code ec;

@@ -3,7 +3,9 @@
 #include "schedule/FieldTable.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <numeric>
 #include <stdexcept>
 
@@ -229,6 +231,9 @@ void writeProjectXml(const Project& p, const std::string& path) {
     o.close(1, "Tasks");
     std::fputs("</Project>\n", f);
     if (std::ferror(f) || std::fclose(f) != 0) throw std::runtime_error("cannot write " + path);
+    // Saved a while before it is opened, as a planner's schedule is: a file
+    // written in the last two seconds is read into a copy instead of mapped.
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
 }
 
 }  // namespace nodrava::bench

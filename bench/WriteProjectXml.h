@@ -9,7 +9,8 @@
 namespace nodrava::bench {
 
 // Writes project properties, field definitions, calendars (weeks only), tasks
-// with their dates, slack, links and custom values. Throws std::runtime_error.
+// with their dates, slack, links and custom values, dated an hour back.
+// Throws std::runtime_error.
 void writeProjectXml(const schedule::Project& project, const std::string& path);
 
 // Gives every task of a generated project stored dates and slack the way a saved
