@@ -132,36 +132,36 @@ void BM_ReachableBetweenFarApart(benchmark::State& state) {
     command::MainContext ctx{n.app, ui, st, {}};
     host::HostTask& start = ctx.task(kStart);
     host::HostTask& end = ctx.task(kEnd);
-    const auto rows = static_cast<size_t>(ctx.project().taskCount()) + 1;
-    std::vector<char> after, seen;
-    std::vector<host::HostTask*> queue, predecessors;
+    const long rows = ctx.project().taskCount();
+    std::vector<long> between, level, next, predecessors;
+    std::vector<size_t> ends;
     double ours = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        const auto all = redundant::CheckCRAll(ctx, start);
-        if (!all) throw std::runtime_error("the host gave no reachable set");
-        after.assign(rows, 0);
-        for (host::HostTask* t : *all) after[static_cast<size_t>(t->id())] = 1;
-        seen.assign(rows, 0);
-        queue.assign(1, &end);
-        seen[static_cast<size_t>(kEnd)] = 1;
-        for (size_t k = 0; k < queue.size(); ++k) {
-            queue[k]->predecessorTasksInto(predecessors);
-            for (host::HostTask* p : predecessors) {
-                const auto id = static_cast<size_t>(p->id());
-                if (seen[id] || !after[id]) continue;
-                seen[id] = 1;
-                queue.push_back(p);
+        const auto after = redundant::CheckCRAll(ctx, start);
+        if (!after) throw std::runtime_error("the host gave no reachable set");
+        host::TaskIdSet seen(rows);
+        between.assign(1, end.id());
+        level = between;
+        seen.insert(kEnd);
+        while (!level.empty()) {
+            ctx.project().predecessorIdsOfTasks(level, predecessors, ends);
+            next.clear();
+            for (const long id : predecessors) {
+                if (seen.contains(id) || !after->contains(id)) continue;
+                seen.insert(id);
+                next.push_back(id);
             }
+            between.insert(between.end(), next.begin(), next.end());
+            level.swap(next);
         }
         const double t = std::chrono::duration<double>(Clock::now() - t0).count();
         state.SetIterationTime(t);
         ours += t;
     }
-    std::set<long> between;
-    for (host::HostTask* t : queue) between.insert(t->id());
-    if (between != n.peer.between) throw std::runtime_error("the reachable set and networkx differ");
-    state.counters["between"] = static_cast<double>(between.size());
+    const std::set<long> found(between.begin(), between.end());
+    if (found != n.peer.between) throw std::runtime_error("the reachable set and networkx differ");
+    state.counters["between"] = static_cast<double>(found.size());
     state.counters["networkx_s"] = n.peer.seconds;
     state.counters["times_faster_than_networkx"] = n.peer.seconds / (ours / static_cast<double>(state.iterations()));
 }

@@ -5,6 +5,7 @@
 #include "redundant/LinkCheck.h"
 
 #include <charconv>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,54 +51,48 @@ bool TraceBetween(MainContext& c, long startID, long endID) {
         start.setField(s.TraceFieldID, mark);
         end.setField(s.TraceFieldID, mark);
         where.step();
+        // Whether a task lies after the start: CheckCR's answer, for every task
+        // at once where the host can give it, by ID.
+        const std::optional<host::TaskIdSet> after = redundant::CheckCRAll(c, start);
+        // The tasks that hold the mark, by ID. The field was emptied in every
+        // task just now and only this walk writes the mark, so these are the ones
+        // whose field equals it: the field of the others need not be read, and a
+        // task the walk will not mark is never visited.
+        host::TaskIdSet marked(c.project().taskCount());
+        marked.insert(start.id());
+        marked.insert(end.id());
         // The levels grow as needed: a level of a large schedule holds far more
         // than any fixed table would.
-        const auto rows = static_cast<size_t>(c.project().taskCount()) + 1;
-        // Whether a task lies after the start: CheckCR's answer, for every
-        // task at once where the host can give it.
-        std::vector<char> after;
-        if (const auto all = redundant::CheckCRAll(c, start)) {
-            after.assign(rows, 0);
-            for (HostTask* t : *all) after[static_cast<size_t>(t->id())] = 1;
-        }
-        // The tasks this walk has marked, by ID. The field was emptied in every
-        // task, so they are the ones that hold the mark; only the others need
-        // their field read.
-        std::vector<char> marked(rows, 0);
-        // A negative ID wraps past every index.
-        auto holds = [](const std::vector<char>& set, long id) {
-            return static_cast<size_t>(id) < set.size() && set[static_cast<size_t>(id)];
-        };
-        auto noteMarked = [&](long id) {
-            if (static_cast<size_t>(id) < rows) marked[static_cast<size_t>(id)] = 1;
-        };
-        noteMarked(start.id());
-        noteMarked(end.id());
-        std::vector<HostTask*> level{&end}, next;
-        std::vector<HostTask*> predecessors;
-        std::string scratch, status;
+        std::vector<long> level{endID}, next, predecessors;
+        std::vector<size_t> ends;
+        std::string status;
         where.step();
         while (!level.empty()) {
             next.clear();
             const std::string count = std::to_string(level.size());
-            for (size_t i = 0; i < level.size(); ++i) {
-                statusText(status, i + 1, count);
-                c.app.setStatusBar(status);
-                c.ui.doEvents();
-                level[i]->predecessorTasksInto(predecessors);
-                for (HostTask* p : predecessors) {
-                    const long id = p->id();
-                    if (holds(marked, id)) continue;
-                    // One the start does not reach is skipped whatever its field holds.
-                    if (!after.empty() && !holds(after, id)) continue;
-                    // Marked already, or the starting task itself.
-                    if (p->getFieldView(s.TraceFieldID, scratch) == mark) continue;
-                    if (after.empty() && !redundant::CheckCR(c, start, *p)) continue;
-                    p->setField(s.TraceFieldID, mark);
-                    noteMarked(id);
-                    next.push_back(p);
+            // A level's predecessors are read, and its marks written, all at
+            // once, so that the host can fetch the tasks ahead; a failure within
+            // the level still leaves the marks found so far written.
+            c.project().predecessorIdsOfTasks(level, predecessors, ends);
+            try {
+                for (size_t i = 0; i < level.size(); ++i) {
+                    statusText(status, i + 1, count);
+                    c.app.setStatusBar(status);
+                    c.ui.doEvents();
+                    for (size_t k = i == 0 ? 0 : ends[i - 1]; k < ends[i]; ++k) {
+                        const long id = predecessors[k];
+                        // Marked already, or the starting task itself.
+                        if (marked.contains(id)) continue;
+                        if (after ? !after->contains(id) : !redundant::CheckCR(c, start, c.task(id))) continue;
+                        marked.insert(id);
+                        next.push_back(id);
+                    }
                 }
+            } catch (...) {
+                c.project().setFieldOfTasks(next, s.TraceFieldID, mark);
+                throw;
             }
+            c.project().setFieldOfTasks(next, s.TraceFieldID, mark);
             level.swap(next);
         }
         where.step();

@@ -230,15 +230,14 @@ DependencyPtr BuiltinTask::addDependencyLagText(HostTask& predecessor, int type,
     return addLink(predecessor, type, shown.linkLag, shown.lagFormat);
 }
 
-std::optional<std::vector<HostTask*>> BuiltinTask::refusedPredecessors() {
+std::optional<TaskIdSet> BuiltinTask::refusedPredecessors() {
     model();  // throws for a task that is gone
     if (!app_.scheduler_) return std::nullopt;
     const std::vector<int> rows = hostCall([&] { return app_.scheduler_->refusedPredecessors(uid_); });
-    std::vector<HostTask*> out;
-    out.reserve(rows.size());
+    TaskIdSet out(static_cast<long>(app_.byId_.size()));
     for (int row : rows)
         if (row >= 0 && static_cast<size_t>(row) < app_.byRow_.size() && app_.byRow_[static_cast<size_t>(row)])
-            out.push_back(app_.byRow_[static_cast<size_t>(row)]);
+            out.insert(app_.idByRow_[static_cast<size_t>(row)]);
     return out;
 }
 
@@ -357,6 +356,66 @@ std::vector<HostTask*> BuiltinProject::tasks() {
     return {app_.byId_.begin() + 1, app_.byId_.end()};
 }
 
+BuiltinTask* BuiltinProject::objectOf(const std::vector<long>& ids, size_t k) {
+    const long id = ids[k];
+    return id >= 1 && id < static_cast<long>(app_.byId_.size()) ? app_.byId_[static_cast<size_t>(id)] : nullptr;
+}
+
+// Both walks below go over tasks that lie all over memory, and each task keeps
+// them waiting first for its object, then for what the object points to: they
+// ask for those of the tasks ahead in stages, each once the one before it has
+// arrived, so that the waits of many tasks overlap.
+constexpr size_t kTasksAhead = 6;
+
+void BuiltinProject::predecessorIdsOfTasks(const std::vector<long>& ids, std::vector<long>& predecessors,
+                                           std::vector<size_t>& ends) {
+    app_.project();
+    predecessors.clear();
+    ends.clear();
+    ends.reserve(ids.size());
+    const size_t n = ids.size();
+    for (size_t k = 0; k < n; ++k) {
+        if (k + 2 * kTasksAhead < n) __builtin_prefetch(objectOf(ids, k + 2 * kTasksAhead));
+        if (k + kTasksAhead < n)
+            if (const BuiltinTask* t = objectOf(ids, k + kTasksAhead); t && !t->in_.empty())
+                __builtin_prefetch(t->in_.data());
+        const BuiltinTask* t = objectOf(ids, k);
+        if (!t) throw HostError(Code::ObjectRequired, "Object required");
+        // An edge's row is its other task's row_, indexed with it.
+        for (const BuiltinTask::Edge& e : t->in_) predecessors.push_back(app_.idByRow_[e.otherRow]);
+        ends.push_back(predecessors.size());
+    }
+}
+
+void BuiltinProject::setFieldOfTasks(const std::vector<long>& ids, FieldId field, std::string_view value) {
+    const sch::Project& p = app_.project();
+    auto recordOf = [&](size_t k) -> const sch::Task* {
+        const BuiltinTask* t = objectOf(ids, k);
+        return t && t->row() < p.tasks.size() ? &p.tasks[t->row()] : nullptr;
+    };
+    const bool customText = app_.isCustomText(field);
+    const size_t n = ids.size();
+    for (size_t k = 0; k < n; ++k) {
+        if (k + 3 * kTasksAhead < n) __builtin_prefetch(objectOf(ids, k + 3 * kTasksAhead));
+        if (k + 2 * kTasksAhead < n)
+            if (const sch::Task* t = recordOf(k + 2 * kTasksAhead)) {
+                __builtin_prefetch(t);
+                __builtin_prefetch(&t->custom);
+            }
+        if (k + kTasksAhead < n)
+            if (const sch::Task* t = recordOf(k + kTasksAhead); t && !t->custom.empty())
+                __builtin_prefetch(t->custom.data());
+        BuiltinTask* t = objectOf(ids, k);
+        if (!t) throw HostError(Code::ObjectRequired, "Object required");
+        // Custom text is stored as given and moves nothing: once the first task
+        // has taken the value the whole way (its checks, the field's definition,
+        // the notice of the change), the same value only needs to go into the
+        // other tasks' records.
+        if (k == 0 || !customText) t->setField(field, value);
+        else t->model().assignCustomValue(field, value);
+    }
+}
+
 // ---------------------------------------------------------------- application
 
 BuiltinApplication::BuiltinApplication() = default;
@@ -434,6 +493,7 @@ void BuiltinApplication::closeProject() {
     byUid_.clear();
     byId_.clear();
     byRow_.clear();
+    idByRow_.clear();
     scheduler_.reset();
     view_.reset();
     project_ = nullptr;
@@ -459,6 +519,7 @@ void BuiltinApplication::buildTasks() {
     for (const sch::Task& t : p.tasks) maxId = std::max(maxId, t.id);
     byId_.assign(static_cast<size_t>(maxId) + 1, nullptr);
     byRow_.assign(p.tasks.size(), nullptr);
+    idByRow_.assign(p.tasks.size(), 0);
     for (size_t row = 0; row < p.tasks.size(); ++row) {
         const sch::Task& t = p.tasks[row];
         if (t.uid == 0 && t.id == 0) continue;  // the project summary row
@@ -471,6 +532,7 @@ void BuiltinApplication::buildTasks() {
         byUid_[t.uid] = known;
         if (t.id > 0) byId_[t.id] = known;
         byRow_[row] = known;
+        idByRow_[row] = t.id;
         tasks_.push_back(known);
     }
     buildLinkIndex();

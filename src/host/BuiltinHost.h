@@ -60,7 +60,7 @@ public:
     DependencyPtr addDependency(HostTask& predecessor, int type = 1,
                                 std::optional<long> lagMinutes = std::nullopt) override;
     DependencyPtr addDependencyLagText(HostTask& predecessor, int type, std::string_view lag) override;
-    std::optional<std::vector<HostTask*>> refusedPredecessors() override;
+    std::optional<TaskIdSet> refusedPredecessors() override;
 
     int uid() const { return uid_; }
     size_t row() const { return row_; }  // where the task sat when last indexed
@@ -71,6 +71,7 @@ private:
     [[noreturn]] static void gone();
     friend class BuiltinApplication;
     friend class BuiltinDependency;
+    friend class BuiltinProject;
     // One link of the network: its number (LinkNumbers) and the task at its other end.
     struct Edge {
         int link;
@@ -114,8 +115,14 @@ public:
     long taskCount() override;
     HostTask* taskById(long id) override;
     std::vector<HostTask*> tasks() override;
+    void predecessorIdsOfTasks(const std::vector<long>& ids, std::vector<long>& predecessors,
+                               std::vector<size_t>& ends) override;
+    void setFieldOfTasks(const std::vector<long>& ids, FieldId field, std::string_view value) override;
 
 private:
+    // The task object of the k-th ID, for the walks over many IDs; nullptr for
+    // none, which the walk then reports as taskById's callers do.
+    BuiltinTask* objectOf(const std::vector<long>& ids, size_t k);
     BuiltinApplication& app_;
 };
 
@@ -234,6 +241,8 @@ private:
     std::unordered_map<int, BuiltinTask*> byUid_;
     std::vector<BuiltinTask*> byId_;   // index = ID; blank rows and gaps nullptr
     std::vector<BuiltinTask*> byRow_;  // index = row in Project::tasks; blank rows and the summary nullptr
+    // The same rows' IDs, so that a walk going by ID need not visit the task objects.
+    std::vector<std::int32_t> idByRow_;
     LinkNumbers linkNumbers_;          // the links' places in Project::links
     std::set<FieldId> formulaFields_;  // fields computed by their formula
     std::set<FieldId> writtenFields_;

@@ -5,6 +5,7 @@
 // schedule/; nothing else in the system touches the schedule directly.
 
 #include "HostError.h"
+#include "TaskIdSet.h"
 #include "schedule/DateTime.h"
 #include "schedule/Model.h"
 #include "schedule/View.h"
@@ -86,10 +87,10 @@ public:
     // would close a loop, link the task to itself or to one of its own summaries.
     virtual DependencyPtr addDependency(HostTask& predecessor, int type = 1,
                                         std::optional<long> lagMinutes = std::nullopt) = 0;
-    // Every task whose dependency into this one would be refused, all at once:
-    // the tasks this one reaches, its summaries and subtasks, itself. nullopt
-    // from a host that cannot say; callers then try the dependency per task.
-    virtual std::optional<std::vector<HostTask*>> refusedPredecessors() { return std::nullopt; }
+    // The IDs of every task whose dependency into this one would be refused, all
+    // at once: the tasks this one reaches, its summaries and subtasks, itself.
+    // nullopt from a host that cannot say; callers then try the dependency per task.
+    virtual std::optional<TaskIdSet> refusedPredecessors() { return std::nullopt; }
     // The same with the lag as the user would type it ("2", "0.5", "3d", "4 hrs");
     // a bare number is in the host's default unit, days. Hosts without that reading
     // refuse it.
@@ -117,6 +118,32 @@ public:
     virtual HostTask* taskById(long id) = 0;
     // Every row in order; blank rows are nullptr.
     virtual std::vector<HostTask*> tasks() = 0;
+    // The IDs of the predecessors of each task with these IDs, as its
+    // predecessorTasks() lists them, one list after the other: task k's from
+    // ends[k - 1] (0 for the first) up to ends[k]. For walks that go on by ID and
+    // touch only the tasks they mark; a whole level at once lets the host fetch
+    // the tasks ahead instead of waiting for each in turn.
+    virtual void predecessorIdsOfTasks(const std::vector<long>& ids, std::vector<long>& predecessors,
+                                       std::vector<size_t>& ends) {
+        predecessors.clear();
+        ends.clear();
+        for (const long id : ids) {
+            HostTask* t = taskById(id);
+            if (!t) throw HostError(HostErrorCode::ObjectRequired, "Object required");
+            for (HostTask* p : t->predecessorTasks()) predecessors.push_back(p->id());
+            ends.push_back(predecessors.size());
+        }
+    }
+    // Writes one value into a field of the tasks with these IDs, in this order, as
+    // setField on each would; the first failure stops it, the tasks before written.
+    // A walk that marks many tasks hands them over at once, for the same reason.
+    virtual void setFieldOfTasks(const std::vector<long>& ids, FieldId field, std::string_view value) {
+        for (const long id : ids) {
+            HostTask* t = taskById(id);
+            if (!t) throw HostError(HostErrorCode::ObjectRequired, "Object required");
+            t->setField(field, value);
+        }
+    }
 };
 
 // One criterion of a task filter: field (host name), test ("equals",

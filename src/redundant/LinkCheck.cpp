@@ -107,16 +107,12 @@ bool CheckCR(MainContext& c, HostTask& oFromTask, HostTask& oToTask) {
     return false;
 }
 
-std::optional<std::vector<HostTask*>> CheckCRAll(MainContext&, HostTask& oFromTask) {
+std::optional<host::TaskIdSet> CheckCRAll(MainContext&, HostTask& oFromTask) {
     auto refused = oFromTask.refusedPredecessors();
     if (!refused) return std::nullopt;
     // A direct predecessor answers False without a trial, as in CheckCR.
-    const std::vector<long> direct = listedIds(oFromTask.predecessors());
-    std::vector<HostTask*> out;
-    out.reserve(refused->size());
-    for (HostTask* t : *refused)
-        if (!std::binary_search(direct.begin(), direct.end(), t->id())) out.push_back(t);
-    return out;
+    for (long id : listedIds(oFromTask.predecessors())) refused->erase(id);
+    return refused;
 }
 
 bool RemoveLink(MainContext& c, HostTask& oFromTask, HostTask& oToTask) {

@@ -20,10 +20,10 @@ using command::MainContext;
 // trial went wrong (then reported). Never recalculates or moves a date.
 bool CheckCR(MainContext& c, host::HostTask& oFromTask, host::HostTask& oToTask);
 
-// Every task T for which CheckCR(oFromTask, T) answers True, found at once
-// where the host can say (nullopt otherwise): for walks that would ask about
-// most of the schedule one task at a time. Changes nothing in the schedule.
-std::optional<std::vector<host::HostTask*>> CheckCRAll(MainContext& c, host::HostTask& oFromTask);
+// The IDs of every task T for which CheckCR(oFromTask, T) answers True, found
+// at once where the host can say (nullopt otherwise): for walks that would ask
+// about most of the schedule one task at a time. Changes nothing in the schedule.
+std::optional<host::TaskIdSet> CheckCRAll(MainContext& c, host::HostTask& oFromTask);
 
 // Deletes the dependency oFromTask -> oToTask and recalculates. True when the
 // start and finish of both tasks (to the day) did not move; otherwise the

@@ -230,11 +230,9 @@ TEST_F(LinkCheck, CheckCRAllAnswersAsCheckCRDoesForEveryTask) {
         if (!from) continue;
         const auto all = redundant::CheckCRAll(c, *from);
         ASSERT_TRUE(all.has_value());
-        std::set<long> fast;
-        for (HostTask* t : *all) fast.insert(t->id());
         for (HostTask* to : app.activeProject()->tasks()) {
             if (!to || to == from) continue;
-            EXPECT_EQ(fast.count(to->id()) == 1, CheckCR(c, *from, *to)) << from->id() << " to " << to->id();
+            EXPECT_EQ(all->contains(to->id()), CheckCR(c, *from, *to)) << from->id() << " to " << to->id();
         }
     }
     EXPECT_TRUE(ui.errors.empty());
