@@ -54,27 +54,37 @@ bool TraceBetween(MainContext& c, long startID, long endID) {
         // Whether a task lies after the start: CheckCR's answer, for every task
         // at once where the host can give it, by ID.
         const std::optional<host::TaskIdSet> after = redundant::CheckCRAll(c, start);
-        // The tasks that hold the mark, by ID. The field was emptied in every
-        // task just now and only this walk writes the mark, so these are the ones
-        // whose field equals it: the field of the others need not be read, and a
-        // task the walk will not mark is never visited.
+        // The tasks marked, by ID. The field was emptied in every task just now
+        // and only this walk writes the mark, so these are the ones whose field
+        // equals it: the field of the others need not be read, and where the
+        // host gives the reachable set at once, a task the walk does not mark is
+        // never visited.
+        const long startId = start.id();
         host::TaskIdSet marked(c.project().taskCount());
-        marked.insert(start.id());
-        marked.insert(end.id());
+        marked.insert(startId);
+        marked.insert(endID);
+        // The marks go into the tasks once the walk has found them all, in the
+        // order of their IDs: then the host meets the tasks one after the other
+        // instead of all over the schedule. A failure on the way still leaves
+        // the marks found so far written.
+        auto writeMarks = [&] {
+            std::vector<long> found = marked.ids();
+            std::erase_if(found, [&](long id) { return id == startId || id == endID; });
+            c.project().setFieldOfTasks(found, s.TraceFieldID, mark);
+        };
         // The levels grow as needed: a level of a large schedule holds far more
         // than any fixed table would.
         std::vector<long> level{endID}, next, predecessors;
         std::vector<size_t> ends;
         std::string status;
         where.step();
-        while (!level.empty()) {
-            next.clear();
-            const std::string count = std::to_string(level.size());
-            // A level's predecessors are read, and its marks written, all at
-            // once, so that the host can fetch the tasks ahead; a failure within
-            // the level still leaves the marks found so far written.
-            c.project().predecessorIdsOfTasks(level, predecessors, ends);
-            try {
+        try {
+            while (!level.empty()) {
+                next.clear();
+                const std::string count = std::to_string(level.size());
+                // A level's predecessors are read all at once, so that the host
+                // can fetch the tasks ahead.
+                c.project().predecessorIdsOfTasks(level, predecessors, ends);
                 for (size_t i = 0; i < level.size(); ++i) {
                     statusText(status, i + 1, count);
                     c.app.setStatusBar(status);
@@ -88,13 +98,13 @@ bool TraceBetween(MainContext& c, long startID, long endID) {
                         next.push_back(id);
                     }
                 }
-            } catch (...) {
-                c.project().setFieldOfTasks(next, s.TraceFieldID, mark);
-                throw;
+                level.swap(next);
             }
-            c.project().setFieldOfTasks(next, s.TraceFieldID, mark);
-            level.swap(next);
+        } catch (...) {
+            writeMarks();
+            throw;
         }
+        writeMarks();
         where.step();
         c.app.filterEdit(kFilter, {s.TraceFieldName, "equals", mark, "And"});
         c.app.filterAddCriterion(kFilter, {"Summary", "equals", "No", "And"});

@@ -365,7 +365,7 @@ BuiltinTask* BuiltinProject::objectOf(const std::vector<long>& ids, size_t k) {
 // them waiting first for its object, then for what the object points to: they
 // ask for those of the tasks ahead in stages, each once the one before it has
 // arrived, so that the waits of many tasks overlap.
-constexpr size_t kTasksAhead = 6;
+constexpr size_t kTasksAhead = 8;
 
 void BuiltinProject::predecessorIdsOfTasks(const std::vector<long>& ids, std::vector<long>& predecessors,
                                            std::vector<size_t>& ends) {
@@ -402,9 +402,10 @@ void BuiltinProject::setFieldOfTasks(const std::vector<long>& ids, FieldId field
                 __builtin_prefetch(t);
                 __builtin_prefetch(&t->custom);
             }
+        // Where the values go: an emptied list keeps its room.
         if (k + kTasksAhead < n)
-            if (const sch::Task* t = recordOf(k + kTasksAhead); t && !t->custom.empty())
-                __builtin_prefetch(t->custom.data());
+            if (const sch::Task* t = recordOf(k + kTasksAhead); t && t->custom.capacity() != 0)
+                __builtin_prefetch(t->custom.data(), 1);
         BuiltinTask* t = objectOf(ids, k);
         if (!t) throw HostError(Code::ObjectRequired, "Object required");
         // Custom text is stored as given and moves nothing: once the first task
@@ -872,8 +873,17 @@ void BuiltinApplication::customFieldProperties(FieldId field, int attribute, int
         // The same value for every task: worked out and checked once.
         const std::string v = hostCall([&] { return formula.evaluate(p, sch::Task{}); });
         check(v);
-        for (sch::Task& t : p.tasks)
-            if (computed(t)) write(t, v);
+        // Custom values sit apart from the rest of each record: ask for those
+        // of the tasks ahead, so that their fetches overlap (an emptying reads
+        // every task's values, most often to find them empty already).
+        constexpr size_t kAhead = 8;
+        const size_t n = p.tasks.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (i + 2 * kAhead < n) __builtin_prefetch(&p.tasks[i + 2 * kAhead].custom);
+            if (i + kAhead < n)
+                if (const auto& ahead = p.tasks[i + kAhead].custom; !ahead.empty()) __builtin_prefetch(ahead.data());
+            if (computed(p.tasks[i])) write(p.tasks[i], v);
+        }
     } else {
         // Compute every row first, then write, so one bad value changes nothing.
         std::vector<std::pair<sch::Task*, std::string>> values;

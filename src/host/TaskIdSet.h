@@ -37,6 +37,15 @@ public:
         return n;
     }
     bool empty() const { return size() == 0; }
+    // The IDs held, in ascending order.
+    std::vector<long> ids() const {
+        std::vector<long> out;
+        out.reserve(size());
+        for (size_t w = 0; w < words_.size(); ++w)
+            for (std::uint64_t bits = words_[w]; bits != 0; bits &= bits - 1)
+                out.push_back(static_cast<long>(w * 64 + static_cast<size_t>(std::countr_zero(bits))));
+        return out;
+    }
 
 private:
     std::vector<std::uint64_t> words_;
