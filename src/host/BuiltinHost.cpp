@@ -356,6 +356,13 @@ std::vector<HostTask*> BuiltinProject::tasks() {
     return {app_.byId_.begin() + 1, app_.byId_.end()};
 }
 
+BuiltinTask* BuiltinProject::taskOf(long id) {
+    // Refused as taskById refuses, and then as a caller of it finds no task.
+    auto* t = static_cast<BuiltinTask*>(taskById(id));
+    if (!t) throw HostError(Code::ObjectRequired, "Object required");
+    return t;
+}
+
 BuiltinTask* BuiltinProject::objectOf(const std::vector<long>& ids, size_t k) {
     const long id = ids[k];
     return id >= 1 && id < static_cast<long>(app_.byId_.size()) ? app_.byId_[static_cast<size_t>(id)] : nullptr;
@@ -379,8 +386,7 @@ void BuiltinProject::predecessorIdsOfTasks(const std::vector<long>& ids, std::ve
         if (k + kTasksAhead < n)
             if (const BuiltinTask* t = objectOf(ids, k + kTasksAhead); t && !t->in_.empty())
                 __builtin_prefetch(t->in_.data());
-        const BuiltinTask* t = objectOf(ids, k);
-        if (!t) throw HostError(Code::ObjectRequired, "Object required");
+        const BuiltinTask* t = taskOf(ids[k]);
         // An edge's row is its other task's row_, indexed with it.
         for (const BuiltinTask::Edge& e : t->in_) predecessors.push_back(app_.idByRow_[e.otherRow]);
         ends.push_back(predecessors.size());
@@ -406,8 +412,7 @@ void BuiltinProject::setFieldOfTasks(const std::vector<long>& ids, FieldId field
         if (k + kTasksAhead < n)
             if (const sch::Task* t = recordOf(k + kTasksAhead); t && t->custom.capacity() != 0)
                 __builtin_prefetch(t->custom.data(), 1);
-        BuiltinTask* t = objectOf(ids, k);
-        if (!t) throw HostError(Code::ObjectRequired, "Object required");
+        BuiltinTask* t = taskOf(ids[k]);
         // Custom text is stored as given and moves nothing: once the first task
         // has taken the value the whole way (its checks, the field's definition,
         // the notice of the change), the same value only needs to go into the

@@ -120,8 +120,10 @@ public:
     void setFieldOfTasks(const std::vector<long>& ids, FieldId field, std::string_view value) override;
 
 private:
-    // The task object of the k-th ID, for the walks over many IDs; nullptr for
-    // none, which the walk then reports as taskById's callers do.
+    // The task of an ID for the calls over many IDs: an ID of no task fails as
+    // taskById does, a blank row as its callers do when they find no task.
+    BuiltinTask* taskOf(long id);
+    // The same without failing (nullptr), to fetch the tasks ahead.
     BuiltinTask* objectOf(const std::vector<long>& ids, size_t k);
     BuiltinApplication& app_;
 };
