@@ -10,6 +10,7 @@
 #include "hostapp/TaskSheetModel.h"
 #include "schedule/DateText.h"
 #include "schedule/FieldTable.h"
+#include "shell/CoarseClock.h"
 #include "shell/DialogFrame.h"
 #include "shell/HelpWindow.h"
 #include "shell/ImageList.h"
@@ -306,7 +307,8 @@ void HostWindow::hostChanged(host::HostChange change) {
             // set it once per task, and laying out and painting each of those would
             // cost more than the command: a text soon after the last one shown waits
             // for the status timer, which shows whatever text is current then.
-            if (!statusShown_.isValid() || statusShown_.elapsed() >= kStatusIntervalMs) showStatusText();
+            if (statusShownMs_ < 0 || shell::CoarseClock::nowMs() - statusShownMs_ >= kStatusIntervalMs)
+                showStatusText();
             else if (!statusTimer_->isActive()) statusTimer_->start();
             return;
         case host::HostChange::View:
@@ -381,7 +383,7 @@ void HostWindow::showStatusText() {
     statusTimer_->stop();
     statusLabel_->setText(statusText());
     statusLabel_->repaint();
-    statusShown_.start();
+    statusShownMs_ = shell::CoarseClock::nowMs();
 }
 
 QString HostWindow::currentViewName() const { return QString::fromStdString(host_.activeViewName()); }

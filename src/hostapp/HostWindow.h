@@ -6,10 +6,10 @@
 
 #include "host/BuiltinHost.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMessageBox>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -190,7 +190,7 @@ private:
     QLabel* statusLabel_ = nullptr;
     // The status label shows a new text at most this often (the latest one).
     static constexpr qint64 kStatusIntervalMs = 40;
-    QElapsedTimer statusShown_;
+    std::int64_t statusShownMs_ = -1;  // on the coarse clock: checked for every status text
     QTimer* statusTimer_ = nullptr;
     QLabel* infoLabel_ = nullptr;
     QLabel* emptyHint_ = nullptr;  // over the empty sheet: how to open a schedule

@@ -1,9 +1,9 @@
 #include "shell/QtUi.h"
 
+#include "shell/CoarseClock.h"
 #include "shell/Global.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 
 namespace nodrava::shell {
 
@@ -16,15 +16,16 @@ void QtUi::reportError(std::string_view line, std::string_view description, std:
 
 void QtUi::doEvents() {
     // A walk lets events run once per task. Posted events (repaints, queued
-    // calls) run at every pass; the window system is asked for new input at most
-    // every 2 ms, since that poll costs more than a task.
-    static QElapsedTimer polled;
-    if (polled.isValid() && polled.elapsed() < 2) {
+    // calls) run at every pass; the window system is asked for new input once a
+    // clock tick (a few milliseconds), since that poll costs more than a task,
+    // and so would reading the precise clock at every pass.
+    static std::int64_t polledMs = -1;
+    if (CoarseClock::nowMs() == polledMs) {
         QCoreApplication::sendPostedEvents();
         return;
     }
     QApplication::processEvents();
-    polled.start();
+    polledMs = CoarseClock::nowMs();
 }
 
 }  // namespace nodrava::shell
