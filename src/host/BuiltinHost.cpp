@@ -368,32 +368,29 @@ BuiltinTask* BuiltinProject::objectOf(const std::vector<long>& ids, size_t k) {
     return id >= 1 && id < static_cast<long>(app_.byId_.size()) ? app_.byId_[static_cast<size_t>(id)] : nullptr;
 }
 
-// Both walks below go over tasks that lie all over memory, and each task keeps
-// them waiting first for its object, then for what the object points to: they
-// ask for those of the tasks ahead in stages, each once the one before it has
-// arrived, so that the waits of many tasks overlap.
-constexpr size_t kTasksAhead = 8;
-
 void BuiltinProject::predecessorIdsOfTasks(const std::vector<long>& ids, std::vector<long>& predecessors,
                                            std::vector<size_t>& ends) {
     app_.project();
+    if (!app_.predecessorIndexCurrent_) app_.buildPredecessorIndex();
     predecessors.clear();
     ends.clear();
     ends.reserve(ids.size());
-    const size_t n = ids.size();
-    for (size_t k = 0; k < n; ++k) {
-        if (k + 2 * kTasksAhead < n) __builtin_prefetch(objectOf(ids, k + 2 * kTasksAhead));
-        if (k + kTasksAhead < n)
-            if (const BuiltinTask* t = objectOf(ids, k + kTasksAhead); t && !t->in_.empty())
-                __builtin_prefetch(t->in_.data());
-        const BuiltinTask* t = taskOf(ids[k]);
-        // An edge's row is its other task's row_, indexed with it.
-        for (const BuiltinTask::Edge& e : t->in_) predecessors.push_back(app_.idByRow_[e.otherRow]);
+    const auto& start = app_.predecessorStart_;
+    const auto& all = app_.predecessorIds_;
+    for (const long id : ids) {
+        taskOf(id);
+        const auto i = static_cast<size_t>(id);
+        predecessors.insert(predecessors.end(), all.begin() + start[i], all.begin() + start[i + 1]);
         ends.push_back(predecessors.size());
     }
 }
 
 void BuiltinProject::setFieldOfTasks(const std::vector<long>& ids, FieldId field, std::string_view value) {
+    // The tasks may lie all over memory, and each write waits first for the
+    // task's object, then its record, then its custom values: those of the
+    // tasks ahead are asked for in stages, each once the one before it has
+    // arrived, so that the waits of many tasks overlap.
+    constexpr size_t kTasksAhead = 8;
     const sch::Project& p = app_.project();
     auto recordOf = [&](size_t k) -> const sch::Task* {
         const BuiltinTask* t = objectOf(ids, k);
@@ -500,6 +497,9 @@ void BuiltinApplication::closeProject() {
     byId_.clear();
     byRow_.clear();
     idByRow_.clear();
+    predecessorStart_.clear();
+    predecessorIds_.clear();
+    predecessorIndexCurrent_ = false;
     scheduler_.reset();
     view_.reset();
     project_ = nullptr;
@@ -545,6 +545,7 @@ void BuiltinApplication::buildTasks() {
 }
 
 void BuiltinApplication::buildLinkIndex() {
+    predecessorIndexCurrent_ = false;
     for (auto& t : pool_) {
         t.in_.clear();
         t.out_.clear();
@@ -568,7 +569,22 @@ void BuiltinApplication::buildLinkIndex() {
     for (int i = 0; i < n; ++i) indexLink(i, i);
 }
 
+void BuiltinApplication::buildPredecessorIndex() {
+    predecessorStart_.clear();
+    predecessorIds_.clear();
+    predecessorStart_.reserve(byId_.size() + 1);
+    for (const BuiltinTask* t : byId_) {
+        predecessorStart_.push_back(static_cast<std::int32_t>(predecessorIds_.size()));
+        if (!t) continue;
+        // An edge's row is its other task's row_, indexed with it.
+        for (const BuiltinTask::Edge& e : t->in_) predecessorIds_.push_back(idByRow_[e.otherRow]);
+    }
+    predecessorStart_.push_back(static_cast<std::int32_t>(predecessorIds_.size()));
+    predecessorIndexCurrent_ = true;
+}
+
 void BuiltinApplication::indexLink(int i, int number) {
+    predecessorIndexCurrent_ = false;
     const sch::Link& l = project().links[i];
     // Links that cannot take part in the network stay in the file but not here.
     if (l.crossProject || l.predecessorUid == l.successorUid) return;
@@ -589,6 +605,7 @@ int BuiltinApplication::findLink(int fromUid, int toUid) {
 }
 
 void BuiltinApplication::removeLink(int i) {
+    predecessorIndexCurrent_ = false;
     sch::Project& p = project();
     const sch::Link removed = p.links[static_cast<size_t>(i)];
     BuiltinTask& from = task(removed.predecessorUid);

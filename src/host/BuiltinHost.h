@@ -245,6 +245,13 @@ private:
     std::vector<BuiltinTask*> byRow_;  // index = row in Project::tasks; blank rows and the summary nullptr
     // The same rows' IDs, so that a walk going by ID need not visit the task objects.
     std::vector<std::int32_t> idByRow_;
+    // Every task's predecessor IDs by ID, one list after the other (task i's from
+    // predecessorStart_[i] up to predecessorStart_[i + 1]), in one block that a
+    // walk by ID reads without visiting the task objects: made when such a walk
+    // first asks, dropped whenever a link comes or goes.
+    std::vector<std::int32_t> predecessorStart_, predecessorIds_;
+    bool predecessorIndexCurrent_ = false;
+    void buildPredecessorIndex();
     LinkNumbers linkNumbers_;          // the links' places in Project::links
     std::set<FieldId> formulaFields_;  // fields computed by their formula
     std::set<FieldId> writtenFields_;
