@@ -895,13 +895,16 @@ void BuiltinApplication::customFieldProperties(FieldId field, int attribute, int
         // The same value for every task: worked out and checked once.
         const std::string v = hostCall([&] { return formula.evaluate(p, sch::Task{}); });
         check(v);
-        // Custom values sit apart from the rest of each record: ask for those
-        // of the tasks ahead, so that their fetches overlap (an emptying reads
-        // every task's values, most often to find them empty already).
+        // Custom values sit apart from the rest of each record: ask for the
+        // tasks ahead and their values, so that their fetches overlap (an
+        // emptying reads every task's values, most often to find them empty).
         constexpr size_t kAhead = 8;
         const size_t n = p.tasks.size();
         for (size_t i = 0; i < n; ++i) {
-            if (i + 2 * kAhead < n) __builtin_prefetch(&p.tasks[i + 2 * kAhead].custom);
+            if (i + 2 * kAhead < n) {
+                __builtin_prefetch(&p.tasks[i + 2 * kAhead]);
+                __builtin_prefetch(&p.tasks[i + 2 * kAhead].custom);
+            }
             if (i + kAhead < n)
                 if (const auto& ahead = p.tasks[i + kAhead].custom; !ahead.empty()) __builtin_prefetch(ahead.data());
             if (computed(p.tasks[i])) write(p.tasks[i], v);

@@ -32,7 +32,16 @@ RowKeys::RowKeys(const Project& project, const std::vector<int>& rows, std::vect
     coded_ = std::none_of(keys_.begin(), keys_.end(), [](const RowSortKey& k) { return comparesAsText(*k.field); });
     if (coded_) codes_.assign(n * width_, kEmptyCode);
     else values_.resize(n * width_);
-    for (int i : rows) {
+    // The records lie apart: ask for the ones ahead (the head of each, where
+    // its own fields sit), so that their fetches overlap.
+    constexpr size_t kAhead = 8;
+    constexpr size_t kHead = std::min<size_t>(sizeof(Task), 128);
+    for (size_t j = 0; j < rows.size(); ++j) {
+        if (j + kAhead < rows.size()) {
+            const char* ahead = reinterpret_cast<const char*>(&project.tasks[static_cast<size_t>(rows[j + kAhead])]);
+            for (size_t at = 0; at < kHead; at += 64) __builtin_prefetch(ahead + at);
+        }
+        const int i = rows[j];
         const Task& t = project.tasks[static_cast<size_t>(i)];
         if (t.isNull) continue;
         for (size_t k = 0; k < width_; ++k) {

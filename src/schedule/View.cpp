@@ -194,9 +194,12 @@ void View::applyFilter(std::string_view name) {
         const auto& tasks = project_.tasks;
         const int n = static_cast<int>(tasks.size());
         for (int i = hasSummaryRow(project_) ? 1 : 0; i < n; ++i) {
-            // Custom values sit apart from the rest of a row: ask for those of
-            // the rows ahead, so that their fetches overlap.
-            if (i + 2 * kRowsAhead < n) __builtin_prefetch(&tasks[static_cast<size_t>(i + 2 * kRowsAhead)].custom);
+            // Custom values sit apart from the rest of a row: ask for the rows
+            // ahead and their values, so that their fetches overlap.
+            if (i + 2 * kRowsAhead < n) {
+                __builtin_prefetch(&tasks[static_cast<size_t>(i + 2 * kRowsAhead)]);
+                __builtin_prefetch(&tasks[static_cast<size_t>(i + 2 * kRowsAhead)].custom);
+            }
             if (i + kRowsAhead < n)
                 if (const auto& ahead = tasks[static_cast<size_t>(i + kRowsAhead)].custom; !ahead.empty())
                     __builtin_prefetch(ahead.data());
