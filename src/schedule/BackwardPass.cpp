@@ -85,7 +85,7 @@ void Scheduler::Impl::gatherBackward(int v, DateTime& lateF, DateTime& lateS, bo
         if (doneLeaf[w]) continue;  // finished work no longer limits its predecessors
         any = true;
         DateTime f = kOpen, s = kOpen;
-        switch (a.type) {
+        switch (a.type()) {
             case LinkType::FS: f = lagged(a, a.node, ls[w], -1); break;
             case LinkType::FF: f = lagged(a, a.node, lf[w], -1); break;
             case LinkType::SS: s = lagged(a, a.node, ls[w], -1); break;

@@ -42,8 +42,6 @@ void CpmNetwork::build(const Project& project) {
     auto newNode = [&](NodeKind k, int task) {
         kind.push_back(k);
         taskOf.push_back(task);
-        outAdj.emplace_back();
-        inAdj.emplace_back();
         return static_cast<int>(kind.size()) - 1;
     };
     for (size_t i = 0; i < n; ++i) {
@@ -56,12 +54,6 @@ void CpmNetwork::build(const Project& project) {
             startNode[i] = finishNode[i] = newNode(NodeKind::Leaf, ti);
         }
     }
-    for (size_t i = 0; i < n; ++i)
-        if (parent[i] >= 0) {
-            const auto p = static_cast<size_t>(parent[i]);
-            addEdge(startNode[p], startNode[i], true, Link{});
-            addEdge(finishNode[i], finishNode[p], true, Link{});
-        }
     // UIDs are mostly 1..n: a plain table answers faster than the project's hash map.
     int maxUid = 0;
     bool compact = true;
@@ -74,19 +66,39 @@ void CpmNetwork::build(const Project& project) {
         uidIndex_.assign(static_cast<size_t>(maxUid) + 1, -1);
         for (size_t i = 0; i < n; ++i) uidIndex_[static_cast<size_t>(project.tasks[i].uid)] = static_cast<int>(i);
     }
-    // Room for every edge at once, so building does not keep reallocating.
+    // Every node's lists laid out at once with room for what goes in, and one
+    // more for a trial link, so building does not reallocate.
     std::vector<int> outDeg(kind.size(), 0), inDeg(kind.size(), 0);
+    size_t structural = 0, linked = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (parent[i] >= 0) {
+            const auto p = static_cast<size_t>(parent[i]);
+            ++outDeg[static_cast<size_t>(startNode[p])];
+            ++inDeg[static_cast<size_t>(startNode[i])];
+            ++outDeg[static_cast<size_t>(finishNode[i])];
+            ++inDeg[static_cast<size_t>(finishNode[p])];
+            structural += 2;
+        }
     for (const auto& l : project.links) {
         const int p = taskIndex(l.predecessorUid), s = taskIndex(l.successorUid);
         if (p < 0 || s < 0 || finishNode[static_cast<size_t>(p)] < 0 || startNode[static_cast<size_t>(s)] < 0) continue;
         ++outDeg[static_cast<size_t>(finishNode[static_cast<size_t>(p)])];
         ++inDeg[static_cast<size_t>(startNode[static_cast<size_t>(s)])];
+        ++linked;
     }
+    outAdj.reserve(kind.size(), structural + linked + kind.size());
+    inAdj.reserve(kind.size(), structural + linked + kind.size());
     for (size_t v = 0; v < kind.size(); ++v) {
-        outAdj[v].reserve(static_cast<size_t>(outDeg[v]) + 1);
-        inAdj[v].reserve(static_cast<size_t>(inDeg[v]) + 1);
+        outAdj.addList(static_cast<size_t>(outDeg[v]) + 1);
+        inAdj.addList(static_cast<size_t>(inDeg[v]) + 1);
     }
-    edges.reserve(edges.size() + project.links.size());
+    edges.reserve(structural + linked);
+    for (size_t i = 0; i < n; ++i)
+        if (parent[i] >= 0) {
+            const auto p = static_cast<size_t>(parent[i]);
+            addEdge(startNode[p], startNode[i], true, Link{});
+            addEdge(finishNode[i], finishNode[p], true, Link{});
+        }
     for (const auto& l : project.links) addLink(l);
     stamp_.assign(kind.size(), 0);
     orderValid_ = false;
@@ -107,13 +119,13 @@ void CpmNetwork::addEdge(int from, int to, bool structural, const Link& link) {
     edges.push_back(e);
     CpmAdj a;
     a.edge = id;
-    a.type = e.link.type;
+    a.linkType = static_cast<std::uint8_t>(e.link.type);
     a.structural = structural;
     a.elapsedLag = e.elapsedLag;
     a.node = to;
-    outAdj[static_cast<size_t>(from)].push_back(a);
+    outAdj.push_back(static_cast<size_t>(from), a);
     a.node = from;
-    inAdj[static_cast<size_t>(to)].push_back(a);
+    inAdj.push_back(static_cast<size_t>(to), a);
 }
 
 int CpmNetwork::addLink(const Link& link) {
@@ -237,11 +249,12 @@ int CpmNetwork::removeLink(const Link& link) {
 
 bool CpmNetwork::dropNewest(int edge) {
     if (edge < 0 || edge != static_cast<int>(edges.size()) - 1 || usable(edges.back())) return false;
-    auto& out = outAdj[static_cast<size_t>(edges.back().from)];
-    auto& in = inAdj[static_cast<size_t>(edges.back().to)];
+    const size_t from = static_cast<size_t>(edges.back().from), to = static_cast<size_t>(edges.back().to);
+    const auto out = outAdj[from];
+    const auto in = inAdj[to];
     if (out.empty() || in.empty() || out.back().edge != edge || in.back().edge != edge) return false;
-    out.pop_back();
-    in.pop_back();
+    outAdj.pop_back(from);
+    inAdj.pop_back(to);
     edges.pop_back();
     if (labelEdges_ > edges.size()) labelsLost();  // made while it was there
     return true;
@@ -496,10 +509,11 @@ void CpmNetwork::setUsable(int edge) {
 
 void CpmNetwork::setLag(int edge, std::int64_t minutes) {
     CpmEdge& e = edges[static_cast<size_t>(edge)];
-    if (e.lag == minutes) return;  // both ends hold it already
-    e.lag = minutes;
-    outAdj[static_cast<size_t>(e.from)][static_cast<size_t>(e.outSlot)].lag = minutes;
-    inAdj[static_cast<size_t>(e.to)][static_cast<size_t>(e.inSlot)].lag = minutes;
+    const auto lag = static_cast<LagMinutes>(minutes);
+    if (e.lag == lag) return;  // both ends hold it already
+    e.lag = lag;
+    outAdj[static_cast<size_t>(e.from)][static_cast<size_t>(e.outSlot)].lag = lag;
+    inAdj[static_cast<size_t>(e.to)][static_cast<size_t>(e.inSlot)].lag = lag;
 }
 
 int CpmNetwork::taskIndex(int uid) const {
@@ -519,7 +533,7 @@ std::vector<int> CpmNetwork::reachedFrom(int a) {
         // The nodes queued next are known: ask for their lists (first where
         // each list is, then the list itself), so that the fetches overlap.
         if (k + 2 * kQueuedAhead < out.size())
-            __builtin_prefetch(&outAdj[static_cast<size_t>(out[k + 2 * kQueuedAhead])]);
+            __builtin_prefetch(outAdj.slotOf(static_cast<size_t>(out[k + 2 * kQueuedAhead])));
         if (k + kQueuedAhead < out.size())
             __builtin_prefetch(outAdj[static_cast<size_t>(out[k + kQueuedAhead])].data());
         for (const CpmAdj& e : outAdj[static_cast<size_t>(out[k])])

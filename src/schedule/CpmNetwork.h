@@ -5,6 +5,7 @@
 // the passes and for the loop test.
 
 #include "schedule/Model.h"
+#include "schedule/PooledLists.h"
 
 #include <array>
 #include <cstdint>
@@ -21,29 +22,36 @@ struct EdgeLink {
     std::int64_t linkLag = 0;  // as stored: tenths of a minute, or percent
 };
 
+// A lag in minutes as the passes take it: the scheduler refuses lags beyond a
+// hundred years of minutes, which 32 bits hold.
+using LagMinutes = std::int32_t;
+
 struct CpmEdge {
     int from = 0;
     int to = 0;
-    bool structural = false;  // summary start -> subtask, subtask -> summary finish
-    bool alive = true;        // false once the link was removed
-    bool inLoop = false;      // part of a loop that came in through the file: left out
-    bool elapsedLag = false;
-    std::int64_t lag = 0;         // minutes, worked out by the scheduler
-    EdgeLink link;                // link edges only
     int outSlot = 0, inSlot = 0;  // where outAdj[from] and inAdj[to] hold this edge
+    LagMinutes lag = 0;           // worked out by the scheduler
+    bool structural = false;      // summary start -> subtask, subtask -> summary finish
+    bool alive = true;            // false once the link was removed
+    bool inLoop = false;          // part of a loop that came in through the file: left out
+    bool elapsedLag = false;
+    EdgeLink link;  // link edges only
 };
 
 // One end of an edge as a node's own list holds it, with what the passes read,
-// so that walking a node's links stays in one piece of memory.
+// so that walking a node's links stays in one piece of memory. 16 bytes: a
+// large network holds two per edge.
 struct CpmAdj {
     int node = 0;  // the node at the other end
     int edge = 0;
-    std::int64_t lag = 0;
-    LinkType type = LinkType::FS;
+    LagMinutes lag = 0;
+    std::uint8_t linkType = static_cast<std::uint8_t>(LinkType::FS);
     bool structural = false;
     bool ok = true;  // usable()
     bool elapsedLag = false;
+    LinkType type() const { return static_cast<LinkType>(linkType); }
 };
+static_assert(sizeof(CpmAdj) == 16);
 
 class CpmNetwork {
 public:
@@ -84,12 +92,12 @@ public:
 
     // Per node.
     std::vector<NodeKind> kind;
-    std::vector<int> taskOf;                         // index into Project::tasks
-    std::vector<std::vector<CpmAdj>> outAdj, inAdj;  // links out of and into each node
+    std::vector<int> taskOf;             // index into Project::tasks
+    PooledLists<CpmAdj> outAdj, inAdj;  // links out of and into each node
 
     // The edge identifiers of a node's list.
     struct EdgeIds {
-        const std::vector<CpmAdj>* list;
+        PooledLists<CpmAdj>::Range<const CpmAdj> list;
         struct It {
             const CpmAdj* p;
             int operator*() const { return p->edge; }
@@ -99,13 +107,13 @@ public:
             }
             bool operator!=(const It& o) const { return p != o.p; }
         };
-        It begin() const { return {list->data()}; }
-        It end() const { return {list->data() + list->size()}; }
-        size_t size() const { return list->size(); }
-        int operator[](size_t k) const { return (*list)[k].edge; }
+        It begin() const { return {list.data()}; }
+        It end() const { return {list.data() + list.size()}; }
+        size_t size() const { return list.size(); }
+        int operator[](size_t k) const { return list[k].edge; }
     };
-    EdgeIds outEdgeIds(size_t v) const { return {&outAdj[v]}; }
-    EdgeIds inEdgeIds(size_t v) const { return {&inAdj[v]}; }
+    EdgeIds outEdgeIds(size_t v) const { return {outAdj[v]}; }
+    EdgeIds inEdgeIds(size_t v) const { return {inAdj[v]}; }
     std::vector<CpmEdge> edges;
 
     // Per task index: its nodes (-1 when it takes no part), parent summary
@@ -113,7 +121,7 @@ public:
     std::vector<int> startNode, finishNode, parent;
     std::vector<std::vector<int>> children;
 
-    // Sets an edge's lag in minutes at both of its ends.
+    // Sets an edge's lag in minutes at both of its ends (within the range of LagMinutes).
     void setLag(int edge, std::int64_t minutes);
 
     bool isAncestor(int ancestorTask, int task) const;

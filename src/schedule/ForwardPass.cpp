@@ -30,7 +30,7 @@ Scheduler::Impl::Bounds Scheduler::Impl::gatherForward(int v) const {
             continue;
         }
         b.any = true;
-        switch (a.type) {
+        switch (a.type()) {
             case LinkType::FS: b.start = std::max(b.start, lagged(a, v, ef[u], 1)); break;
             case LinkType::SS: b.start = std::max(b.start, lagged(a, v, es[u], 1)); break;
             case LinkType::FF: b.finish = std::max(b.finish, finishThrough(a, v, ef[u])); break;

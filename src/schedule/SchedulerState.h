@@ -22,6 +22,7 @@ constexpr DateTime kNone = std::numeric_limits<DateTime>::min();
 constexpr DateTime kOpen = std::numeric_limits<DateTime>::max();
 // About a hundred years of minutes: longer durations and lags are typing errors.
 constexpr std::int64_t kMaxMinutes = 100LL * 366 * 1440;
+static_assert(kMaxMinutes <= std::numeric_limits<LagMinutes>::max());
 
 inline std::string taskLabel(const Task& t) { return "Task " + std::to_string(t.id) + " \"" + t.name + "\""; }
 

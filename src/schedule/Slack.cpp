@@ -51,8 +51,8 @@ void Scheduler::Impl::writeLeaf(size_t ti) {
             net.kind[static_cast<size_t>(w)] == NodeKind::Leaf
                 ? static_cast<size_t>(w)
                 : static_cast<size_t>(net.finishNode[static_cast<size_t>(net.taskOf[static_cast<size_t>(w)])]);
-        const bool fromStart = linkFromStart(a.type);
-        const bool toStart = linkToStart(a.type);
+        const bool fromStart = linkFromStart(a.type());
+        const bool toStart = linkToStart(a.type());
         const DateTime x = fromStart ? es[v] : ef[v];
         const DateTime y = toStart ? es[wd] : ef[wd];
         // The gap is counted on this task's calendar and the lag taken off as
