@@ -432,9 +432,9 @@ sch::Project& BuiltinApplication::project() {
 sch::Project* BuiltinApplication::model() { return file_ ? &file_->project() : nullptr; }
 
 BuiltinTask& BuiltinApplication::task(int uid) {
-    auto it = byUid_.find(uid);
-    if (it == byUid_.end()) throw HostError(Code::ObjectRequired, "No task has the unique ID " + std::to_string(uid));
-    return *it->second;
+    BuiltinTask* t = byUid_.get(uid);
+    if (!t) throw HostError(Code::ObjectRequired, "No task has the unique ID " + std::to_string(uid));
+    return *t;
 }
 
 void BuiltinApplication::openFile(const std::string& path) {
@@ -518,11 +518,14 @@ void BuiltinApplication::buildTasks() {
     // that walks stay close in memory; a task that left the rows keeps its object
     // (its calls then fail) so that no caller is left holding a dangling pointer.
     tasks_.clear();
-    byUid_.clear();
-    byUid_.reserve(p.tasks.size());
     for (auto& t : pool_) t.alive_ = false;
-    int maxId = 0;
-    for (const sch::Task& t : p.tasks) maxId = std::max(maxId, t.id);
+    int maxId = 0, maxUid = -1;
+    for (const sch::Task& t : p.tasks) {
+        maxId = std::max(maxId, t.id);
+        maxUid = std::max(maxUid, t.uid);
+    }
+    byUid_.reset(maxUid, p.tasks.size());
+    if (pool_.empty()) everyTask_.reset(maxUid, p.tasks.size());
     byId_.assign(static_cast<size_t>(maxId) + 1, nullptr);
     byRow_.assign(p.tasks.size(), nullptr);
     idByRow_.assign(p.tasks.size(), 0);
@@ -530,12 +533,15 @@ void BuiltinApplication::buildTasks() {
         const sch::Task& t = p.tasks[row];
         if (t.uid == 0 && t.id == 0) continue;  // the project summary row
         if (t.isNull) continue;
-        BuiltinTask*& known = everyTask_[t.uid];
-        if (!known) known = &pool_.emplace_back(*this, t.uid);
-        known->row_ = row;
+        BuiltinTask* known = everyTask_.get(t.uid);
+        if (!known) {
+            known = &pool_.emplace_back(*this, t.uid);
+            everyTask_.set(t.uid, known);
+        }
+        known->row_ = static_cast<std::uint32_t>(row);
         known->id_ = t.id;
         known->alive_ = true;
-        byUid_[t.uid] = known;
+        byUid_.set(t.uid, known);
         if (t.id > 0) byId_[t.id] = known;
         byRow_[row] = known;
         idByRow_[row] = t.id;
@@ -588,16 +594,17 @@ void BuiltinApplication::indexLink(int i, int number) {
     const sch::Link& l = project().links[i];
     // Links that cannot take part in the network stay in the file but not here.
     if (l.crossProject || l.predecessorUid == l.successorUid) return;
-    auto from = byUid_.find(l.predecessorUid), to = byUid_.find(l.successorUid);
-    if (from == byUid_.end() || to == byUid_.end()) return;
-    from->second->out_.push_back({number, static_cast<std::uint32_t>(to->second->row_), to->second});
-    to->second->in_.push_back({number, static_cast<std::uint32_t>(from->second->row_), from->second});
+    BuiltinTask* from = byUid_.get(l.predecessorUid);
+    BuiltinTask* to = byUid_.get(l.successorUid);
+    if (!from || !to) return;
+    from->out_.push_back({number, to->row_, to});
+    to->in_.push_back({number, from->row_, from});
 }
 
 int BuiltinApplication::findLink(int fromUid, int toUid) {
-    auto it = byUid_.find(toUid);
-    if (it == byUid_.end()) return -1;
-    const auto& in = it->second->in_;
+    BuiltinTask* to = byUid_.get(toUid);
+    if (!to) return -1;
+    const auto& in = to->in_;
     // Newest first: a trial link is the last one added.
     for (auto e = in.rbegin(); e != in.rend(); ++e)
         if (e->other->uid_ == fromUid) return linkNumbers_.place(e->link);

@@ -8,6 +8,7 @@
 #include "host/LinkNumbers.h"
 #include "schedule/ProjectFile.h"
 #include "schedule/Scheduler.h"
+#include "schedule/UidTable.h"
 #include "schedule/View.h"
 
 #include <array>
@@ -80,9 +81,9 @@ private:
     };
     BuiltinApplication& app_;
     int uid_;
-    size_t row_ = 0;     // where the task sat in Project::tasks when last indexed
-    long id_ = 0;        // its ID then; IDs change only where the rows are indexed again
-    bool alive_ = true;  // false once the task has left the rows
+    std::uint32_t row_ = 0;  // where the task sat in Project::tasks when last indexed
+    int id_ = 0;             // its ID then; IDs change only where the rows are indexed again
+    bool alive_ = true;      // false once the task has left the rows
     // The links in the network that end here (predecessors) and start here
     // (successors), in file order.
     std::vector<Edge> in_, out_;
@@ -238,9 +239,9 @@ private:
     std::unique_ptr<schedule::Scheduler> scheduler_;
     BuiltinProject projectObject_{*this};
     std::deque<BuiltinTask> pool_;                     // every task object ever handed out
-    std::unordered_map<int, BuiltinTask*> everyTask_;  // pool_ by UID
-    std::vector<BuiltinTask*> tasks_;                  // the tasks in the rows, in row order
-    std::unordered_map<int, BuiltinTask*> byUid_;
+    schedule::UidTable<BuiltinTask> everyTask_;  // pool_ by UID
+    std::vector<BuiltinTask*> tasks_;            // the tasks in the rows, in row order
+    schedule::UidTable<BuiltinTask> byUid_;
     std::vector<BuiltinTask*> byId_;   // index = ID; blank rows and gaps nullptr
     std::vector<BuiltinTask*> byRow_;  // index = row in Project::tasks; blank rows and the summary nullptr
     // The same rows' IDs, so that a walk going by ID need not visit the task objects.
