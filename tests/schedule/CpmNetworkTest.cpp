@@ -90,3 +90,55 @@ TEST(CpmNetworkTest, EdgeUpdatesReachBothEnds) {
         }
     }
 }
+
+// Links added after the build outgrow the room their nodes' lists were laid out
+// with: the lists move, and every node still holds exactly its own edges, in
+// the order they came; a trial link dropped again leaves nothing behind.
+TEST(CpmNetworkTest, LinksAddedAfterTheBuildKeepEveryList) {
+    Project p = chain(30, false);
+    CpmNetwork net;
+    net.build(p);
+    for (int to = 3; to <= 30; to += 2) {
+        Link l;
+        l.predecessorUid = 1;
+        l.successorUid = to;
+        p.links.push_back(l);
+        ASSERT_GE(net.addLink(p.links.back()), 0);
+    }
+    for (int from = 2; from <= 20; ++from) {
+        Link l;
+        l.predecessorUid = from;
+        l.successorUid = 30;
+        p.links.push_back(l);
+        ASSERT_GE(net.addLink(p.links.back()), 0);
+    }
+    Link trial;
+    trial.predecessorUid = 25;
+    trial.successorUid = 30;
+    const int e = net.addLink(trial);
+    ASSERT_GE(e, 0);
+    ASSERT_GE(net.removeLink(trial), 0);
+    EXPECT_TRUE(net.dropNewest(e));
+
+    std::vector<std::vector<int>> outs(static_cast<size_t>(net.nodeCount())), ins(outs.size());
+    for (size_t ei = 0; ei < net.edges.size(); ++ei) {
+        outs[static_cast<size_t>(net.edges[ei].from)].push_back(static_cast<int>(ei));
+        ins[static_cast<size_t>(net.edges[ei].to)].push_back(static_cast<int>(ei));
+    }
+    ASSERT_EQ(net.outAdj.size(), outs.size());
+    for (size_t v = 0; v < outs.size(); ++v) {
+        std::vector<int> out, in;
+        for (const CpmAdj& a : net.outAdj[v]) {
+            out.push_back(a.edge);
+            EXPECT_EQ(a.node, net.edges[static_cast<size_t>(a.edge)].to);
+        }
+        for (const CpmAdj& a : net.inAdj[v]) {
+            in.push_back(a.edge);
+            EXPECT_EQ(a.node, net.edges[static_cast<size_t>(a.edge)].from);
+        }
+        EXPECT_EQ(out, outs[v]) << "node " << v;
+        EXPECT_EQ(in, ins[v]) << "node " << v;
+    }
+    expectTopological(net);
+    EXPECT_TRUE(net.reaches(net.startNode[1], net.finishNode[30]));
+}
