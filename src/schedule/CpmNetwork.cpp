@@ -24,7 +24,7 @@ void CpmNetwork::build(const Project& project) {
     startNode.assign(n, -1);
     finishNode.assign(n, -1);
     parent.assign(n, -1);
-    children.assign(n, {});
+    children.clear();
 
     // Outline: the parent of a row is the nearest row above it with a lower level.
     std::vector<int> open;  // rows of the current outline path
@@ -33,11 +33,21 @@ void CpmNetwork::build(const Project& project) {
         if (!takesPart(t)) continue;
         while (!open.empty() && project.tasks[static_cast<size_t>(open.back())].outlineLevel >= t.outlineLevel)
             open.pop_back();
-        if (!open.empty()) {
-            parent[i] = open.back();
-            children[static_cast<size_t>(open.back())].push_back(static_cast<int>(i));
-        }
+        if (!open.empty()) parent[i] = open.back();
         open.push_back(static_cast<int>(i));
+    }
+    {
+        std::vector<int> count(n, 0);
+        size_t subtasks = 0;
+        for (size_t i = 0; i < n; ++i)
+            if (parent[i] >= 0) {
+                ++count[static_cast<size_t>(parent[i])];
+                ++subtasks;
+            }
+        children.reserve(n, subtasks);
+        for (size_t i = 0; i < n; ++i) children.addList(static_cast<size_t>(count[i]));
+        for (size_t i = 0; i < n; ++i)
+            if (parent[i] >= 0) children.push_back(static_cast<size_t>(parent[i]), static_cast<int>(i));
     }
     auto newNode = [&](NodeKind k, int task) {
         kind.push_back(k);

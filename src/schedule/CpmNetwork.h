@@ -119,7 +119,7 @@ public:
     // Per task index: its nodes (-1 when it takes no part), parent summary
     // (-1 at the top) and, for summaries, direct subtasks.
     std::vector<int> startNode, finishNode, parent;
-    std::vector<std::vector<int>> children;
+    PooledLists<int> children;
 
     // Sets an edge's lag in minutes at both of its ends (within the range of LagMinutes).
     void setLag(int edge, std::int64_t minutes);

@@ -178,7 +178,7 @@ struct Scheduler::Impl {
     // Per task index: the calendar that places its work (task, resource or
     // project calendar), the one its links' lags run on (task or project), and
     // the one its slack is counted on (the same, but elapsed for elapsed tasks).
-    std::vector<size_t> schedCal, lagCal, slackCal;
+    std::vector<std::uint32_t> schedCal, lagCal, slackCal;  // places in cals
     bool oneSlackCal = true;             // every task's slack on the same calendar
     std::vector<std::int64_t> dur;       // per task index
     std::vector<std::uint8_t> tflags;    // per task index, TaskFlag bits

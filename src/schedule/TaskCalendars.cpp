@@ -29,9 +29,9 @@ void Scheduler::Impl::resetCalendars() {
     cals.push_back(WorkCalendar::elapsed());
     elapsedCal = 1;
     const size_t n = p.tasks.size();
-    schedCal.assign(n, projectCal);
-    lagCal.assign(n, projectCal);
-    slackCal.assign(n, projectCal);
+    schedCal.assign(n, static_cast<std::uint32_t>(projectCal));
+    lagCal.assign(n, static_cast<std::uint32_t>(projectCal));
+    slackCal.assign(n, static_cast<std::uint32_t>(projectCal));
 }
 
 std::unordered_map<int, int> Scheduler::Impl::resourceCalendars() const {
@@ -56,16 +56,16 @@ std::unordered_map<int, int> Scheduler::Impl::taskResourceCalendars(
 void Scheduler::Impl::chooseCalendars(size_t i, const std::unordered_map<int, int>& taskResourceCalendar) {
     const Task& t = p.tasks[i];
     if (t.calendarUid >= 0 && p.calendarByUid(t.calendarUid)) {
-        lagCal[i] = schedCal[i] = calendarFor(t.calendarUid);
+        lagCal[i] = schedCal[i] = static_cast<std::uint32_t>(calendarFor(t.calendarUid));
     } else if (!taskResourceCalendar.empty()) {
         const auto rc = taskResourceCalendar.find(t.uid);
         if (rc != taskResourceCalendar.end() && rc->second >= 0 && p.calendarByUid(rc->second))
-            schedCal[i] = calendarFor(rc->second);
+            schedCal[i] = static_cast<std::uint32_t>(calendarFor(rc->second));
         else if (rc != taskResourceCalendar.end() && rc->second == -2 && !DurationFormat::isElapsed(t.durationFormat))
             byWorkTask.emplace(t.uid, i);
     }
     slackCal[i] = lagCal[i];
-    if (DurationFormat::isElapsed(t.durationFormat)) slackCal[i] = schedCal[i] = elapsedCal;
+    if (DurationFormat::isElapsed(t.durationFormat)) slackCal[i] = schedCal[i] = static_cast<std::uint32_t>(elapsedCal);
 }
 
 // A task whose work resources keep different calendars finishes when its
