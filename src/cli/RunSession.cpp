@@ -38,6 +38,8 @@ bool RunSession::completed() {
 }
 
 bool RunSession::save(const std::string& file, const OutputChoice& output) {
+    // The run's calculations are over: the save's document takes the room.
+    app.releaseCalculation();
     try {
         writeOutput(file, output, [&](const std::string& path) { app.saveFile(path); });
         return true;

@@ -475,6 +475,10 @@ void BuiltinApplication::openProject(std::unique_ptr<sch::ProjectFile> file) {
     notify(HostChange::Project);
 }
 
+void BuiltinApplication::releaseCalculation() {
+    if (scheduler_) scheduler_->releaseWork();
+}
+
 void BuiltinApplication::saveFile(const std::string& path) {
     sch::Project& p = project();
     const std::string target = path.empty() ? p.filePath : path;

@@ -145,6 +145,9 @@ public:
     void openProject(std::unique_ptr<schedule::ProjectFile> file);
     // Saves to `path`, or where the schedule came from when empty. Throws HostError.
     void saveFile(const std::string& path = {});
+    // Lets the scheduler drop its network and tables until a calculation or a
+    // link test asks for them again (a run about to save and end).
+    void releaseCalculation();
     void closeProject();
     // Notes from opening the file (links left out of the network, ...).
     const std::vector<std::string>& openWarnings() const { return warnings_; }

@@ -204,4 +204,43 @@ void Scheduler::networkChanged() { impl_->full = true; }
 
 void Scheduler::tasksChanged() { impl_->allTasks = true; }
 
+void Scheduler::releaseWork() { impl_->releaseWork(); }
+
+void Scheduler::Impl::releaseWork() {
+    // Everything rebuild() makes again; the work the file held for split tasks
+    // (splitAsRead) and the shape's counts stay, as they do across a rebuild.
+    auto drop = [](auto& v) { std::decay_t<decltype(v)>().swap(v); };
+    net = CpmNetwork();
+    drop(seedsFwd);
+    drop(seedsBwd);
+    newestLink = {};
+    drop(shape.outline);
+    drop(inputs);
+    drop(cals);
+    drop(calIndex);
+    drop(schedCal);
+    drop(lagCal);
+    drop(slackCal);
+    drop(dur);
+    drop(tflags);
+    drop(doneLeaf);
+    for (auto* v : {&es, &ef, &ls, &lf, &capF, &capS}) drop(*v);
+    drop(wes);
+    drop(wef);
+    drop(alapFixed);
+    drop(byWork);
+    drop(workSpans);
+    drop(splitGap);
+    drop(splitAssignments);
+    for (auto* v : {&fwdMark, &bwdMark, &touchMark, &rewriteMark}) drop(*v);
+    drop(touchedNodes);
+    drop(rewriteTasks);
+    drop(movedFwd);
+    drop(pendingTasks);
+    scratchDirty = false;
+    built = false;
+    full = true;
+    allTasks = false;
+}
+
 }  // namespace nodrava::schedule

@@ -71,6 +71,12 @@ public:
     // options): the next recalculation runs every task, on the network as it is.
     void tasksChanged();
 
+    // Lets go of the network and the passes' tables (for a large schedule more
+    // than the tasks' own records) when no calculation is expected for a while,
+    // e.g. before a save that ends the work. Whatever asks next builds them
+    // again, with the same results.
+    void releaseWork();
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

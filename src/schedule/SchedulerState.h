@@ -324,6 +324,7 @@ struct Scheduler::Impl {
     bool noteTask(size_t ti);
 
     // ----- one recalculation (Scheduler.cpp) -----
+    void releaseWork();
     void runFull();
     ScheduleReport recalculate(bool reported);
     ScheduleReport fullRun();

@@ -142,7 +142,8 @@ void Scheduler::Impl::readSplits() {
     splitGap.assign(p.tasks.size(), 0);
     splitAssignments.clear();
     // Kept by assignment index: a list that changed leaves them nothing to name.
-    if (!built || p.assignments.size() != shape.assignments) splitAsRead.clear();
+    // (Across a release of the tables too: the shape's counts stay.)
+    if (p.assignments.size() != shape.assignments) splitAsRead.clear();
     for (const Assignment& a : p.assignments) {
         if (a.remainingByTime.size() < 3) continue;
         const int ti = net.taskIndex(a.taskUid);

@@ -878,3 +878,54 @@ TEST(SchedulerTest, ReportedChangesMatchAFullRecalculation) {
 }
 
 }  // namespace
+
+// The network and the tables let go between calculations are built again on
+// demand: loop tests, link changes, reported task changes and a split task's
+// work as the file held it come out as if they had been kept.
+TEST(SchedulerTest, ReleasedTablesAreBuiltAgainWithTheSameResults) {
+    std::mt19937 rng(5);
+    Builder b(at(2018, 10, 22, 8));
+    buildLayered(b, rng);
+    Scheduler sched(b.p);
+    sched.recalculate();
+    for (int round = 0; round < 8; ++round) {
+        sched.releaseWork();
+        const int x = 1 + static_cast<int>(rng() % 300), y = 1 + static_cast<int>(rng() % 300);
+        Project fresh = b.p;
+        Scheduler other(fresh);
+        ASSERT_EQ(sched.refuseLink(x, y).has_value(), other.refuseLink(x, y).has_value()) << x << "->" << y;
+        sched.releaseWork();
+        if (!sched.refuseLink(x, y)) {
+            b.link(x, y);
+            sched.linkAdded(b.p.links.back());
+        }
+        sched.releaseWork();
+        Task& t = b[1 + static_cast<int>(rng() % 300)];
+        t.constraintType = ConstraintType::FinishNoLaterThan;
+        t.constraintDate = *t.finish - 1440;
+        sched.taskChanged(t.uid);
+        sched.recalculateReported();
+        ASSERT_TRUE(sameAsFresh(b.p)) << "round " << round;
+    }
+
+    Builder s(at(2018, 10, 22, 8));
+    const int p = s.task("P", 2 * kDay);
+    const int x = s.task("X", 4 * kDay);
+    s.link(p, x);
+    Assignment a;
+    a.taskUid = x;
+    a.resourceUid = -65535;
+    a.remainingByTime = byDay(at(2018, 10, 22, 8), {8, 8, 0, 8, 8});
+    s.p.assignments.push_back(a);
+    Scheduler split(s.p);
+    split.recalculate();
+    ASSERT_TRUE(s.p.assignments.back().remainingMoved);
+    split.releaseWork();
+    const Link taken = s.p.links.front();
+    s.p.links.erase(s.p.links.begin());
+    split.linkRemoved(taken);
+    split.recalculate();
+    EXPECT_EQ(s[x].finish, at(2018, 10, 26, 17));
+    EXPECT_FALSE(s.p.assignments.back().remainingMoved);
+    EXPECT_EQ(s.p.assignments.back().remainingByTime.size(), 5u);
+}
