@@ -67,6 +67,8 @@ public:
         if (s.size == s.room) {
             const std::uint32_t room = std::max<std::uint32_t>(4, 2 * s.room);
             const std::size_t offset = pool_.size();
+            // The block grows by an eighth, not double: it is most of the memory.
+            if (offset + room > pool_.capacity()) pool_.reserve(offset + offset / 8 + room);
             pool_.resize(offset + room);
             std::copy_n(pool_.begin() + s.offset, s.size, pool_.begin() + static_cast<std::ptrdiff_t>(offset));
             s.offset = static_cast<std::uint32_t>(offset);
