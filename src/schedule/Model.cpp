@@ -40,6 +40,17 @@ const std::string* Task::customValue(FieldId field) const {
     return nullptr;
 }
 
+namespace {
+
+// A task gains custom values a few at a time (a trace writes three fields in
+// every task it reaches): growing by half instead of doubling leaves a hundred
+// thousand tasks without a spare slot each, and stays linear for many values.
+void roomForOneMore(std::vector<std::pair<FieldId, std::string>>& custom) {
+    if (custom.size() == custom.capacity()) custom.reserve(custom.size() + std::max<size_t>(1, custom.size() / 2));
+}
+
+}  // namespace
+
 void Task::setCustomValue(FieldId field, std::string value) {
     auto it = std::find_if(custom.begin(), custom.end(), [&](const auto& e) { return e.first == field; });
     if (value.empty()) {
@@ -47,6 +58,7 @@ void Task::setCustomValue(FieldId field, std::string value) {
     } else if (it != custom.end()) {
         it->second = std::move(value);
     } else {
+        roomForOneMore(custom);
         custom.emplace_back(field, std::move(value));
     }
 }
@@ -58,6 +70,7 @@ void Task::assignCustomValue(FieldId field, std::string_view value) {
     } else if (it != custom.end()) {
         it->second.assign(value);
     } else {
+        roomForOneMore(custom);
         custom.emplace_back(field, std::string(value));
     }
 }
