@@ -1,10 +1,9 @@
 #pragma once
 // Many short lists (one per task or node of a large schedule) in one block:
 // each list is a stretch of the block with room to grow, instead of a vector
-// of its own with its header, its allocation and its spare capacity. A list
-// that outgrows its room moves to the end of the block; what it leaves behind
-// is not used again, which is cheap because lists are sized when they are laid
-// out and grow only by the odd link added later.
+// of its own with its header, its allocation and its spare capacity. Lists are
+// sized when they are laid out and grow only by the odd link added later: one
+// that outgrows its room moves to the end of the block.
 
 #include <algorithm>
 #include <cstddef>
@@ -37,6 +36,7 @@ public:
     void clear() {
         slots_.clear();
         pool_.clear();
+        holes_ = 0;
     }
     // Room for `lists` lists holding `elements` in all, so that laying them out
     // allocates once.
@@ -63,17 +63,8 @@ public:
     }
 
     void push_back(std::size_t v, const T& x) {
+        if (slots_[v].size == slots_[v].room) grow(v);
         Slot& s = slots_[v];
-        if (s.size == s.room) {
-            const std::uint32_t room = std::max<std::uint32_t>(4, 2 * s.room);
-            const std::size_t offset = pool_.size();
-            // The block grows by an eighth, not double: it is most of the memory.
-            if (offset + room > pool_.capacity()) pool_.reserve(offset + offset / 8 + room);
-            pool_.resize(offset + room);
-            std::copy_n(pool_.begin() + s.offset, s.size, pool_.begin() + static_cast<std::ptrdiff_t>(offset));
-            s.offset = static_cast<std::uint32_t>(offset);
-            s.room = room;
-        }
         pool_[s.offset + s.size++] = x;
     }
     void pop_back(std::size_t v) { --slots_[v].size; }
@@ -82,8 +73,45 @@ private:
     struct Slot {
         std::uint32_t offset, size, room;
     };
+
+    // List v is full: it moves to the end of the block with twice the room.
+    // Once the rooms left behind make up half the block (links removed and
+    // added again over a long session), every list is laid out afresh instead.
+    void grow(std::size_t v) {
+        Slot& s = slots_[v];
+        const std::uint32_t room = std::max<std::uint32_t>(4, 2 * s.room);
+        if (holes_ + s.room >= pool_.size() / 2) {
+            s.room = room;
+            layOutAgain();
+            return;
+        }
+        const std::size_t offset = pool_.size();
+        // The block grows by an eighth, not double: it is most of the memory.
+        if (offset + room > pool_.capacity()) pool_.reserve(offset + offset / 8 + room);
+        pool_.resize(offset + room);
+        std::copy_n(pool_.begin() + s.offset, s.size, pool_.begin() + static_cast<std::ptrdiff_t>(offset));
+        holes_ += s.room;
+        s.offset = static_cast<std::uint32_t>(offset);
+        s.room = room;
+    }
+    void layOutAgain() {
+        std::size_t total = 0;
+        for (const Slot& s : slots_) total += s.room;
+        std::vector<T> pool;
+        pool.reserve(total + total / 8);
+        for (Slot& s : slots_) {
+            const std::size_t offset = pool.size();
+            pool.insert(pool.end(), pool_.begin() + s.offset, pool_.begin() + s.offset + s.size);
+            pool.resize(offset + s.room);
+            s.offset = static_cast<std::uint32_t>(offset);
+        }
+        pool_.swap(pool);
+        holes_ = 0;
+    }
+
     std::vector<Slot> slots_;
     std::vector<T> pool_;
+    std::size_t holes_ = 0;  // elements of the block no list uses any more
 };
 
 }  // namespace nodrava::schedule

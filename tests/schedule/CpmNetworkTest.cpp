@@ -92,8 +92,9 @@ TEST(CpmNetworkTest, EdgeUpdatesReachBothEnds) {
 }
 
 // Links added after the build outgrow the room their nodes' lists were laid out
-// with: the lists move, and every node still holds exactly its own edges, in
-// the order they came; a trial link dropped again leaves nothing behind.
+// with: the lists move (or are all laid out again), and every node still holds
+// exactly its own edges, in the order they came, with the right one usable; a
+// trial link dropped again leaves nothing behind.
 TEST(CpmNetworkTest, LinksAddedAfterTheBuildKeepEveryList) {
     Project p = chain(30, false);
     CpmNetwork net;
@@ -111,6 +112,15 @@ TEST(CpmNetworkTest, LinksAddedAfterTheBuildKeepEveryList) {
         l.successorUid = 30;
         p.links.push_back(l);
         ASSERT_GE(net.addLink(p.links.back()), 0);
+    }
+    // Taken out and put back many times over: the lists are laid out afresh on the way.
+    for (int round = 0; round < 200; ++round) {
+        Link again;
+        again.predecessorUid = 1 + round % 7;
+        again.successorUid = 9 + round % 5;
+        p.links.push_back(again);
+        ASSERT_GE(net.addLink(again), 0);
+        ASSERT_GE(net.removeLink(again), 0);
     }
     Link trial;
     trial.predecessorUid = 25;
@@ -131,6 +141,7 @@ TEST(CpmNetworkTest, LinksAddedAfterTheBuildKeepEveryList) {
         for (const CpmAdj& a : net.outAdj[v]) {
             out.push_back(a.edge);
             EXPECT_EQ(a.node, net.edges[static_cast<size_t>(a.edge)].to);
+            EXPECT_EQ(a.ok, net.usable(net.edges[static_cast<size_t>(a.edge)]));
         }
         for (const CpmAdj& a : net.inAdj[v]) {
             in.push_back(a.edge);
