@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,6 +27,21 @@ struct ReadError {
 struct ChangedElement {
     std::size_t start;  // its '<'
     std::size_t end;    // just past its end tag, as read
+};
+
+// An element the writer adds at a save, written straight into the output
+// rather than into the document: each save makes its own from the model, so
+// the document keeps only what the file had and what the writer set in it.
+struct NewElement {
+    pugi::xml_node parent;  // an element of the file, marked changed
+    pugi::xml_node anchor;  // the child it goes next to; none: after the last
+    bool after;             // right after `anchor`, else right before it
+    const char* name;
+    std::uint32_t firstLeaf, leafCount;  // its value elements, in `newLeaves`
+};
+struct NewLeaf {
+    const char* name;
+    std::uint32_t offset, length;  // its text in `newText`
 };
 
 struct Document {
@@ -48,6 +64,12 @@ struct Document {
     std::vector<ChangedElement> changed;
     // The chain marked last (element to root): the next mark stops where it joins.
     std::vector<pugi::xml_node> lastMarked;
+
+    // What the last write adds, grouped by parent in the order written, each
+    // group in child order.
+    std::vector<NewElement> added;
+    std::vector<NewLeaf> newLeaves;
+    std::string newText;
 
     // Whether the element (or text) was read from the file, and where it starts in `original`.
     bool fromFile(pugi::xml_node node) const;

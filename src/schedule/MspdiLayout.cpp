@@ -125,6 +125,15 @@ public:
         changed.erase(std::unique(changed.begin(), changed.end(),
                                   [](const ChangedElement& a, const ChangedElement& b) { return a.start == b.start; }),
                       changed.end());
+        // The elements the writer added for the output only, by their parent's place in the file.
+        for (std::size_t i = 0; i < doc_.added.size();) {
+            const pugi::xml_node parent = doc_.added[i].parent;
+            std::size_t j = i + 1;
+            while (j < doc_.added.size() && doc_.added[j].parent == parent) ++j;
+            groups_.push_back({doc_.startOf(parent), i, j});
+            i = j;
+        }
+        std::sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) { return a.start < b.start; });
         const pugi::xml_node root = doc_.xml.document_element();
         doc_.original.rewind();
         const std::size_t rootStart = doc_.startOf(root);
@@ -138,6 +147,48 @@ private:
     std::string_view text_;
     Out out_;
     std::size_t next_ = 0;  // the first changed element not yet reached
+    struct Group {
+        std::size_t start;  // the parent's
+        std::size_t begin, end;
+    };
+    std::vector<Group> groups_;
+
+    // The added elements of the parent at `start`, as a range of doc.added.
+    std::pair<std::size_t, std::size_t> addedTo(std::size_t start) const {
+        const auto at = std::lower_bound(groups_.begin(), groups_.end(), start,
+                                         [](const Group& g, std::size_t s) { return g.start < s; });
+        if (at == groups_.end() || at->start != start) return {0, 0};
+        return {at->begin, at->end};
+    }
+
+    // An element the writer added for the output only, laid out as fresh() lays out its like.
+    void addedElement(const NewElement& e, const std::string& separator) {
+        out_.put(separator);
+        out_.put('<');
+        out_.put(e.name);
+        if (e.leafCount == 0) {
+            out_.put("/>");
+            return;
+        }
+        out_.put('>');
+        const std::string inner = separator.empty() ? separator : separator + doc_.indentUnit;
+        for (std::uint32_t i = 0; i < e.leafCount; ++i) {
+            const NewLeaf& l = doc_.newLeaves[e.firstLeaf + i];
+            const std::string_view name = l.name;
+            out_.put(inner);
+            out_.put('<');
+            out_.put(name);
+            out_.put('>');
+            escaped(std::string_view(doc_.newText).substr(l.offset, l.length));
+            out_.put("</");
+            out_.put(name);
+            out_.put('>');
+        }
+        out_.put(separator);
+        out_.put("</");
+        out_.put(e.name);
+        out_.put('>');
+    }
 
     // Bytes of the file as read, in pieces: the save goes through the file in
     // order and lets go of what it has passed, so little of it stays resident.
@@ -248,7 +299,9 @@ private:
         end = std::min(end, text_.size());
         const std::size_t tagEnd = startTagEnd(start);
         const bool selfClosing = tagEnd >= 2 && text_[tagEnd - 2] == '/';
-        if (selfClosing && e.first_child()) {
+        auto [nextAdded, endAdded] = addedTo(start);
+        const bool content = e.first_child() || nextAdded < endAdded;
+        if (selfClosing && content) {
             std::size_t cut = tagEnd - 2;
             while (cut > start && isBlank(text_[cut - 1])) --cut;
             out_.put(text_.substr(start, cut - start));
@@ -256,7 +309,7 @@ private:
         } else {
             out_.put(text_.substr(start, tagEnd - start));
         }
-        if (selfClosing && !e.first_child()) return;
+        if (selfClosing && !content) return;
         // Where the end tag begins: the last '<' of the element as read.
         std::size_t closeAt = selfClosing ? tagEnd : end;
         while (!selfClosing && closeAt > tagEnd && text_[closeAt - 1] != '<') --closeAt;
@@ -265,7 +318,15 @@ private:
         std::string separator = childSeparator(e, start, tagEnd);
         std::size_t pos = tagEnd;
         bool added = false;
+        auto addAt = [&](pugi::xml_node k, bool after) {
+            for (; nextAdded < endAdded && doc_.added[nextAdded].anchor == k && doc_.added[nextAdded].after == after;
+                 ++nextAdded) {
+                addedElement(doc_.added[nextAdded], separator);
+                added = true;
+            }
+        };
         for (pugi::xml_node k = e.first_child(); k; k = k.next_sibling()) {
+            if (nextAdded < endAdded) addAt(k, false);
             if (!doc_.fromFile(k)) {
                 if (k.type() == pugi::node_element) {
                     out_.put(separator);
@@ -274,6 +335,7 @@ private:
                 } else if (k.type() == pugi::node_pcdata) {
                     escaped(k.value());
                 }
+                if (nextAdded < endAdded) addAt(k, true);
                 continue;
             }
             const std::size_t at = doc_.startOf(k);
@@ -281,6 +343,12 @@ private:
             out_.put(blanksBefore(pos, at));
             pos = node(k, at);
             doc_.original.passed(pos);
+            if (nextAdded < endAdded) addAt(k, true);
+        }
+        // After the last child, and any whose child is gone.
+        for (; nextAdded < endAdded; ++nextAdded) {
+            addedElement(doc_.added[nextAdded], separator);
+            added = true;
         }
         if (selfClosing) {
             if (added && !separator.empty()) out_.put(separator.substr(0, separator.size() - doc_.indentUnit.size()));
@@ -359,9 +427,12 @@ private:
         out_.put('>');
     }
 
-    void escaped(const char* s, bool attribute = false) {
+    void escaped(const char* s, bool attribute = false) { escaped(std::string_view(s), attribute); }
+    void escaped(std::string_view text, bool attribute = false) {
+        const char* s = text.data();
+        const char* const stop = s + text.size();
         const char* run = s;
-        for (; *s; ++s) {
+        for (; s != stop; ++s) {
             const char* with = nullptr;
             switch (*s) {
                 case '&': with = "&amp;"; break;

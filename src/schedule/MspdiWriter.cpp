@@ -11,6 +11,7 @@
 #include "schedule/MspdiText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -36,8 +37,17 @@ int rankIn(const std::string_view (&order)[N], std::string_view name) {
 // those before it: the first child ranked after a new element is then found by
 // halving, and every child's name is ranked once. A new element goes before
 // that child, as the schema orders them; one ranked nowhere goes last.
+//
+// A new element may also be one only the output gets (Document::added): it
+// holds a place among the children here, and placeNew() tells the save where.
 class ChildSlots {
 public:
+    // A child: an element of the document, or one the save adds.
+    struct Place {
+        pugi::xml_node node;
+        int added = -1;
+    };
+
     void reset(pugi::xml_node parent) {
         parent_ = parent;
         slots_.clear();
@@ -59,17 +69,13 @@ public:
 
     pugi::xml_node insert(const char* name, int rank) {
         readOnce();
-        if (rank >= 0) {
-            const auto at = std::upper_bound(slots_.begin(), slots_.end(), rank,
-                                             [](int r, const Slot& slot) { return r < slot.upTo; });
-            if (at != slots_.end()) {
-                const pugi::xml_node n = parent_.insert_child_before(name, at->node);
-                slots_.insert(at, {rank, rank, n});  // everything before it ranks no higher
-                return n;
-            }
-        }
-        const pugi::xml_node n = parent_.append_child(name);
-        add(n, rank);
+        const std::size_t at = placeFor(rank);
+        // Before the next element of the document; those the save adds are not in it.
+        std::size_t next = at;
+        while (next < slots_.size() && slots_[next].added >= 0) ++next;
+        const pugi::xml_node n = next < slots_.size() ? parent_.insert_child_before(name, slots_[next].node)
+                                                      : parent_.append_child(name);
+        insertSlot(at, rank, {n});
         return n;
     }
     pugi::xml_node insert(const char* name, RankFn rank) { return insert(name, rank(name)); }
@@ -80,16 +86,60 @@ public:
         const pugi::xml_node n = parent_.insert_child_after(name, child);
         auto at = std::find_if(slots_.begin(), slots_.end(), [&](const Slot& slot) { return slot.node == child; });
         if (at == slots_.end()) return n;
-        const int upTo = std::max(at->upTo, rank);
-        auto i = static_cast<size_t>(at - slots_.begin()) + 1;
-        slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(i), {upTo, rank, n});
-        for (++i; i < slots_.size() && slots_[i].upTo < upTo; ++i) slots_[i].upTo = upTo;
+        insertSlotAfter(static_cast<std::size_t>(at - slots_.begin()), rank, {n});
         return n;
+    }
+    // The same places for an element only the output gets.
+    void insertNew(int rank, int added) {
+        readOnce();
+        insertSlot(placeFor(rank), rank, {{}, added});
+    }
+    void insertNewAfter(const Place& child, int rank, int added) {
+        readOnce();
+        const auto at = std::find_if(slots_.begin(), slots_.end(), [&](const Slot& slot) {
+            return child.added >= 0 ? slot.added == child.added : slot.added < 0 && slot.node == child.node;
+        });
+        if (at == slots_.end()) {
+            insertSlot(slots_.size(), rank, {{}, added});
+            return;
+        }
+        insertSlotAfter(static_cast<std::size_t>(at - slots_.begin()), rank, {{}, added});
+    }
+
+    // Tells each element the save adds to this parent (doc.added from `first`
+    // on) the child it goes next to, and puts them in child order.
+    void placeNew(Document& doc, std::size_t first) {
+        if (doc.added.size() == first) return;
+        std::vector<NewElement> ordered;
+        ordered.reserve(doc.added.size() - first);
+        pugi::xml_node previous;
+        bool beforeNext = false;  // once one in a run goes before the next child, the rest of the run do
+        for (std::size_t i = 0; i < slots_.size(); ++i) {
+            const Slot& slot = slots_[i];
+            if (slot.added < 0) {
+                previous = slot.node;
+                beforeNext = false;
+                continue;
+            }
+            NewElement e = doc.added[static_cast<std::size_t>(slot.added)];
+            if (slot.afterPrevious && previous && !beforeNext) {
+                e.anchor = previous;
+                e.after = true;
+            } else {
+                beforeNext = true;
+                std::size_t next = i + 1;
+                while (next < slots_.size() && slots_[next].added >= 0) ++next;
+                e.anchor = next < slots_.size() ? slots_[next].node : pugi::xml_node();
+                e.after = false;
+            }
+            ordered.push_back(e);
+        }
+        std::copy(ordered.begin(), ordered.end(), doc.added.begin() + static_cast<std::ptrdiff_t>(first));
     }
 
     void remove(pugi::xml_node child) {
-        const auto at =
-            std::find_if(slots_.begin(), slots_.end(), [&](const Slot& slot) { return slot.node == child; });
+        const auto at = std::find_if(slots_.begin(), slots_.end(),
+                                     [&](const Slot& slot) { return slot.added < 0 && slot.node == child; });
         if (at != slots_.end()) {
             auto i = static_cast<size_t>(at - slots_.begin());
             slots_.erase(at);
@@ -104,12 +154,35 @@ private:
         int upTo;  // the highest rank of this child and those before it
         int rank;
         pugi::xml_node node;
+        int added = -1;              // one the save adds: its index in doc.added
+        bool afterPrevious = false;  // it follows the child before it, rather than preceding the one after
     };
     void readOnce() {
         if (read_) return;
         read_ = true;
         for (pugi::xml_node c = parent_.first_child(); c; c = c.next_sibling())
             if (c.type() == pugi::node_element) add(c, rank_(c.name()));
+    }
+    std::size_t placeFor(int rank) const {
+        if (rank < 0) return slots_.size();
+        return static_cast<std::size_t>(
+            std::upper_bound(slots_.begin(), slots_.end(), rank,
+                             [](int r, const Slot& slot) { return r < slot.upTo; }) -
+            slots_.begin());
+    }
+    // Before the slot at `at` (or last): everything before it ranks no higher.
+    void insertSlot(std::size_t at, int rank, Place p) {
+        const int upTo = at == slots_.size() ? std::max(slots_.empty() ? -1 : slots_.back().upTo, rank) : rank;
+        // Just before one the save adds, it stays on that one's side.
+        const bool afterPrevious = at < slots_.size() && slots_[at].added >= 0 && slots_[at].afterPrevious;
+        slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(at), {upTo, rank, p.node, p.added, afterPrevious});
+    }
+    void insertSlotAfter(std::size_t at, int rank, Place p) {
+        const int upTo = std::max(slots_[at].upTo, rank);
+        const bool afterPrevious = slots_[at].added < 0 || slots_[at].afterPrevious;
+        auto i = at + 1;
+        slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(i), {upTo, rank, p.node, p.added, afterPrevious});
+        for (++i; i < slots_.size() && slots_[i].upTo < upTo; ++i) slots_[i].upTo = upTo;
     }
 
     pugi::xml_node parent_;
@@ -118,7 +191,18 @@ private:
     RankFn rank_ = nullptr;
 };
 
-void setText(pugi::xml_node node, const std::string& text) { node.text().set(text.c_str()); }
+void setText(pugi::xml_node node, const std::string& text) { node.text().set(text.c_str(), text.size()); }
+
+// An integer's text without an allocation.
+class Digits {
+public:
+    explicit Digits(std::int64_t v) { size_ = static_cast<std::size_t>(std::to_chars(buf_, buf_ + sizeof buf_, v).ptr - buf_); }
+    operator std::string_view() const { return {buf_, size_}; }
+
+private:
+    char buf_[24];
+    std::size_t size_;
+};
 
 std::string dateText(DateTime t) { return formatIsoDateTime(t); }
 
@@ -223,6 +307,11 @@ public:
 
     void run() {
         root_ = doc_.xml.document_element();
+        // What the last save added is not in the document: this one adds its own.
+        doc_.added.clear();
+        doc_.newLeaves.clear();
+        doc_.newText.clear();
+        direct_ = !doc_.original.empty();
         writeProperties();
         indexLinks();
         indexDefinitions();
@@ -247,6 +336,36 @@ private:
     std::array<pugi::xml_node, static_cast<size_t>(E::Count)> slots_;
     ChildSlots rootSlots_, taskSlots_, innerSlots_;
     std::vector<pugi::xml_node> links_, values_, baselines_;
+    bool direct_ = false;  // new task children go straight to the output (the save keeps the file's layout)
+
+    struct Leaf {
+        const char* name;
+        std::string_view text;
+    };
+    // A new child of the task with value elements: only in the output where
+    // the save lays it out from the file, else in the document. `after`: right
+    // after that child, else where the schema puts it.
+    ChildSlots::Place addToTask(pugi::xml_node task, const char* name, const ChildSlots::Place* after,
+                                std::initializer_list<Leaf> leaves) {
+        const int rank = taskElementRank(name);
+        if (!direct_) {
+            pugi::xml_node n = after ? taskSlots_.insertAfter(after->node, name, &taskElementRank)
+                                           : taskSlots_.insert(name, rank);
+            for (const Leaf& l : leaves) n.append_child(l.name).text().set(l.text.data(), l.text.size());
+            return {n};
+        }
+        const int index = static_cast<int>(doc_.added.size());
+        doc_.added.push_back({task, {}, false, name, static_cast<std::uint32_t>(doc_.newLeaves.size()),
+                              static_cast<std::uint32_t>(leaves.size())});
+        for (const Leaf& l : leaves) {
+            doc_.newLeaves.push_back({l.name, static_cast<std::uint32_t>(doc_.newText.size()),
+                                      static_cast<std::uint32_t>(l.text.size())});
+            doc_.newText.append(l.text);
+        }
+        if (after) taskSlots_.insertNewAfter(*after, rank, index);
+        else taskSlots_.insertNew(rank, index);
+        return {{}, index};
+    }
     std::vector<char> used_;
     std::vector<std::pair<int, std::uint32_t>> byPred_;
     std::unordered_map<int, size_t> cursor_;
@@ -314,6 +433,7 @@ private:
     }
 
     void writeTask(pugi::xml_node node, const Task& t) {
+        const std::size_t firstAdded = doc_.added.size();
         slots_.fill(pugi::xml_node());
         links_.clear();
         values_.clear();
@@ -374,6 +494,7 @@ private:
         writeLinks(node, t);
         writeCustom(node, t);
         writeBaselines(node, t);
+        taskSlots_.placeNew(doc_, firstAdded);
     }
 
     void writeLinks(pugi::xml_node node, const Task& t) {
@@ -426,12 +547,10 @@ private:
             if (used_[i - begin]) continue;
             const Link& m = project_.links[linkOrder_[i]];
             doc_.markChanged(node);
-            pugi::xml_node l = taskSlots_.insert("PredecessorLink", &taskElementRank);
-            setText(l.append_child("PredecessorUID"), std::to_string(m.predecessorUid));
-            setText(l.append_child("Type"), std::to_string(static_cast<int>(m.type)));
-            setText(l.append_child("CrossProject"), "0");
-            setText(l.append_child("LinkLag"), std::to_string(m.linkLag));
-            setText(l.append_child("LagFormat"), std::to_string(m.lagFormat));
+            Digits pred(m.predecessorUid), type(static_cast<int>(m.type)), lag(m.linkLag), format(m.lagFormat);
+            addToTask(node, "PredecessorLink", nullptr,
+                      {{"PredecessorUID", pred}, {"Type", type}, {"CrossProject", "0"}, {"LinkLag", lag},
+                       {"LagFormat", format}});
         }
     }
 
@@ -439,11 +558,11 @@ private:
         used_.assign(t.custom.size(), 0);
         // New values go beside the ones the task holds, wherever the version
         // that saved the file put them, so that they stay one run.
-        pugi::xml_node lastKept;
+        ChildSlots::Place lastKept;
         for (pugi::xml_node v : values_) {
             const auto id = parseInt(v.child_value("FieldID"));
             if (!id) {
-                lastKept = v;
+                lastKept = {v};
                 continue;
             }
             pugi::xml_node value = v.child("Value");
@@ -459,12 +578,12 @@ private:
                     doc_.markChanged(node);
                     taskSlots_.remove(v);
                 } else {
-                    lastKept = v;
+                    lastKept = {v};
                 }
                 continue;
             }
             used_[match] = 1;
-            lastKept = v;
+            lastKept = {v};
             const std::string& want = t.custom[match].second;
             if (sameCustomValue(static_cast<FieldId>(*id), textOf(value), want)) continue;
             const RankFn rank = [](std::string_view n) { return rankIn(kValueOrder, n); };
@@ -475,14 +594,15 @@ private:
             if (used_[i]) continue;
             const auto& [id, text] = t.custom[i];
             doc_.markChanged(node);
-            pugi::xml_node v = lastKept ? taskSlots_.insertAfter(lastKept, "ExtendedAttribute", &taskElementRank)
-                                        : taskSlots_.insert("ExtendedAttribute", &taskElementRank);
-            lastKept = v;
-            setText(v.append_child("FieldID"), std::to_string(id));
-            setText(v.append_child("Value"), text);
+            const bool any = lastKept.node || lastKept.added >= 0;
+            const Digits field(id), days(DurationFormat::Days);
             const FieldInfo* info = findField(id);
             if (info && info->kind == FieldKind::Duration)
-                setText(v.append_child("DurationFormat"), std::to_string(DurationFormat::Days));
+                lastKept = addToTask(node, "ExtendedAttribute", any ? &lastKept : nullptr,
+                                     {{"FieldID", field}, {"Value", text}, {"DurationFormat", days}});
+            else
+                lastKept = addToTask(node, "ExtendedAttribute", any ? &lastKept : nullptr,
+                                     {{"FieldID", field}, {"Value", text}});
             customWritten_.insert(id);
         }
     }
