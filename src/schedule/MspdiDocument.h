@@ -44,6 +44,19 @@ struct NewLeaf {
     std::uint32_t offset, length;  // its text in `newText`
 };
 
+// A value the writer changed in an element it saves as edited bytes: the
+// file's text in [from, to) gives way to `length` bytes of `newText` at `offset`.
+struct TextEdit {
+    std::size_t from, to;
+    std::uint32_t offset, length;
+};
+// A changed element whose every change is a value edit or an added element:
+// the save writes the file's bytes with those, not the element from the document.
+struct PatchedElement {
+    std::size_t start;  // its '<'
+    std::uint32_t firstEdit, editCount;  // in `edits`, by `from`
+};
+
 struct Document {
     std::string buffer;  // the file's text; the document is parsed in place
     // The file's bytes as read (the parse changes `buffer`), mapped from the
@@ -69,6 +82,8 @@ struct Document {
     // group in child order.
     std::vector<NewElement> added;
     std::vector<NewLeaf> newLeaves;
+    std::vector<TextEdit> edits;
+    std::vector<PatchedElement> patched;
     std::string newText;
 
     // Whether the element (or text) was read from the file, and where it starts in `original`.

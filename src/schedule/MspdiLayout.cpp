@@ -134,6 +134,8 @@ public:
             i = j;
         }
         std::sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) { return a.start < b.start; });
+        std::sort(doc_.patched.begin(), doc_.patched.end(),
+                  [](const PatchedElement& a, const PatchedElement& b) { return a.start < b.start; });
         const pugi::xml_node root = doc_.xml.document_element();
         doc_.original.rewind();
         const std::size_t rootStart = doc_.startOf(root);
@@ -152,6 +154,73 @@ private:
         std::size_t begin, end;
     };
     std::vector<Group> groups_;
+    std::size_t nextPatched_ = 0;
+    std::vector<std::size_t> points_;  // where each added element of a patched element goes
+
+    const PatchedElement* patchedAt(std::size_t start) {
+        const auto& patched = doc_.patched;
+        while (nextPatched_ < patched.size() && patched[nextPatched_].start < start) ++nextPatched_;
+        if (nextPatched_ < patched.size() && patched[nextPatched_].start == start) return &patched[nextPatched_++];
+        return nullptr;
+    }
+    // Where the blanks just before `to` begin, no further back than `from`.
+    std::size_t blanksFrom(std::size_t from, std::size_t to) const { return to - blanksBefore(from, to).size(); }
+
+    // A changed element as the file's bytes with the writer's value edits and
+    // the elements it added, each where changedElement() would write it; false
+    // (and nothing written) where that cannot be told from the bytes alone.
+    bool patchedElement(pugi::xml_node e, std::size_t start, std::size_t end, const PatchedElement& p) {
+        end = std::min(end, text_.size());
+        const std::size_t tagEnd = startTagEnd(start);
+        if (tagEnd < 2 || text_[tagEnd - 2] == '/' || tagEnd > end) return false;
+        std::size_t closeAt = end;
+        while (closeAt > tagEnd && text_[closeAt - 1] != '<') --closeAt;
+        if (closeAt <= tagEnd) return false;
+        --closeAt;
+        const std::size_t closing = blanksFrom(tagEnd, closeAt);
+        const auto [firstAdded, endAdded] = addedTo(start);
+        points_.clear();
+        for (std::size_t i = firstAdded; i < endAdded; ++i) {
+            const NewElement& a = doc_.added[i];
+            pugi::xml_node next = a.anchor;
+            if (a.after) {
+                if (!doc_.fromFile(a.anchor)) return false;
+                next = a.anchor.next_sibling();
+            }
+            std::size_t point = closing;
+            if (next) {
+                if (!doc_.fromFile(next)) return false;
+                point = blanksFrom(tagEnd, doc_.startOf(next));
+            }
+            if (!points_.empty() && point < points_.back()) return false;
+            points_.push_back(point);
+        }
+        const std::string separator = childSeparator(e, start, tagEnd);
+        const std::string_view newText = doc_.newText;
+        std::size_t pos = start;
+        const TextEdit* edit = doc_.edits.data() + p.firstEdit;
+        const TextEdit* const lastEdit = edit + p.editCount;
+        std::size_t a = 0;
+        while (edit != lastEdit || a < points_.size()) {
+            if (a < points_.size() && (edit == lastEdit || points_[a] <= edit->from)) {
+                out_.put(text_.substr(pos, points_[a] - pos));
+                pos = points_[a];
+                addedElement(doc_.added[firstAdded + a++], separator);
+            } else {
+                out_.put(text_.substr(pos, edit->from - pos));
+                escaped(newText.substr(edit->offset, edit->length));
+                pos = edit->to;
+                ++edit;
+            }
+        }
+        if (!points_.empty() && closing == closeAt && !separator.empty()) {
+            out_.put(text_.substr(pos, closeAt - pos));
+            pos = closeAt;
+            out_.put(std::string_view(separator).substr(0, separator.size() - doc_.indentUnit.size()));
+        }
+        out_.put(text_.substr(pos, end - pos));
+        return true;
+    }
 
     // The added elements of the parent at `start`, as a range of doc.added.
     std::pair<std::size_t, std::size_t> addedTo(std::size_t start) const {
@@ -247,7 +316,8 @@ private:
     std::size_t element(pugi::xml_node e) {
         const std::size_t start = doc_.startOf(e);
         if (const ChangedElement* c = changedAt(start)) {
-            changedElement(e, start, c->end);
+            const PatchedElement* p = patchedAt(start);
+            if (!p || !patchedElement(e, start, c->end, *p)) changedElement(e, start, c->end);
             return c->end;
         }
         bool leaf = true;

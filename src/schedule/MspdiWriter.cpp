@@ -206,17 +206,52 @@ private:
 
 std::string dateText(DateTime t) { return formatIsoDateTime(t); }
 
+// The value edits of one task while every change to it is one: then the save
+// writes the task as the file's bytes with these edits and the elements added
+// to it, without reading the task back from the document.
+struct Patch {
+    Document& doc;
+    pugi::xml_node task;
+    bool ok = false;
+
+    // A change to a child of `parent`: the new text of the value element `slot`
+    // (nullopt: the element goes).
+    void value(pugi::xml_node parent, pugi::xml_node slot, const std::optional<std::string>& text) {
+        if (!ok) return;
+        ok = false;
+        if (parent != task || !slot || !text) return;
+        // Only a value the file wrote as one run of text, ended by the element's end tag.
+        const pugi::xml_node run = slot.first_child();
+        if (!run || run.next_sibling() || run.type() != pugi::node_pcdata || !doc.fromFile(run)) return;
+        const std::string_view file = doc.original;
+        const std::size_t from = doc.startOf(run);
+        const void* lt = std::memchr(file.data() + from, '<', file.size() - from);
+        if (!lt) return;
+        const std::size_t to = static_cast<std::size_t>(static_cast<const char*>(lt) - file.data());
+        const std::string_view name = slot.name();
+        if (file.size() < to + name.size() + 3 || file[to + 1] != '/' || file.substr(to + 2, name.size()) != name ||
+            file[to + 2 + name.size()] != '>')
+            return;
+        doc.edits.push_back({from, to, static_cast<std::uint32_t>(doc.newText.size()),
+                             static_cast<std::uint32_t>(text->size())});
+        doc.newText.append(*text);
+        ok = true;
+    }
+};
+
 // Each helper compares the element's value, read as the reader reads it (an
 // absent element counts as the reader's default), with the model's.
 struct Writer {
     Document& doc;
     ChildSlots& slots;
     RankFn rank;
+    Patch* patch = nullptr;  // the task being written
 
     // Writes `text` into the element (creating it in schema order), or removes
     // the element when `text` is nullopt.
     void put(pugi::xml_node& slot, const char* name, const std::optional<std::string>& text) {
         doc.markChanged(slots.parent());
+        if (patch) patch->value(slots.parent(), slot, text);
         if (!text) {
             if (slot) slots.remove(slot);
             slot = pugi::xml_node();
@@ -312,6 +347,18 @@ public:
         doc_.newLeaves.clear();
         doc_.newText.clear();
         direct_ = !doc_.original.empty();
+        doc_.edits.clear();
+        doc_.patched.clear();
+        // What earlier saves changed, in the order a save reads it (the first
+        // mark of an element holds its end in the file): such a task's
+        // document holds more than this write's edits.
+        auto& changed = doc_.changed;
+        std::stable_sort(changed.begin(), changed.end(),
+                         [](const ChangedElement& a, const ChangedElement& b) { return a.start < b.start; });
+        changed.erase(std::unique(changed.begin(), changed.end(),
+                                  [](const ChangedElement& a, const ChangedElement& b) { return a.start == b.start; }),
+                      changed.end());
+        earlier_ = changed.size();
         writeProperties();
         indexLinks();
         indexDefinitions();
@@ -337,6 +384,8 @@ private:
     ChildSlots rootSlots_, taskSlots_, innerSlots_;
     std::vector<pugi::xml_node> links_, values_, baselines_;
     bool direct_ = false;  // new task children go straight to the output (the save keeps the file's layout)
+    std::size_t earlier_ = 0;  // doc_.changed before this write, by start
+    Patch patch_{doc_, {}, false};
 
     struct Leaf {
         const char* name;
@@ -432,8 +481,18 @@ private:
             if (const auto id = parseInt(d.child_value("FieldID"))) definitions_.emplace(static_cast<FieldId>(*id), d);
     }
 
+    bool changedEarlier(std::size_t start) const {
+        const auto end = doc_.changed.begin() + static_cast<std::ptrdiff_t>(earlier_);
+        const auto at = std::lower_bound(doc_.changed.begin(), end, start,
+                                         [](const ChangedElement& c, std::size_t s) { return c.start < s; });
+        return at != end && at->start == start;
+    }
+
     void writeTask(pugi::xml_node node, const Task& t) {
-        const std::size_t firstAdded = doc_.added.size();
+        const std::size_t firstAdded = doc_.added.size(), firstEdit = doc_.edits.size();
+        const std::size_t start = direct_ ? doc_.startOf(node) : 0;
+        patch_.task = node;
+        patch_.ok = direct_ && !changedEarlier(start);
         slots_.fill(pugi::xml_node());
         links_.clear();
         values_.clear();
@@ -457,7 +516,7 @@ private:
         }
         auto s = [&](E e) -> pugi::xml_node& { return slots_[static_cast<size_t>(e)]; };
         auto name = [](E e) { return taskElementName(e); };
-        Writer w{doc_, taskSlots_, &taskElementRank};
+        Writer w{doc_, taskSlots_, &taskElementRank, &patch_};
 
         w.integer(s(E::ID), name(E::ID), t.id, 0);
         w.text(s(E::Name), name(E::Name), t.name);
@@ -495,6 +554,15 @@ private:
         writeCustom(node, t);
         writeBaselines(node, t);
         taskSlots_.placeNew(doc_, firstAdded);
+        if (patch_.ok && (doc_.edits.size() > firstEdit || doc_.added.size() > firstAdded)) {
+            const auto edits = doc_.edits.begin() + static_cast<std::ptrdiff_t>(firstEdit);
+            std::sort(edits, doc_.edits.end(), [](const TextEdit& a, const TextEdit& b) { return a.from < b.from; });
+            doc_.patched.push_back({start, static_cast<std::uint32_t>(firstEdit),
+                                    static_cast<std::uint32_t>(doc_.edits.size() - firstEdit)});
+        } else {
+            doc_.edits.resize(firstEdit);
+        }
+        patch_.ok = false;
     }
 
     void writeLinks(pugi::xml_node node, const Task& t) {
@@ -529,12 +597,13 @@ private:
             }
             if (!match) {
                 doc_.markChanged(node);
+                patch_.ok = false;
                 taskSlots_.remove(l);
                 continue;
             }
             const RankFn rank = [](std::string_view n) { return rankIn(kLinkOrder, n); };
             innerSlots_.lazy(l, rank);
-            Writer w{doc_, innerSlots_, rank};
+            Writer w{doc_, innerSlots_, rank, &patch_};
             pugi::xml_node type = l.child("Type"), lag = l.child("LinkLag"), format = l.child("LagFormat");
             w.integer(type, "Type", static_cast<int>(match->type), 1);
             const auto lagNow = lag ? parseNumber(lag.child_value()) : std::optional<double>(0);
@@ -576,6 +645,7 @@ private:
                 // An empty value is no value: the reader never took it in.
                 if (*textOf(value)) {
                     doc_.markChanged(node);
+                    patch_.ok = false;
                     taskSlots_.remove(v);
                 } else {
                     lastKept = {v};
@@ -588,7 +658,7 @@ private:
             if (sameCustomValue(static_cast<FieldId>(*id), textOf(value), want)) continue;
             const RankFn rank = [](std::string_view n) { return rankIn(kValueOrder, n); };
             innerSlots_.lazy(v, rank);
-            Writer{doc_, innerSlots_, rank}.put(value, "Value", want);
+            Writer{doc_, innerSlots_, rank, &patch_}.put(value, "Value", want);
         }
         for (size_t i = 0; i < t.custom.size(); ++i) {
             if (used_[i]) continue;
@@ -657,12 +727,13 @@ private:
             if (!b) {
                 if (!want.start && !want.finish) continue;
                 doc_.markChanged(node);
+                patch_.ok = false;
                 b = taskSlots_.insert("Baseline", &taskElementRank);
                 setText(b.append_child("Number"), std::to_string(n));
             }
             const RankFn rank = [](std::string_view x) { return rankIn(kBaselineOrder, x); };
             innerSlots_.lazy(b, rank);
-            Writer w{doc_, innerSlots_, rank};
+            Writer w{doc_, innerSlots_, rank, &patch_};
             pugi::xml_node start = b.child("Start"), finish = b.child("Finish");
             w.date(start, "Start", want.start);
             w.date(finish, "Finish", want.finish);
