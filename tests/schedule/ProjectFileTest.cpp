@@ -508,6 +508,52 @@ TEST(ProjectFileSave, ChangedValuesAreWrittenInSchemaOrderAndReadBack) {
     EXPECT_STREQ(c2.child_value("ConstraintType"), "0");
 }
 
+// What a total slack trace leaves: every date of every task moved and three
+// text fields written; `round` varies the values so a later round changes them again.
+void changeEveryTask(Project& p, int round) {
+    const FieldId fields[] = {findField("Text2")->id, findField("Text3")->id, findField("Text4")->id};
+    for (Task& t : p.tasks) {
+        for (OptDate* d : {&t.start, &t.finish, &t.earlyStart, &t.earlyFinish, &t.lateStart, &t.lateFinish})
+            if (*d) **d += 24 * 60 * round;
+        if (t.totalSlack) *t.totalSlack += 480;
+        for (FieldId f : fields) t.setCustomValue(f, "E" + std::to_string((t.uid + round) % 20) + (round > 1 ? "&<" : ""));
+        // Some values go again; the first task keeps one, so the field's definition stays as the first save wrote it.
+        if (round > 1 && &t != &p.tasks.front() && t.uid % 3 == 0) t.setCustomValue(fields[1], "");
+    }
+}
+
+TEST(ProjectFileCorpus, LaterSavesWriteWhatOneSaveOfAllTheChangesWrites) {
+    SKIP_WITHOUT_SHARED_DATA();
+    TempDir dir;
+    for (const auto& f : corpus()) {
+        SCOPED_TRACE(f.filename().string());
+        const fs::path once = dir.path / "once.xml", twice = dir.path / "twice.xml";
+        auto file = ProjectFile::load(f.string());
+        changeEveryTask(file->project(), 1);
+        file->save(twice.string());
+        const std::string first = readText(twice);
+        file->save(twice.string());
+        EXPECT_TRUE(readText(twice) == first);  // nothing changed since: not a byte
+        changeEveryTask(file->project(), 2);
+        file->save(twice.string());
+
+        auto fresh = ProjectFile::load(f.string());
+        changeEveryTask(fresh->project(), 1);
+        changeEveryTask(fresh->project(), 2);
+        fresh->save(once.string());
+        EXPECT_TRUE(readText(twice) == readText(once));
+
+        auto again = ProjectFile::load(twice.string());
+        ASSERT_EQ(again->project().tasks.size(), file->project().tasks.size());
+        for (size_t i = 0; i < file->project().tasks.size(); ++i) {
+            const Task &want = file->project().tasks[i], &got = again->project().tasks[i];
+            EXPECT_EQ(got.finish, want.finish);
+            EXPECT_EQ(got.lateStart, want.lateStart);
+            EXPECT_EQ(got.custom, want.custom) << "UID " << want.uid;
+        }
+    }
+}
+
 TEST(ProjectFileSave, AnUnchangedValueKeepsItsOriginalText) {
     // Equal as values, different as text: a save with no change keeps the text.
     TempDir dir;
