@@ -82,27 +82,34 @@ OptDate parseIsoDateTime(std::string_view text) {
     return makeDateTime(y, mo, d, h, mi) + (s >= 30 ? 1 : 0);
 }
 
-std::string formatIsoDateTime(DateTime t) {
+std::size_t formatIsoDateTime(DateTime t, char (&out)[kIsoDateTimeSize]) {
     const CivilDate c = civilFromDays(dayOf(t));
     const int m = minuteOfDay(t);
-    if (c.year < 0 || c.year > 9999) {
-        char buf[40];
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:00", c.year, c.month, c.day, m / 60, m % 60);
-        return buf;
-    }
+    if (c.year < 0 || c.year > 9999)
+        return static_cast<std::size_t>(std::snprintf(out, sizeof out, "%04d-%02d-%02dT%02d:%02d:00", c.year, c.month,
+                                                      c.day, m / 60, m % 60));
     // By hand: a save after a recalculation writes several of these for every task.
-    std::string out = "0000-00-00T00:00:00";
     auto two = [&](size_t at, int v) {
         out[at] = static_cast<char>('0' + v / 10);
         out[at + 1] = static_cast<char>('0' + v % 10);
     };
     two(0, c.year / 100);
     two(2, c.year % 100);
+    out[4] = out[7] = '-';
     two(5, c.month);
     two(8, c.day);
+    out[10] = 'T';
     two(11, m / 60);
+    out[13] = out[16] = ':';
     two(14, m % 60);
-    return out;
+    out[17] = out[18] = '0';
+    out[19] = '\0';
+    return 19;
+}
+
+std::string formatIsoDateTime(DateTime t) {
+    char out[kIsoDateTimeSize];
+    return std::string(out, formatIsoDateTime(t, out));
 }
 
 }  // namespace nodrava::schedule

@@ -3,6 +3,7 @@
 
 #include "CompactOptional.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,5 +40,8 @@ int weekdayOf(DateTime t);
 // nearest minute. Returns nullopt for text that is not such a date.
 OptDate parseIsoDateTime(std::string_view text);
 std::string formatIsoDateTime(DateTime t);
+// The same into `out` without allocating; answers its length (19 for the years 0 to 9999).
+constexpr std::size_t kIsoDateTimeSize = 40;
+std::size_t formatIsoDateTime(DateTime t, char (&out)[kIsoDateTimeSize]);
 
 }  // namespace nodrava::schedule

@@ -204,8 +204,6 @@ private:
     std::size_t size_;
 };
 
-std::string dateText(DateTime t) { return formatIsoDateTime(t); }
-
 // The value edits of one task while every change to it is one: then the save
 // writes the task as the file's bytes with these edits and the elements added
 // to it, without reading the task back from the document.
@@ -216,7 +214,7 @@ struct Patch {
 
     // A change to a child of `parent`: the new text of the value element `slot`
     // (nullopt: the element goes).
-    void value(pugi::xml_node parent, pugi::xml_node slot, const std::optional<std::string>& text) {
+    void value(pugi::xml_node parent, pugi::xml_node slot, const std::string_view* text) {
         if (!ok) return;
         ok = false;
         if (parent != task || !slot || !text) return;
@@ -250,15 +248,23 @@ struct Writer {
     // Writes `text` into the element (creating it in schema order), or removes
     // the element when `text` is nullopt.
     void put(pugi::xml_node& slot, const char* name, const std::optional<std::string>& text) {
-        doc.markChanged(slots.parent());
-        if (patch) patch->value(slots.parent(), slot, text);
         if (!text) {
+            doc.markChanged(slots.parent());
+            if (patch) patch->value(slots.parent(), slot, nullptr);
             if (slot) slots.remove(slot);
             slot = pugi::xml_node();
             return;
         }
+        put(slot, name, std::string_view(*text));
+    }
+    void put(pugi::xml_node& slot, const char* name, const std::string& text) {
+        put(slot, name, std::string_view(text));
+    }
+    void put(pugi::xml_node& slot, const char* name, std::string_view text) {
+        doc.markChanged(slots.parent());
+        if (patch) patch->value(slots.parent(), slot, &text);
         if (!slot) slot = slots.insert(name, rank);
-        setText(slot, *text);
+        slot.text().set(text.data(), text.size());
     }
 
     void text(pugi::xml_node& slot, const char* name, const std::string& value) {
@@ -269,18 +275,24 @@ struct Writer {
     void integer(pugi::xml_node& slot, const char* name, std::int64_t value, std::int64_t fallback) {
         const auto now = slot ? parseInt(slot.child_value()) : std::optional<std::int64_t>(fallback);
         if (now && *now == value) return;
-        put(slot, name, std::to_string(value));
+        put(slot, name, std::string_view(Digits(value)));
     }
     void flag(pugi::xml_node& slot, const char* name, bool value, bool fallback) {
         const auto now = slot ? parseFlag(slot.child_value()) : std::optional<bool>(fallback);
         if (now && *now == value) return;
-        put(slot, name, std::string(value ? "1" : "0"));
+        put(slot, name, std::string_view(value ? "1" : "0"));
     }
     void date(pugi::xml_node& slot, const char* name, const OptDate& value) {
         const std::string_view now = slot ? trim(slot.child_value()) : std::string_view();
-        const OptDate current = now.empty() ? std::nullopt : parseIsoDateTime(now);
-        if (current == value && (value || now.empty())) return;
-        put(slot, name, value ? std::optional<std::string>(dateText(*value)) : std::nullopt);
+        if (!value) {
+            if (!now.empty()) put(slot, name, std::nullopt);
+            return;
+        }
+        // The text it would be written as first: most unchanged dates are, and need no parse.
+        char text[kIsoDateTimeSize];
+        const std::string_view want(text, formatIsoDateTime(*value, text));
+        if (now == want || (!now.empty() && parseIsoDateTime(now) == value)) return;
+        put(slot, name, want);
     }
     void duration(pugi::xml_node& slot, const char* name, const OptMinutes& value, OptMinutes fallback) {
         const OptMinutes now = slot ? OptMinutes(parseDurationMinutes(slot.child_value())) : fallback;
