@@ -45,10 +45,12 @@ struct NewLeaf {
 };
 
 // A value the writer changed in an element it saves as edited bytes: the
-// file's text in [from, to) gives way to `length` bytes of `newText` at `offset`.
+// file's text in [from, to) gives way to the value element's new text, as the
+// document holds it (the writer changes each value once a write).
 struct TextEdit {
     std::size_t from, to;
-    std::uint32_t offset, length;
+    const char* text;
+    std::size_t length;
 };
 // A changed element whose every change is a value edit or an added element:
 // the save writes the file's bytes with those, not the element from the document.

@@ -196,7 +196,6 @@ private:
             points_.push_back(point);
         }
         const std::string separator = childSeparator(e, start, tagEnd);
-        const std::string_view newText = doc_.newText;
         std::size_t pos = start;
         const TextEdit* edit = doc_.edits.data() + p.firstEdit;
         const TextEdit* const lastEdit = edit + p.editCount;
@@ -208,7 +207,7 @@ private:
                 addedElement(doc_.added[firstAdded + a++], separator);
             } else {
                 out_.put(text_.substr(pos, edit->from - pos));
-                escaped(newText.substr(edit->offset, edit->length));
+                escaped(std::string_view(edit->text, edit->length));
                 pos = edit->to;
                 ++edit;
             }
@@ -604,8 +603,6 @@ void Document::markChanged(pugi::xml_node node) {
     if (!lastMarked.empty() && lastMarked.front() == node) return;  // the usual case: the same task again
     // The new chain replaces the old one from where they join; what is above
     // the join was marked with the old chain.
-    std::size_t depth = 0;
-    for (pugi::xml_node n = node; n && n.type() == pugi::node_element; n = n.parent()) ++depth;
     std::size_t joinAt = lastMarked.size();
     std::size_t i = 0;
     for (pugi::xml_node n = node; n && n.type() == pugi::node_element; n = n.parent(), ++i) {
@@ -618,14 +615,13 @@ void Document::markChanged(pugi::xml_node node) {
     }
     // The writer goes through the tasks in order: what it has passed is not read again before the save.
     original.passed(startOf(node));
-    // lastMarked becomes the new chain: its first i elements, then the old one from the join.
-    std::vector<pugi::xml_node> chain;
-    chain.reserve(depth);
+    // lastMarked becomes the new chain: its first i elements, then the old one
+    // from the join (in place: a save marks one chain a task).
+    lastMarked.erase(lastMarked.begin(),
+                     lastMarked.begin() + static_cast<std::ptrdiff_t>(std::min(joinAt, lastMarked.size())));
+    lastMarked.insert(lastMarked.begin(), i, pugi::xml_node());
     pugi::xml_node n = node;
-    for (std::size_t k = 0; k < i; ++k, n = n.parent()) chain.push_back(n);
-    chain.insert(chain.end(), lastMarked.begin() + static_cast<std::ptrdiff_t>(std::min(joinAt, lastMarked.size())),
-                 lastMarked.end());
-    lastMarked.swap(chain);
+    for (std::size_t k = 0; k < i; ++k, n = n.parent()) lastMarked[k] = n;
 }
 
 void Document::dropOriginalIfChanged() {

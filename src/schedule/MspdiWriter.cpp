@@ -212,29 +212,29 @@ struct Patch {
     pugi::xml_node task;
     bool ok = false;
 
-    // A change to a child of `parent`: the new text of the value element `slot`
-    // (nullopt: the element goes).
-    void value(pugi::xml_node parent, pugi::xml_node slot, const std::string_view* text) {
-        if (!ok) return;
+    // A change to a child of `parent`: the value element `slot` gets new text
+    // (nullptr: the element goes). True when recorded: text() then gives the text as set.
+    bool value(pugi::xml_node parent, pugi::xml_node slot, const std::string_view* text) {
+        if (!ok) return false;
         ok = false;
-        if (parent != task || !slot || !text) return;
+        if (parent != task || !slot || !text) return false;
         // Only a value the file wrote as one run of text, ended by the element's end tag.
         const pugi::xml_node run = slot.first_child();
-        if (!run || run.next_sibling() || run.type() != pugi::node_pcdata || !doc.fromFile(run)) return;
+        if (!run || run.next_sibling() || run.type() != pugi::node_pcdata || !doc.fromFile(run)) return false;
         const std::string_view file = doc.original;
         const std::size_t from = doc.startOf(run);
         const void* lt = std::memchr(file.data() + from, '<', file.size() - from);
-        if (!lt) return;
+        if (!lt) return false;
         const std::size_t to = static_cast<std::size_t>(static_cast<const char*>(lt) - file.data());
         const std::string_view name = slot.name();
         if (file.size() < to + name.size() + 3 || file[to + 1] != '/' || file.substr(to + 2, name.size()) != name ||
             file[to + 2 + name.size()] != '>')
-            return;
-        doc.edits.push_back({from, to, static_cast<std::uint32_t>(doc.newText.size()),
-                             static_cast<std::uint32_t>(text->size())});
-        doc.newText.append(*text);
+            return false;
+        doc.edits.push_back({from, to, nullptr, text->size()});
         ok = true;
+        return true;
     }
+    void text(pugi::xml_node slot) { doc.edits.back().text = slot.text().get(); }
 };
 
 // Each helper compares the element's value, read as the reader reads it (an
@@ -262,9 +262,10 @@ struct Writer {
     }
     void put(pugi::xml_node& slot, const char* name, std::string_view text) {
         doc.markChanged(slots.parent());
-        if (patch) patch->value(slots.parent(), slot, &text);
+        const bool edit = patch && patch->value(slots.parent(), slot, &text);
         if (!slot) slot = slots.insert(name, rank);
         slot.text().set(text.data(), text.size());
+        if (edit) patch->text(slot);
     }
 
     void text(pugi::xml_node& slot, const char* name, const std::string& value) {
@@ -429,7 +430,7 @@ private:
     }
     std::vector<char> used_;
     std::vector<std::pair<int, std::uint32_t>> byPred_;
-    std::unordered_map<int, size_t> cursor_;
+    std::vector<std::uint32_t> taken_;  // by the first of each predecessor's group in byPred_: how many are matched
 
     void writeProperties() {
         rootSlots_.lazy(root_, &projectElementRank);
@@ -589,21 +590,33 @@ private:
         for (std::uint32_t i = begin; i < end; ++i)
             byPred_.emplace_back(project_.links[linkOrder_[i]].predecessorUid, i);
         std::sort(byPred_.begin(), byPred_.end());
-        cursor_.clear();
+        taken_.assign(byPred_.size(), 0);
         for (pugi::xml_node l : links_) {
-            const auto pred = parseInt(l.child_value("PredecessorUID"));
-            const bool cross = parseFlag(l.child_value("CrossProject")).value_or(false);
+            // One pass over the link's children for every value it holds.
+            pugi::xml_node predNode, crossNode, type, lag, format;
+            for (pugi::xml_node c = l.first_child(); c; c = c.next_sibling()) {
+                const std::string_view n = c.name();
+                pugi::xml_node* into = n == "PredecessorUID" ? &predNode
+                                       : n == "CrossProject" ? &crossNode
+                                       : n == "Type"         ? &type
+                                       : n == "LinkLag"      ? &lag
+                                       : n == "LagFormat"    ? &format
+                                                             : nullptr;
+                if (into && !*into && c.type() == pugi::node_element) *into = c;
+            }
+            const auto pred = parseInt(textOf(predNode));
+            const bool cross = parseFlag(textOf(crossNode)).value_or(false);
             // Links the network never held stay exactly as the file has them.
             if (!pred || !linkInNetwork(project_, t.uid, static_cast<int>(*pred), cross)) continue;
             const Link* match = nullptr;
             const int predUid = static_cast<int>(*pred);
-            auto [at, fresh] = cursor_.try_emplace(predUid, 0);
-            if (fresh)
-                at->second = static_cast<size_t>(
-                    std::lower_bound(byPred_.begin(), byPred_.end(), std::make_pair(predUid, std::uint32_t{0})) -
-                    byPred_.begin());
-            if (at->second < byPred_.size() && byPred_[at->second].first == predUid) {
-                const std::uint32_t i = byPred_[at->second++].second;
+            const auto group = static_cast<size_t>(
+                std::lower_bound(byPred_.begin(), byPred_.end(), std::make_pair(predUid, std::uint32_t{0})) -
+                byPred_.begin());
+            const size_t next = group < byPred_.size() ? group + taken_[group] : group;
+            if (next < byPred_.size() && byPred_[next].first == predUid) {
+                ++taken_[group];
+                const std::uint32_t i = byPred_[next].second;
                 used_[i - begin] = 1;
                 match = &project_.links[linkOrder_[i]];
             }
@@ -616,7 +629,6 @@ private:
             const RankFn rank = [](std::string_view n) { return rankIn(kLinkOrder, n); };
             innerSlots_.lazy(l, rank);
             Writer w{doc_, innerSlots_, rank, &patch_};
-            pugi::xml_node type = l.child("Type"), lag = l.child("LinkLag"), format = l.child("LagFormat");
             w.integer(type, "Type", static_cast<int>(match->type), 1);
             const auto lagNow = lag ? parseNumber(lag.child_value()) : std::optional<double>(0);
             if (!lagNow || std::fabs(*lagNow) > 1e15 || static_cast<std::int64_t>(*lagNow) != match->linkLag)
