@@ -221,12 +221,14 @@ private:
         return true;
     }
 
-    // The added elements of the parent at `start`, as a range of doc.added.
-    std::pair<std::size_t, std::size_t> addedTo(std::size_t start) const {
-        const auto at = std::lower_bound(groups_.begin(), groups_.end(), start,
-                                         [](const Group& g, std::size_t s) { return g.start < s; });
-        if (at == groups_.end() || at->start != start) return {0, 0};
-        return {at->begin, at->end};
+    std::size_t nextGroup_ = 0;
+
+    // The added elements of the parent at `start`, as a range of doc.added
+    // (parents are reached in the file's order).
+    std::pair<std::size_t, std::size_t> addedTo(std::size_t start) {
+        while (nextGroup_ < groups_.size() && groups_[nextGroup_].start < start) ++nextGroup_;
+        if (nextGroup_ == groups_.size() || groups_[nextGroup_].start != start) return {0, 0};
+        return {groups_[nextGroup_].begin, groups_[nextGroup_].end};
     }
 
     // An element the writer added for the output only, laid out as fresh() lays out its like.
@@ -394,7 +396,11 @@ private:
                 added = true;
             }
         };
-        for (pugi::xml_node k = e.first_child(); k; k = k.next_sibling()) {
+        for (pugi::xml_node k = e.first_child(), after; k; k = after) {
+            // The next child's node is fetched while this one is written: the
+            // nodes of a large file's tasks are far apart.
+            after = k.next_sibling();
+            __builtin_prefetch(after.internal_object());
             if (nextAdded < endAdded) addAt(k, false);
             if (!doc_.fromFile(k)) {
                 if (k.type() == pugi::node_element) {

@@ -204,6 +204,19 @@ private:
     std::size_t size_;
 };
 
+// "YYYY-MM-DDTHH:MM:00" with a month, a day of at most 28 and an hour as the
+// writer writes them: such a text is what formatIsoDateTime() gives for the date it names.
+bool inWrittenForm(std::string_view t) {
+    static constexpr std::string_view kForm = "0000-00-00T00:00:00";
+    if (t.size() != kForm.size()) return false;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (kForm[i] == '0' ? t[i] < '0' || t[i] > '9' : t[i] != kForm[i]) return false;
+    auto two = [&](size_t at) { return (t[at] - '0') * 10 + (t[at + 1] - '0'); };
+    const int month = two(5), day = two(8), hour = two(11), minute = two(14);
+    return month >= 1 && month <= 12 && day >= 1 && day <= 28 && hour <= 23 && minute <= 59 && t[17] == '0' &&
+           t[18] == '0';
+}
+
 // The value edits of one task while every change to it is one: then the save
 // writes the task as the file's bytes with these edits and the elements added
 // to it, without reading the task back from the document.
@@ -289,10 +302,12 @@ struct Writer {
             if (!now.empty()) put(slot, name, std::nullopt);
             return;
         }
-        // The text it would be written as first: most unchanged dates are, and need no parse.
+        // The text it would be written as first: most unchanged dates are, and
+        // one written the same way but with other digits is another date.
         char text[kIsoDateTimeSize];
         const std::string_view want(text, formatIsoDateTime(*value, text));
-        if (now == want || (!now.empty() && parseIsoDateTime(now) == value)) return;
+        if (now == want) return;
+        if (!now.empty() && !(inWrittenForm(now) && want.size() == now.size()) && parseIsoDateTime(now) == value) return;
         put(slot, name, want);
     }
     void duration(pugi::xml_node& slot, const char* name, const OptMinutes& value, OptMinutes fallback) {
@@ -362,6 +377,8 @@ public:
         direct_ = !doc_.original.empty();
         doc_.edits.clear();
         doc_.patched.clear();
+        doc_.edits.reserve(project_.tasks.size() * 8);  // room for every date and slack of every task
+        doc_.patched.reserve(project_.tasks.size());
         // What earlier saves changed, in the order a save reads it (the first
         // mark of an element holds its end in the file): such a task's
         // document holds more than this write's edits.
@@ -375,9 +392,18 @@ public:
         writeProperties();
         indexLinks();
         indexDefinitions();
-        for (const Task& t : project_.tasks) {
-            const auto it = doc_.taskNodes.find(t.uid);
-            if (it != doc_.taskNodes.end()) writeTask(it->second, t);
+        const auto& tasks = project_.tasks;
+        pugi::xml_node next = taskNode(0);
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            const pugi::xml_node node = next;
+            next = taskNode(i + 1);
+            // The file's text of the next task is read while this one is written:
+            // a save of a large file finds none of it in the cache.
+            if (direct_ && next) {
+                const std::size_t from = doc_.startOf(next), to = std::min(from + 2048, doc_.original.size());
+                for (std::size_t at = from; at < to; at += 64) __builtin_prefetch(doc_.original.data() + at);
+            }
+            if (node) writeTask(node, tasks[i]);
         }
         writeDefinitions();
         writeMovedWork();
@@ -492,6 +518,12 @@ private:
     void indexDefinitions() {
         for (pugi::xml_node d : root_.child("ExtendedAttributes").children("ExtendedAttribute"))
             if (const auto id = parseInt(d.child_value("FieldID"))) definitions_.emplace(static_cast<FieldId>(*id), d);
+    }
+
+    pugi::xml_node taskNode(size_t row) const {
+        if (row >= project_.tasks.size()) return {};
+        const auto it = doc_.taskNodes.find(project_.tasks[row].uid);
+        return it == doc_.taskNodes.end() ? pugi::xml_node() : it->second;
     }
 
     bool changedEarlier(std::size_t start) const {
