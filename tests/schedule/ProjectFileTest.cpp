@@ -575,6 +575,42 @@ TEST(ProjectFileSave, AnUnchangedValueKeepsItsOriginalText) {
 }
 
 // Foreign content nested deeply on one line must not be re-indented a tab per level.
+TEST(ProjectFileSave, ADateIsRewrittenOnlyWhenItsValueChanges) {
+    // A file's own forms of a date: one naming the model's date keeps its text
+    // when the model keeps it, and every one gives way to the new date when it moves.
+    struct Case {
+        const char* text;
+        DateTime value;
+    };
+    const Case cases[] = {
+        {"2024-03-04T08:00:00", makeDateTime(2024, 3, 4, 8)},
+        {"2024-03-04T08:00", makeDateTime(2024, 3, 4, 8)},
+        {" 2024-03-04T08:00:00 ", makeDateTime(2024, 3, 4, 8)},
+        {"2024-03-04T08:00:40", makeDateTime(2024, 3, 4, 8, 1)},
+        {"2024-03-03T24:00:00", makeDateTime(2024, 3, 4)},
+        {"2024-03-04", makeDateTime(2024, 3, 4)},
+    };
+    TempDir dir;
+    const fs::path in = dir.path / "in.xml", out = dir.path / "out.xml";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string text = smallSchedule(link(2));
+        const std::string start = "<Start>2024-03-04T08:00:00</Start>";
+        text.replace(text.find(start), start.size(), std::string("<Start>") + c.text + "</Start>");
+        writeText(in, text);
+        auto f = ProjectFile::load(in.string());
+        Task& t = *f->project().taskByUid(1);
+        ASSERT_EQ(t.start, c.value);
+        t.finish = *t.finish + 1;  // a change in the task beside the date
+        f->save(out.string());
+        EXPECT_NE(readText(out).find(std::string("<Start>") + c.text + "</Start>"), std::string::npos);
+        t.start = c.value + 24 * 60;
+        f->save(out.string());
+        EXPECT_NE(readText(out).find("<Start>" + formatIsoDateTime(c.value + 24 * 60) + "</Start>"), std::string::npos);
+        EXPECT_EQ(ProjectFile::load(out.string())->project().taskByUid(1)->start, c.value + 24 * 60);
+    }
+}
+
 TEST(ProjectFileSave, DeeplyNestedForeignContentDoesNotGrow) {
     std::string nested;
     for (int i = 0; i < 3000; ++i) nested += "<x>";
