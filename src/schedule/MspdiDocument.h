@@ -95,7 +95,8 @@ struct Document {
     std::size_t endOf(pugi::xml_node node) const;
     // Records that the content of `node` (an element of the file, or one the
     // writer made inside one) is about to change, with every element around it.
-    void markChanged(pugi::xml_node node);
+    // `end`: where `node` ends in the file, when the caller knows it.
+    void markChanged(pugi::xml_node node, std::size_t end = static_cast<std::size_t>(-1));
     // Lets go of `original` when the file no longer holds it.
     void dropOriginalIfChanged();
 };

@@ -603,9 +603,12 @@ std::size_t Document::endOf(pugi::xml_node node) const {
     }
 }
 
-void Document::markChanged(pugi::xml_node node) {
+void Document::markChanged(pugi::xml_node node, std::size_t end) {
     if (original.empty()) return;
-    while (node && node.type() == pugi::node_element && !fromFile(node)) node = node.parent();
+    while (node && node.type() == pugi::node_element && !fromFile(node)) {
+        node = node.parent();
+        end = kNone;
+    }
     if (!lastMarked.empty() && lastMarked.front() == node) return;  // the usual case: the same task again
     // The new chain replaces the old one from where they join; what is above
     // the join was marked with the old chain.
@@ -617,7 +620,7 @@ void Document::markChanged(pugi::xml_node node) {
             joinAt = static_cast<std::size_t>(at - lastMarked.begin());
             break;
         }
-        changed.push_back({startOf(n), endOf(n)});
+        changed.push_back({startOf(n), n == node && end != kNone ? end : endOf(n)});
     }
     // The writer goes through the tasks in order: what it has passed is not read again before the save.
     original.passed(startOf(node));

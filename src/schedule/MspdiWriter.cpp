@@ -224,6 +224,7 @@ struct Patch {
     Document& doc;
     pugi::xml_node task;
     bool ok = false;
+    std::size_t taskEnd = static_cast<std::size_t>(-1);  // where it ends in the file, when known
 
     // A change to a child of `parent`: the value element `slot` gets new text
     // (nullptr: the element goes). True when recorded: text() then gives the text as set.
@@ -258,11 +259,17 @@ struct Writer {
     RankFn rank;
     Patch* patch = nullptr;  // the task being written
 
+    void mark() {
+        const pugi::xml_node parent = slots.parent();
+        if (patch && parent == patch->task) doc.markChanged(parent, patch->taskEnd);
+        else doc.markChanged(parent);
+    }
+
     // Writes `text` into the element (creating it in schema order), or removes
     // the element when `text` is nullopt.
     void put(pugi::xml_node& slot, const char* name, const std::optional<std::string>& text) {
         if (!text) {
-            doc.markChanged(slots.parent());
+            mark();
             if (patch) patch->value(slots.parent(), slot, nullptr);
             if (slot) slots.remove(slot);
             slot = pugi::xml_node();
@@ -274,7 +281,7 @@ struct Writer {
         put(slot, name, std::string_view(text));
     }
     void put(pugi::xml_node& slot, const char* name, std::string_view text) {
-        doc.markChanged(slots.parent());
+        mark();
         const bool edit = patch && patch->value(slots.parent(), slot, &text);
         if (!slot) slot = slots.insert(name, rank);
         slot.text().set(text.data(), text.size());
@@ -426,6 +433,8 @@ private:
     std::size_t earlier_ = 0;  // doc_.changed before this write, by start
     Patch patch_{doc_, {}, false};
 
+    void markTask(pugi::xml_node node) { doc_.markChanged(node, patch_.taskEnd); }
+
     struct Leaf {
         const char* name;
         std::string_view text;
@@ -526,6 +535,17 @@ private:
         return it == doc_.taskNodes.end() ? pugi::xml_node() : it->second;
     }
 
+    // Where the element before `next` ends in the file: just before the blanks
+    // ahead of `next`. Only for tasks: no sibling of a task is ever removed.
+    std::size_t endBefore(pugi::xml_node next) const {
+        if (!next || !doc_.fromFile(next)) return static_cast<std::size_t>(-1);
+        std::size_t at = doc_.startOf(next);
+        while (at > 0 && (doc_.original[at - 1] == ' ' || doc_.original[at - 1] == '\t' ||
+                          doc_.original[at - 1] == '\n' || doc_.original[at - 1] == '\r'))
+            --at;
+        return at;
+    }
+
     bool changedEarlier(std::size_t start) const {
         const auto end = doc_.changed.begin() + static_cast<std::ptrdiff_t>(earlier_);
         const auto at = std::lower_bound(doc_.changed.begin(), end, start,
@@ -538,6 +558,7 @@ private:
         const std::size_t start = direct_ ? doc_.startOf(node) : 0;
         patch_.task = node;
         patch_.ok = direct_ && !changedEarlier(start);
+        patch_.taskEnd = direct_ ? endBefore(node.next_sibling()) : static_cast<std::size_t>(-1);
         slots_.fill(pugi::xml_node());
         links_.clear();
         values_.clear();
@@ -607,7 +628,9 @@ private:
         } else {
             doc_.edits.resize(firstEdit);
         }
+        patch_.task = pugi::xml_node();
         patch_.ok = false;
+        patch_.taskEnd = static_cast<std::size_t>(-1);
     }
 
     void writeLinks(pugi::xml_node node, const Task& t) {
@@ -653,7 +676,7 @@ private:
                 match = &project_.links[linkOrder_[i]];
             }
             if (!match) {
-                doc_.markChanged(node);
+                markTask(node);
                 patch_.ok = false;
                 taskSlots_.remove(l);
                 continue;
@@ -671,7 +694,7 @@ private:
         for (std::uint32_t i = begin; i < end; ++i) {
             if (used_[i - begin]) continue;
             const Link& m = project_.links[linkOrder_[i]];
-            doc_.markChanged(node);
+            markTask(node);
             Digits pred(m.predecessorUid), type(static_cast<int>(m.type)), lag(m.linkLag), format(m.lagFormat);
             addToTask(node, "PredecessorLink", nullptr,
                       {{"PredecessorUID", pred}, {"Type", type}, {"CrossProject", "0"}, {"LinkLag", lag},
@@ -700,7 +723,7 @@ private:
             if (match == t.custom.size()) {
                 // An empty value is no value: the reader never took it in.
                 if (*textOf(value)) {
-                    doc_.markChanged(node);
+                    markTask(node);
                     patch_.ok = false;
                     taskSlots_.remove(v);
                 } else {
@@ -719,7 +742,7 @@ private:
         for (size_t i = 0; i < t.custom.size(); ++i) {
             if (used_[i]) continue;
             const auto& [id, text] = t.custom[i];
-            doc_.markChanged(node);
+            markTask(node);
             const bool any = lastKept.node || lastKept.added >= 0;
             const Digits field(id), days(DurationFormat::Days);
             const FieldInfo* info = findField(id);
@@ -782,7 +805,7 @@ private:
                 }
             if (!b) {
                 if (!want.start && !want.finish) continue;
-                doc_.markChanged(node);
+                markTask(node);
                 patch_.ok = false;
                 b = taskSlots_.insert("Baseline", &taskElementRank);
                 setText(b.append_child("Number"), std::to_string(n));
