@@ -5,6 +5,12 @@
 // Every change to the document follows doc.markChanged(the element whose
 // content changes): the save copies an unmarked element from the file as read,
 // so a change made without the mark is never written.
+//
+// Where the save keeps the file's layout, a task's new children (custom values,
+// links) are not put into the document: they go to the output at the place
+// the task's one pass found (Document::added), and each write makes them anew
+// from the model. A task whose every change is a value edit or such a child is
+// saved as the file's bytes with those edits (Document::patched).
 
 #include "schedule/FieldTable.h"
 #include "schedule/MspdiDocument.h"
