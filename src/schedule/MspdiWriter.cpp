@@ -406,12 +406,15 @@ public:
         indexLinks();
         indexDefinitions();
         const auto& tasks = project_.tasks;
-        pugi::xml_node next = taskNode(0);
+        pugi::xml_node next = taskNode(0), afterNext = taskNode(1);
         for (size_t i = 0; i < tasks.size(); ++i) {
             const pugi::xml_node node = next;
-            next = taskNode(i + 1);
-            // The file's text of the next task is read while this one is written:
-            // a save of a large file finds none of it in the cache.
+            next = afterNext;
+            afterNext = taskNode(i + 2);
+            // The file's text of the next task is read while this one is written,
+            // and the node of the one after it: a save of a large file finds
+            // none of them in the cache.
+            __builtin_prefetch(afterNext.internal_object());
             if (direct_ && next) {
                 const std::size_t from = doc_.startOf(next), to = std::min(from + 2048, doc_.original.size());
                 for (std::size_t at = from; at < to; at += 64) __builtin_prefetch(doc_.original.data() + at);
