@@ -605,6 +605,7 @@ std::size_t Document::endOf(pugi::xml_node node) const {
 
 void Document::markChanged(pugi::xml_node node, std::size_t end) {
     if (original.empty()) return;
+    if (!lastMarked.empty() && lastMarked.front() == node) return;  // the usual case: the same task again
     while (node && node.type() == pugi::node_element && !fromFile(node)) {
         node = node.parent();
         end = kNone;

@@ -390,8 +390,12 @@ public:
         direct_ = !doc_.original.empty();
         doc_.edits.clear();
         doc_.patched.clear();
-        doc_.edits.reserve(project_.tasks.size() * 8);  // room for every date and slack of every task
+        // Room for a save that changes every task (untouched room costs no memory).
+        doc_.edits.reserve(project_.tasks.size() * 8);
         doc_.patched.reserve(project_.tasks.size());
+        doc_.added.reserve(project_.tasks.size() * 4);
+        doc_.newLeaves.reserve(project_.tasks.size() * 12);
+        doc_.newText.reserve(project_.tasks.size() * 64);
         // What earlier saves changed, in the order a save reads it (the first
         // mark of an element holds its end in the file): such a task's
         // document holds more than this write's edits.
@@ -448,12 +452,19 @@ private:
         const char* name;
         std::string_view text;
     };
+    // The two a task gets most of: looked up once.
+    static int rankOfNew(const char* name) {
+        static const int link = taskElementRank("PredecessorLink"), value = taskElementRank("ExtendedAttribute");
+        return std::strcmp(name, "ExtendedAttribute") == 0 ? value
+               : std::strcmp(name, "PredecessorLink") == 0 ? link
+                                                           : taskElementRank(name);
+    }
     // A new child of the task with value elements: only in the output where
     // the save lays it out from the file, else in the document. `after`: right
     // after that child, else where the schema puts it.
     ChildSlots::Place addToTask(pugi::xml_node task, const char* name, const ChildSlots::Place* after,
                                 std::initializer_list<Leaf> leaves) {
-        const int rank = taskElementRank(name);
+        const int rank = rankOfNew(name);
         if (!direct_) {
             pugi::xml_node n = after ? taskSlots_.insertAfter(after->node, name, &taskElementRank)
                                            : taskSlots_.insert(name, rank);
