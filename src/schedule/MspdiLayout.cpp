@@ -218,6 +218,7 @@ private:
             out_.put(std::string_view(separator).substr(0, separator.size() - doc_.indentUnit.size()));
         }
         out_.put(text_.substr(pos, end - pos));
+        doc_.original.passed(end);
         return true;
     }
 
@@ -638,9 +639,41 @@ void Document::dropOriginalIfChanged() {
     if (!original.unchanged()) original.clear();
 }
 
+namespace {
+
+// The elements the writer meant for the output only, put into the document:
+// the save writes the whole document after all (the file changed since the
+// write), and later writes find them there.
+void putAddedIntoDocument(Document& doc) {
+    pugi::xml_node last;  // the one put last, for those that follow it after the same child
+    for (std::size_t i = 0; i < doc.added.size(); ++i) {
+        const NewElement& e = doc.added[i];
+        pugi::xml_node parent = e.parent, n;
+        const bool follows = i > 0 && e.after && doc.added[i - 1].after && doc.added[i - 1].anchor == e.anchor &&
+                             doc.added[i - 1].parent == e.parent;
+        if (follows) n = parent.insert_child_after(e.name, last);
+        else if (!e.anchor) n = parent.append_child(e.name);
+        else if (e.after) n = parent.insert_child_after(e.name, e.anchor);
+        else n = parent.insert_child_before(e.name, e.anchor);
+        for (std::uint32_t k = 0; k < e.leafCount; ++k) {
+            const NewLeaf& l = doc.newLeaves[e.firstLeaf + k];
+            n.append_child(l.name).text().set(doc.newText.data() + l.offset, l.length);
+        }
+        last = n;
+    }
+    doc.added.clear();
+    doc.newLeaves.clear();
+    doc.newText.clear();
+    doc.edits.clear();
+    doc.patched.clear();
+}
+
+}  // namespace
+
 void saveDocument(Document& doc, pugi::xml_writer& out) {
     doc.dropOriginalIfChanged();  // a save writes only what the file held when it was read
     if (doc.original.empty()) {
+        putAddedIntoDocument(doc);
         const unsigned flags = (doc.indented ? pugi::format_indent : pugi::format_raw) | pugi::format_no_declaration |
                                (doc.byteOrderMark ? pugi::format_write_bom : 0u);
         doc.xml.save(out, "\t", flags, pugi::encoding_utf8);

@@ -241,7 +241,7 @@ struct Patch {
         // Only a value the file wrote as one run of text, ended by the element's end tag.
         const pugi::xml_node run = slot.first_child();
         if (!run || run.next_sibling() || run.type() != pugi::node_pcdata || !doc.fromFile(run)) return false;
-        const std::string_view file = doc.original;
+        const std::string_view file = doc.original.bytes();
         const std::size_t from = doc.startOf(run);
         const void* lt = std::memchr(file.data() + from, '<', file.size() - from);
         if (!lt) return false;
@@ -420,8 +420,9 @@ public:
             // none of them in the cache.
             __builtin_prefetch(afterNext.internal_object());
             if (direct_ && next) {
-                const std::size_t from = doc_.startOf(next), to = std::min(from + 2048, doc_.original.size());
-                for (std::size_t at = from; at < to; at += 64) __builtin_prefetch(doc_.original.data() + at);
+                const std::string_view file = doc_.original.bytes();
+                const std::size_t from = doc_.startOf(next), to = std::min(from + 2048, file.size());
+                for (std::size_t at = from; at < to; at += 64) __builtin_prefetch(file.data() + at);
             }
             if (node) writeTask(node, tasks[i]);
         }
@@ -559,9 +560,9 @@ private:
     // ahead of `next`. Only for tasks: no sibling of a task is ever removed.
     std::size_t endBefore(pugi::xml_node next) const {
         if (!next || !doc_.fromFile(next)) return static_cast<std::size_t>(-1);
+        const std::string_view file = doc_.original.bytes();
         std::size_t at = doc_.startOf(next);
-        while (at > 0 && (doc_.original[at - 1] == ' ' || doc_.original[at - 1] == '\t' ||
-                          doc_.original[at - 1] == '\n' || doc_.original[at - 1] == '\r'))
+        while (at > 0 && (file[at - 1] == ' ' || file[at - 1] == '\t' || file[at - 1] == '\n' || file[at - 1] == '\r'))
             --at;
         return at;
     }

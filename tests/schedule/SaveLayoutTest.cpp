@@ -271,6 +271,7 @@ TEST(SaveLayout, AFileRewrittenInPlaceDuringTheSaveIsNeverMixedIntoIt) {
         age(in);
         auto file = ProjectFile::load(in.string());
         file->project().taskByUid(2000)->finish = makeDateTime(2024, 3, 6, 17);
+        file->project().taskByUid(3000)->setCustomValue(findField("Text1")->id, "A&B");
         std::atomic<bool> stop{false};
         std::thread rewriter([&] {
             std::this_thread::sleep_for(std::chrono::microseconds(400 * round));
@@ -288,6 +289,10 @@ TEST(SaveLayout, AFileRewrittenInPlaceDuringTheSaveIsNeverMixedIntoIt) {
         auto again = ProjectFile::load(out.string());
         ASSERT_EQ(again->project().tasks.size(), 4000u);
         EXPECT_EQ(again->project().taskByUid(2000)->finish, makeDateTime(2024, 3, 6, 17));
+        // A value the save adds to a task is in the file, whichever way it was saved.
+        const std::string* text1 = again->project().taskByUid(3000)->customValue(findField("Text1")->id);
+        ASSERT_NE(text1, nullptr);
+        EXPECT_EQ(*text1, "A&B");
     }
     fs::remove_all(dir);
 }
