@@ -424,7 +424,11 @@ public:
                 const std::size_t from = doc_.startOf(next), to = std::min(from + 2048, file.size());
                 for (std::size_t at = from; at < to; at += 64) __builtin_prefetch(file.data() + at);
             }
-            if (node) writeTask(node, tasks[i]);
+            if (node) {
+                writeTask(node, tasks[i]);
+                // Unchanged tasks mark nothing, but the look ahead above has read their text.
+                if (direct_ && doc_.fromFile(node)) doc_.original.passed(doc_.startOf(node));
+            }
         }
         writeDefinitions();
         writeMovedWork();
