@@ -377,7 +377,15 @@ void BuiltinProject::predecessorIdsOfTasks(const std::vector<long>& ids, std::ve
     ends.reserve(ids.size());
     const auto& start = app_.predecessorStart_;
     const auto& all = app_.predecessorIds_;
-    for (const long id : ids) {
+    // A level's IDs lie all over the schedule: where each task's predecessors
+    // begin is asked for ahead, then, once that has come, the predecessors.
+    constexpr size_t kAhead = 8;
+    const size_t n = ids.size();
+    auto known = [&](size_t k) { return ids[k] >= 1 && static_cast<size_t>(ids[k]) + 1 < start.size(); };
+    for (size_t k = 0; k < n; ++k) {
+        if (k + 2 * kAhead < n && known(k + 2 * kAhead)) __builtin_prefetch(&start[static_cast<size_t>(ids[k + 2 * kAhead])]);
+        if (k + kAhead < n && known(k + kAhead)) __builtin_prefetch(all.data() + start[static_cast<size_t>(ids[k + kAhead])]);
+        const long id = ids[k];
         taskOf(id);
         const auto i = static_cast<size_t>(id);
         predecessors.insert(predecessors.end(), all.begin() + start[i], all.begin() + start[i + 1]);
@@ -552,6 +560,9 @@ void BuiltinApplication::buildTasks() {
         tasks_.push_back(known);
     }
     buildLinkIndex();
+    // Made with the other tables by ID: the first walk by ID after an open
+    // then finds it ready, while the link lists just made are near at hand.
+    buildPredecessorIndex();
 }
 
 void BuiltinApplication::buildLinkIndex() {
