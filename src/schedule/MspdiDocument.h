@@ -102,7 +102,9 @@ struct Document {
 };
 
 // Fills the project from the document's root element and calls reindex().
-void readProject(Document& doc, Project& project);
+// `threads` reads the tasks on that many threads; 0 as many as the file's
+// size is worth (one for a small file). The result is the same either way.
+void readProject(Document& doc, Project& project, unsigned threads = 0);
 void readCalendars(pugi::xml_node calendars, Project& project);
 
 // Writes the model's values into the document where they differ from it.

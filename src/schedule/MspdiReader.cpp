@@ -5,10 +5,15 @@
 #include "schedule/MspdiText.h"
 #include "schedule/ShownText.h"
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -216,6 +221,113 @@ void readTask(pugi::xml_node node, Task& t, std::vector<Link>& links, LinkNotes&
     if (!hasUid) fail(node, "Task without a UID");
 }
 
+// Reads tasks[begin, end) into the project's rows, their links into `links`
+// and notes on them (by place in `links`) into `notes`. Stops at the first
+// error and answers the task it came from, with the error; `end` when none.
+std::size_t readTaskRange(const std::vector<pugi::xml_node>& elements, std::size_t begin, std::size_t end,
+                          std::vector<Task>& tasks, std::vector<Link>& links, LinkNotes& notes,
+                          std::exception_ptr& error) {
+    for (std::size_t i = begin; i < end; ++i) {
+        const std::size_t firstLink = links.size();
+        try {
+            readTask(elements[i], tasks[i], links, notes);
+        } catch (...) {
+            error = std::current_exception();
+            return i;
+        }
+        for (std::size_t k = firstLink; k < links.size(); ++k) links[k].successorUid = tasks[i].uid;
+    }
+    return end;
+}
+
+// Below this many tasks a file is read on one thread: starting threads costs
+// more than they save.
+constexpr std::size_t kTasksForThreads = 4096;
+constexpr unsigned kMaxReadThreads = 8;
+constexpr unsigned kRangesPerThread = 4;  // so a thread that finishes early takes over work
+
+unsigned readThreadsFor(std::size_t taskCount, unsigned asked) {
+    if (asked > 0) return asked;
+    if (taskCount < kTasksForThreads) return 1;
+    return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxReadThreads);
+}
+
+// How far a read of the tasks got: the tasks before `failedAt` are read; the
+// one there failed with `error` (none when every task was read).
+struct TasksRead {
+    std::size_t failedAt;
+    std::exception_ptr error;
+};
+
+// Fills p.tasks (one row per element, in order) and p.links as a read on one
+// thread does: links grouped by successor in file order, notes by place in
+// p.links. The document is only read meanwhile, so ranges of tasks are read
+// on several threads and their links joined in task order. On an error
+// answers the earliest task that fails, the one a read on one thread stops at.
+TasksRead readTasks(const std::vector<pugi::xml_node>& elements, Project& p, LinkNotes& notes, unsigned threads) {
+    const std::size_t n = elements.size();
+    p.tasks.resize(n);
+    // Room for more links than schedules have, so the list is not moved as it
+    // grows: pages of the room that stay unused are never touched.
+    p.links.reserve(n * 4);
+    threads = readThreadsFor(n, threads);
+    if (threads <= 1) {
+        std::exception_ptr error;
+        const std::size_t failedAt = readTaskRange(elements, 0, n, p.tasks, p.links, notes, error);
+        return {failedAt, error};
+    }
+
+    struct Range {
+        std::size_t begin = 0, end = 0;
+        std::vector<Link> links;
+        LinkNotes notes;
+        std::size_t failedAt = 0;
+        std::exception_ptr error;
+    };
+    const std::size_t rangeCount = std::min<std::size_t>(n, std::size_t{threads} * kRangesPerThread);
+    std::vector<Range> ranges(rangeCount);
+    for (std::size_t r = 0; r < rangeCount; ++r) {
+        ranges[r].begin = n * r / rangeCount;
+        ranges[r].end = n * (r + 1) / rangeCount;
+    }
+    std::atomic<std::size_t> nextRange{0};
+    // Ranges after one that failed are not needed: only the earliest error is thrown.
+    std::atomic<std::size_t> earliestFailed{rangeCount};
+    const auto work = [&] {
+        for (std::size_t r; (r = nextRange.fetch_add(1)) < rangeCount;) {
+            if (r > earliestFailed.load()) continue;
+            Range& range = ranges[r];
+            range.failedAt =
+                readTaskRange(elements, range.begin, range.end, p.tasks, range.links, range.notes, range.error);
+            if (range.error) {
+                std::size_t seen = earliestFailed.load();
+                while (r < seen && !earliestFailed.compare_exchange_weak(seen, r)) {
+                }
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(threads - 1);
+    for (unsigned i = 1; i < threads; ++i) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: the ones running share the work
+        }
+    }
+    work();
+    for (std::thread& t : helpers) t.join();
+
+    for (const Range& range : ranges) {
+        const std::size_t offset = p.links.size();
+        for (const std::size_t i : range.notes.withoutPredecessor) notes.withoutPredecessor.push_back(offset + i);
+        for (const auto& [i, name] : range.notes.crossProjectNames) notes.crossProjectNames.emplace_back(offset + i, name);
+        p.links.insert(p.links.end(), range.links.begin(), range.links.end());
+        if (range.error) return {range.failedAt, range.error};
+    }
+    return {n, nullptr};
+}
+
 std::string taskLabel(const Task& t) {
     std::string s = "Task " + std::to_string(t.id);
     if (!t.name.empty()) s += " '" + t.name + "'";
@@ -253,7 +365,7 @@ bool linkInNetwork(const Project& project, int successorUid, int predecessorUid,
     return pred && !pred->isNull;
 }
 
-void readProject(Document& doc, Project& p) {
+void readProject(Document& doc, Project& p, unsigned threads) {
     const pugi::xml_node root = doc.xml.document_element();
     readProperties(root, p);
 
@@ -270,25 +382,19 @@ void readProject(Document& doc, Project& p) {
 
     readCalendars(root.child("Calendars"), p);
 
-    // Links go straight into the model and are sifted in place once every task is known.
-    LinkNotes notes;
     const pugi::xml_node tasks = root.child("Tasks");
-    size_t count = 0;
-    for (pugi::xml_node t = tasks.first_child(); t; t = t.next_sibling()) ++count;
-    p.tasks.reserve(count);
-    doc.taskNodes.reserve(count);
-    // Room for more links than schedules have, so the list is not moved as it
-    // grows: pages of the room that stay unused are never touched.
-    p.links.reserve(count * 4);
-    for (pugi::xml_node node = tasks.first_child(); node; node = node.next_sibling()) {
-        if (node.type() != pugi::node_element || std::strcmp(node.name(), "Task") != 0) continue;
-        Task& t = p.tasks.emplace_back();
-        const std::size_t firstLink = p.links.size();
-        readTask(node, t, p.links, notes);
-        if (!doc.taskNodes.emplace(t.uid, node).second)
-            fail(node, "Task UID " + std::to_string(t.uid) + " appears twice");
-        for (std::size_t i = firstLink; i < p.links.size(); ++i) p.links[i].successorUid = t.uid;
-    }
+    std::vector<pugi::xml_node> taskElements;
+    for (pugi::xml_node node = tasks.first_child(); node; node = node.next_sibling())
+        if (node.type() == pugi::node_element && std::strcmp(node.name(), "Task") == 0) taskElements.push_back(node);
+    LinkNotes notes;
+    const TasksRead read = readTasks(taskElements, p, notes, threads);
+    // A UID met twice among the tasks before a failing one is the error a read
+    // in file order meets first.
+    doc.taskNodes.reserve(taskElements.size());
+    for (std::size_t i = 0; i < read.failedAt; ++i)
+        if (!doc.taskNodes.emplace(p.tasks[i].uid, taskElements[i]).second)
+            fail(taskElements[i], "Task UID " + std::to_string(p.tasks[i].uid) + " appears twice");
+    if (read.error) std::rethrow_exception(read.error);
     p.reindex();
 
     std::size_t kept = 0, nextWithout = 0, nextName = 0;
