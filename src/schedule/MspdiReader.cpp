@@ -289,6 +289,11 @@ TasksRead readTasks(const std::vector<pugi::xml_node>& elements, Project& p, Lin
     for (std::size_t r = 0; r < rangeCount; ++r) {
         ranges[r].begin = n * r / rangeCount;
         ranges[r].end = n * (r + 1) / rangeCount;
+        // Made here, with room for more links than ranges hold, so the lists
+        // come from this thread's heap and are not moved as they grow: once
+        // joined and freed their memory serves what this thread does next,
+        // rather than lying idle in a helper's heap.
+        ranges[r].links.reserve((ranges[r].end - ranges[r].begin) * 4);
     }
     std::atomic<std::size_t> nextRange{0};
     // Ranges after one that failed are not needed: only the earliest error is thrown.
