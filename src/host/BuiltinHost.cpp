@@ -233,7 +233,8 @@ DependencyPtr BuiltinTask::addDependencyLagText(HostTask& predecessor, int type,
 std::optional<TaskIdSet> BuiltinTask::refusedPredecessors() {
     model();  // throws for a task that is gone
     if (!app_.scheduler_) return std::nullopt;
-    const std::vector<int> rows = hostCall([&] { return app_.scheduler_->refusedPredecessors(uid_); });
+    std::vector<int>& rows = app_.refusedRows_;
+    hostCall([&] { app_.scheduler_->refusedPredecessors(uid_, rows); });
     TaskIdSet out(static_cast<long>(app_.byId_.size()));
     for (int row : rows)
         if (row >= 0 && static_cast<size_t>(row) < app_.byRow_.size() && app_.byRow_[static_cast<size_t>(row)])

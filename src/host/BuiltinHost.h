@@ -249,6 +249,9 @@ private:
     std::vector<BuiltinTask*> byRow_;  // index = row in Project::tasks; blank rows and the summary nullptr
     // The same rows' IDs, so that a walk going by ID need not visit the task objects.
     std::vector<std::int32_t> idByRow_;
+    // The rows the scheduler last refused as predecessors, kept so that asking
+    // again reuses the room.
+    std::vector<int> refusedRows_;
     // Every task's predecessor IDs by ID, one list after the other (task i's from
     // predecessorStart_[i] up to predecessorStart_[i + 1]), in one block that a
     // walk by ID reads without visiting the task objects: made when such a walk

@@ -534,21 +534,27 @@ int CpmNetwork::taskIndex(int uid) const {
     return project_->indexOfUid(uid);
 }
 
-std::vector<int> CpmNetwork::reachedFrom(int a) {
-    if (stamp_.size() < kind.size()) stamp_.resize(kind.size(), 0);
-    ++epoch_;
-    std::vector<int> out{a};
-    stamp_[static_cast<size_t>(a)] = epoch_;
+const std::vector<int>& CpmNetwork::reachedFrom(int a) {
+    reachedBits_.assign(kind.size() / 64 + 1, 0);
+    std::vector<int>& out = reached_;
+    out.clear();
+    out.push_back(a);
+    const auto mark = [this](size_t v) { reachedBits_[v / 64] |= std::uint64_t{1} << (v % 64); };
+    mark(static_cast<size_t>(a));
     for (size_t k = 0; k < out.size(); ++k) {
         // The nodes queued next are known: ask for their lists (first where
         // each list is, then the list itself), so that the fetches overlap.
         if (k + 2 * kQueuedAhead < out.size())
             __builtin_prefetch(outAdj.slotOf(static_cast<size_t>(out[k + 2 * kQueuedAhead])));
-        if (k + kQueuedAhead < out.size())
-            __builtin_prefetch(outAdj[static_cast<size_t>(out[k + kQueuedAhead])].data());
+        if (k + kQueuedAhead < out.size()) {
+            // A list of a few links often crosses into the next cache line.
+            const auto list = outAdj[static_cast<size_t>(out[k + kQueuedAhead])];
+            __builtin_prefetch(list.data());
+            __builtin_prefetch(list.end() - 1);
+        }
         for (const CpmAdj& e : outAdj[static_cast<size_t>(out[k])])
-            if (e.ok && stamp_[static_cast<size_t>(e.node)] != epoch_) {
-                stamp_[static_cast<size_t>(e.node)] = epoch_;
+            if (e.ok && !reachedLast(e.node)) {
+                mark(static_cast<size_t>(e.node));
                 out.push_back(e.node);
             }
     }

@@ -83,8 +83,15 @@ public:
     bool reaches(int a, int b);
     // The same by searching alone, without the landmark labels.
     bool searchReaches(int a, int b);
-    // Every node that node a reaches (a included), in no particular order.
-    std::vector<int> reachedFrom(int a);
+    // Every node that node a reaches (a included), in no particular order. The
+    // list and the marks below are kept for the next search to reuse: a large
+    // network's search then allocates nothing.
+    const std::vector<int>& reachedFrom(int a);
+    // Whether the last reachedFrom met node v.
+    bool reachedLast(int v) const {
+        const auto i = static_cast<size_t>(v);
+        return (reachedBits_[i / 64] >> (i % 64) & 1u) != 0;
+    }
 
     bool usable(const CpmEdge& e) const { return e.alive && !e.inLoop; }
 
@@ -140,6 +147,10 @@ private:
     std::uint32_t epoch_ = 0;
     std::vector<int> stack_, backStack_;
     std::vector<std::uint32_t> backStamp_;
+    // reachedFrom's queue, and a bit per node it met: small enough to stay in
+    // the nearest cache while the lists are read.
+    std::vector<int> reached_;
+    std::vector<std::uint64_t> reachedBits_;
     void setUsable(int edge);  // copies alive/inLoop into both ends
     // The newest link edge when it still has to be placed in the topological
     // order (-1 when none): placing it waits until the order is needed, so a

@@ -6,6 +6,8 @@
 
 #include "schedule/SchedulerState.h"
 
+#include <numeric>
+
 namespace nodrava::schedule {
 
 using namespace scheduler_state;
@@ -132,34 +134,43 @@ std::optional<std::string> Scheduler::refuseLink(int predecessorUid, int success
     return std::nullopt;
 }
 
-std::vector<int> Scheduler::refusedPredecessors(int successorUid) {
+void Scheduler::refusedPredecessors(int successorUid, std::vector<int>& rows) {
     Impl& m = *impl_;
+    rows.clear();
     if (!m.built || m.p.tasks.size() != m.shape.tasks || m.p.links.size() != m.shape.links) {
         m.rebuild();
         m.full = true;
     }
     const int si = m.net.taskIndex(successorUid);
-    if (si < 0) return {};
+    if (si < 0) return;
     const auto n = m.p.tasks.size();
-    std::vector<char> refused(n, 0);
     const int from = m.net.startNode[static_cast<size_t>(si)];
-    if (from >= 0) {
-        // A predecessor is refused when its finish is reached from the successor's start.
-        std::vector<char> reached(static_cast<size_t>(m.net.nodeCount()), 0);
-        for (int v : m.net.reachedFrom(from)) reached[static_cast<size_t>(v)] = 1;
-        for (size_t t = 0; t < n; ++t) {
-            const int f = m.net.finishNode[t];
-            if (f >= 0 && reached[static_cast<size_t>(f)]) refused[t] = 1;
+    if (from < 0) {
+        rows.resize(n);
+        std::iota(rows.begin(), rows.end(), 0);
+        return;
+    }
+    // The successor itself, its summaries and its subtasks, marked once
+    // instead of a walk up the outline from every task.
+    std::vector<char> own(n, 0);
+    own[static_cast<size_t>(si)] = 1;
+    for (int p = m.net.parent[static_cast<size_t>(si)]; p >= 0; p = m.net.parent[static_cast<size_t>(p)])
+        own[static_cast<size_t>(p)] = 1;
+    std::vector<int> below{si};
+    while (!below.empty()) {
+        const auto t = static_cast<size_t>(below.back());
+        below.pop_back();
+        for (int c : m.net.children[t]) {
+            own[static_cast<size_t>(c)] = 1;
+            below.push_back(c);
         }
     }
-    std::vector<int> out;
+    // A predecessor is refused when its finish is reached from the successor's start.
+    m.net.reachedFrom(from);
     for (size_t t = 0; t < n; ++t) {
-        const int ti = static_cast<int>(t);
-        if (refused[t] || ti == si || from < 0 || m.net.startNode[t] < 0 || m.net.isAncestor(ti, si) ||
-            m.net.isAncestor(si, ti))
-            out.push_back(ti);
+        const int f = m.net.finishNode[t];
+        if (own[t] || m.net.startNode[t] < 0 || (f >= 0 && m.net.reachedLast(f))) rows.push_back(static_cast<int>(t));
     }
-    return out;
 }
 
 void Scheduler::linkAdded(const Link& link) {

@@ -58,8 +58,9 @@ public:
     // Every task P for which refuseLink(P, successorUid) refuses, all at once,
     // as indexes into Project::tasks in row order: the tasks it reaches, its
     // summaries and subtasks, itself, and the tasks that cannot be linked at
-    // all. Empty for a UID of no task.
-    std::vector<int> refusedPredecessors(int successorUid);
+    // all. Empty for a UID of no task. Into `rows`, whose room a caller asking
+    // again reuses.
+    void refusedPredecessors(int successorUid, std::vector<int>& rows);
 
     // The host tells the scheduler about every change to the network so that it
     // can keep its own indexes current without rescanning the project.
