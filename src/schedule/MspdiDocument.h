@@ -59,6 +59,21 @@ struct PatchedElement {
     std::uint32_t firstEdit, editCount;  // in `edits`, by `from`
 };
 
+// The links the document holds, as the model had them when the file was read
+// or last written: a task whose model links are the same needs no look at its
+// link elements. Rows by position; when the model's rows are not these (a row
+// inserted, deleted, moved or blanked), every task is compared with the document.
+struct HeldRow {
+    int uid;
+    std::uint32_t first : 30;  // its links in `HeldLinks::links`, up to the next row's first
+    std::uint32_t compare : 1;  // its links must be compared with the document (some are only in the output)
+    std::uint32_t isNull : 1;
+};
+struct HeldLinks {
+    std::vector<HeldRow> rows;
+    std::vector<Link> links;
+};
+
 struct Document {
     std::string buffer;  // the file's text; the document is parsed in place
     // The file's bytes as read (the parse changes `buffer`), mapped from the
@@ -88,6 +103,8 @@ struct Document {
     std::vector<PatchedElement> patched;
     std::string newText;
 
+    HeldLinks held;
+
     // Whether the element (or text) was read from the file, and where it starts in `original`.
     bool fromFile(pugi::xml_node node) const;
     std::size_t startOf(pugi::xml_node node) const;
@@ -106,6 +123,9 @@ struct Document {
 // size is worth (one for a small file). The result is the same either way.
 void readProject(Document& doc, Project& project, unsigned threads = 0);
 void readCalendars(pugi::xml_node calendars, Project& project);
+
+// Takes the model's links as the document holds them, after a read.
+void holdLinks(Document& doc, const Project& project);
 
 // Writes the model's values into the document where they differ from it.
 void writeProject(Document& doc, const Project& project);

@@ -339,6 +339,12 @@ struct Writer {
     }
 };
 
+bool sameLink(const Link& a, const Link& b) {
+    return a.predecessorUid == b.predecessorUid && a.successorUid == b.successorUid && a.linkLag == b.linkLag &&
+           a.lagFormat == b.lagFormat && a.type == b.type && a.crossProject == b.crossProject;
+}
+constexpr std::size_t kHeldLinksLimit = std::size_t{1} << 30;  // what HeldRow::first counts
+
 bool sameCustomValue(FieldId id, std::string_view a, std::string_view b) {
     if (a == b) return true;
     const FieldInfo* info = findField(id);
@@ -410,6 +416,15 @@ public:
         indexLinks();
         indexDefinitions();
         const auto& tasks = project_.tasks;
+        // The links held from the last read or write speak for the rows only
+        // while the rows are the same tasks, blank or not (a link to a blank
+        // row or to no task is the file's alone).
+        const auto& rows = doc_.held.rows;
+        heldValid_ = rows.size() == tasks.size();
+        for (size_t i = 0; heldValid_ && i < tasks.size(); ++i)
+            heldValid_ = rows[i].uid == tasks[i].uid && rows[i].isNull == tasks[i].isNull;
+        nextHeld_.rows.reserve(tasks.size());
+        nextHeld_.links.reserve(project_.links.size());
         pugi::xml_node next = taskNode(0), afterNext = taskNode(1);
         for (size_t i = 0; i < tasks.size(); ++i) {
             const pugi::xml_node node = next;
@@ -424,14 +439,20 @@ public:
                 const std::size_t from = doc_.startOf(next), to = std::min(from + 2048, file.size());
                 for (std::size_t at = from; at < to; at += 64) __builtin_prefetch(file.data() + at);
             }
+            if (!node)
+                nextHeld_.rows.push_back({tasks[i].uid, static_cast<std::uint32_t>(nextHeld_.links.size()), 1,
+                                          tasks[i].isNull});
             if (node) {
-                writeTask(node, tasks[i]);
+                writeTask(node, tasks[i], i);
                 // Unchanged tasks mark nothing, but the look ahead above has read their text.
                 if (direct_ && doc_.fromFile(node)) doc_.original.passed(doc_.startOf(node));
             }
         }
         writeDefinitions();
         writeMovedWork();
+        // What the document now holds: the next write compares with it.
+        if (nextHeld_.links.size() < kHeldLinksLimit) doc_.held = std::move(nextHeld_);
+        else doc_.held = {};
     }
 
 private:
@@ -447,6 +468,8 @@ private:
     std::array<pugi::xml_node, static_cast<size_t>(E::Count)> slots_;
     ChildSlots rootSlots_, taskSlots_, innerSlots_;
     std::vector<pugi::xml_node> links_, values_, baselines_;
+    bool heldValid_ = false;  // doc_.held's rows are the model's
+    HeldLinks nextHeld_;
     bool direct_ = false;  // new task children go straight to the output (the save keeps the file's layout)
     std::size_t earlier_ = 0;  // doc_.changed before this write, by start
     Patch patch_{doc_, {}, false};
@@ -578,7 +601,7 @@ private:
         return at != end && at->start == start;
     }
 
-    void writeTask(pugi::xml_node node, const Task& t) {
+    void writeTask(pugi::xml_node node, const Task& t, std::size_t row) {
         const std::size_t firstAdded = doc_.added.size(), firstEdit = doc_.edits.size();
         const std::size_t start = direct_ ? doc_.startOf(node) : 0;
         patch_.task = node;
@@ -641,7 +664,7 @@ private:
         w.date(s(E::Deadline), name(E::Deadline), t.deadline);
         w.flag(s(E::IgnoreResourceCalendar), name(E::IgnoreResourceCalendar), t.ignoreResourceCalendar, false);
 
-        writeLinks(node, t);
+        writeLinks(node, t, row);
         writeCustom(node, t);
         writeBaselines(node, t);
         taskSlots_.placeNew(doc_, firstAdded);
@@ -658,10 +681,34 @@ private:
         patch_.taskEnd = static_cast<std::size_t>(-1);
     }
 
-    void writeLinks(pugi::xml_node node, const Task& t) {
+    // Whether the row's model links, linkOrder_[begin, end), are those the document holds.
+    bool linksHeld(std::size_t row, std::uint32_t begin, std::uint32_t end) const {
+        if (!heldValid_) return false;
+        const auto& rows = doc_.held.rows;
+        if (rows[row].compare) return false;
+        const std::size_t from = rows[row].first,
+                          to = row + 1 < rows.size() ? rows[row + 1].first : doc_.held.links.size();
+        if (to - from != end - begin) return false;
+        for (std::size_t i = 0; i < to - from; ++i)
+            if (!sameLink(doc_.held.links[from + i], project_.links[linkOrder_[begin + i]])) return false;
+        return true;
+    }
+
+    void writeLinks(pugi::xml_node node, const Task& t, std::size_t row) {
         const auto range = linkRange_.find(t.uid);
         const std::uint32_t begin = range == linkRange_.end() ? 0 : range->second.first;
         const std::uint32_t end = range == linkRange_.end() ? 0 : range->second.second;
+        // Links only in the output are made again by every write: such a task is compared each time.
+        bool added = false;
+        const auto heldFirst = static_cast<std::uint32_t>(nextHeld_.links.size());
+        if (!linksHeld(row, begin, end)) added = walkLinks(node, t, begin, end);
+        nextHeld_.rows.push_back({t.uid, heldFirst, added, t.isNull});
+        for (std::uint32_t i = begin; i < end; ++i) nextHeld_.links.push_back(project_.links[linkOrder_[i]]);
+    }
+
+    // Compares the task's link elements with its model links; true when some were added.
+    bool walkLinks(pugi::xml_node node, const Task& t, std::uint32_t begin, std::uint32_t end) {
+        bool added = false;
         used_.assign(end - begin, 0);
         // The task's model links by predecessor, in model order, each group
         // with a cursor: every element of the file finds its match at once,
@@ -719,12 +766,14 @@ private:
         for (std::uint32_t i = begin; i < end; ++i) {
             if (used_[i - begin]) continue;
             const Link& m = project_.links[linkOrder_[i]];
+            added = true;
             markTask(node);
             Digits pred(m.predecessorUid), type(static_cast<int>(m.type)), lag(m.linkLag), format(m.lagFormat);
             addToTask(node, "PredecessorLink", nullptr,
                       {{"PredecessorUID", pred}, {"Type", type}, {"CrossProject", "0"}, {"LinkLag", lag},
                        {"LagFormat", format}});
         }
+        return added;
     }
 
     void writeCustom(pugi::xml_node node, const Task& t) {
@@ -891,5 +940,30 @@ private:
 }  // namespace
 
 void writeProject(Document& doc, const Project& project) { ProjectWriter(doc, project).run(); }
+
+}  // namespace nodrava::schedule::mspdi
+
+namespace nodrava::schedule::mspdi {
+
+void holdLinks(Document& doc, const Project& project) {
+    HeldLinks& held = doc.held;
+    held = {};
+    const auto& links = project.links;
+    if (links.size() >= kHeldLinksLimit) return;
+    held.rows.reserve(project.tasks.size());
+    // The reader keeps each task's links together, tasks in row order; links
+    // in another order leave every row to be compared at the first write.
+    std::size_t j = 0;
+    for (const Task& t : project.tasks) {
+        const auto first = static_cast<std::uint32_t>(j);
+        while (j < links.size() && links[j].successorUid == t.uid) ++j;
+        held.rows.push_back({t.uid, first, 0, t.isNull});
+    }
+    if (j != links.size()) {
+        for (HeldRow& r : held.rows) r = {r.uid, 0, 1, r.isNull};
+        return;
+    }
+    held.links = links;
+}
 
 }  // namespace nodrava::schedule::mspdi

@@ -131,6 +131,7 @@ std::unique_ptr<ProjectFile::Impl> parse(std::string text, files::MappedFile ori
 
     try {
         mspdi::readProject(doc, impl->project);
+        mspdi::holdLinks(doc, impl->project);
     } catch (const mspdi::ReadError& e) {
         throw FileError(label + ": " + lineOf(path, doc.original.bytes(), e.node ? e.node.offset_debug() : -1) +
                         e.what);
