@@ -15,6 +15,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 using namespace nodrava::schedule;
 namespace fs = std::filesystem;
@@ -551,6 +552,59 @@ TEST(ProjectFileCorpus, LaterSavesWriteWhatOneSaveOfAllTheChangesWrites) {
             EXPECT_EQ(got.lateStart, want.lateStart);
             EXPECT_EQ(got.custom, want.custom) << "UID " << want.uid;
         }
+    }
+}
+
+// Links a planner edits between saves: some retyped, some removed, new ones
+// from the row above; a later round takes some of the new ones out again.
+void editLinks(Project& p, int round) {
+    for (Link& l : p.links)
+        if ((l.successorUid + l.predecessorUid + round) % 5 == 0) {
+            l.type = round == 1 ? LinkType::SS : LinkType::FS;
+            l.linkLag += 480 * round;
+        }
+    p.links.erase(std::remove_if(p.links.begin(), p.links.end(),
+                                 [&](const Link& l) {
+                                     return round == 1 ? (l.successorUid * 3 + l.predecessorUid) % 7 == 0
+                                                       : l.type == LinkType::FF && l.successorUid % 20 == 1;
+                                 }),
+                  p.links.end());
+    for (size_t i = 1; i < p.tasks.size(); ++i) {
+        const Task &t = p.tasks[i], &above = p.tasks[i - 1];
+        if (t.isNull || above.isNull || above.uid == t.uid || t.uid % 10 != (round == 1 ? 1 : 5)) continue;
+        p.links.push_back(Link{above.uid, t.uid, 480, DurationFormat::Days, LinkType::FF, false});
+    }
+}
+
+TEST(ProjectFileCorpus, LinksEditedBetweenSavesAreWrittenAsOneSaveOfTheEditsWrites) {
+    SKIP_WITHOUT_SHARED_DATA();
+    TempDir dir;
+    for (const auto& f : corpus()) {
+        SCOPED_TRACE(f.filename().string());
+        const fs::path once = dir.path / "once.xml", twice = dir.path / "twice.xml";
+        auto file = ProjectFile::load(f.string());
+        editLinks(file->project(), 1);
+        file->save(twice.string());
+        const std::string first = readText(twice);
+        file->save(twice.string());
+        EXPECT_TRUE(readText(twice) == first);
+        editLinks(file->project(), 2);
+        file->save(twice.string());
+
+        auto fresh = ProjectFile::load(f.string());
+        editLinks(fresh->project(), 1);
+        editLinks(fresh->project(), 2);
+        fresh->save(once.string());
+        EXPECT_TRUE(readText(twice) == readText(once));
+
+        auto again = ProjectFile::load(twice.string());
+        auto key = [](const Link& l) {
+            return std::make_tuple(l.successorUid, l.predecessorUid, static_cast<int>(l.type), l.linkLag, l.lagFormat);
+        };
+        std::multiset<decltype(key(Link{}))> want, got;
+        for (const Link& l : file->project().links) want.insert(key(l));
+        for (const Link& l : again->project().links) got.insert(key(l));
+        EXPECT_TRUE(got == want);
     }
 }
 
