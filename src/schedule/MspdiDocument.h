@@ -69,9 +69,28 @@ struct HeldRow {
     std::uint32_t compare : 1;  // its links must be compared with the document (some are only in the output)
     std::uint32_t isNull : 1;
 };
+// A task's values the writer compares with the document, as last read or written.
+struct HeldValues {
+    int id, outlineLevel, durationFormat, percentComplete, calendarUid;
+    ConstraintType constraintType;
+    bool summary, milestone, manual, active, critical, ignoreResourceCalendar;
+    std::int64_t duration;
+    OptMinutes remainingDuration, totalSlack, freeSlack;
+    OptDate start, finish, earlyStart, earlyFinish, lateStart, lateFinish, actualStart, actualFinish, stop, resume,
+        manualStart, manualFinish, constraintDate, deadline;
+    static HeldValues of(const Task& t) {
+        return {t.id,          t.outlineLevel, t.durationFormat, t.percentComplete,   t.calendarUid,
+                t.constraintType, t.summary,   t.milestone,      t.manual,            t.active,
+                t.critical,    t.ignoreResourceCalendar, t.duration, t.remainingDuration, t.totalSlack,
+                t.freeSlack,   t.start,        t.finish,         t.earlyStart,        t.earlyFinish,
+                t.lateStart,   t.lateFinish,   t.actualStart,    t.actualFinish,      t.stop,
+                t.resume,      t.manualStart,  t.manualFinish,   t.constraintDate,    t.deadline};
+    }
+};
 struct HeldLinks {
     std::vector<HeldRow> rows;
     std::vector<Link> links;
+    std::vector<HeldValues> values;  // by row, beside `rows`
 };
 
 struct Document {

@@ -425,6 +425,7 @@ public:
             heldValid_ = rows[i].uid == tasks[i].uid && rows[i].isNull == tasks[i].isNull;
         nextHeld_.rows.reserve(tasks.size());
         nextHeld_.links.reserve(project_.links.size());
+        nextHeld_.values.reserve(tasks.size());
         pugi::xml_node next = taskNode(0), afterNext = taskNode(1);
         for (size_t i = 0; i < tasks.size(); ++i) {
             const pugi::xml_node node = next;
@@ -442,6 +443,7 @@ public:
             if (!node)
                 nextHeld_.rows.push_back({tasks[i].uid, static_cast<std::uint32_t>(nextHeld_.links.size()), 1,
                                           tasks[i].isNull});
+            nextHeld_.values.push_back(HeldValues::of(tasks[i]));
             if (node) {
                 writeTask(node, tasks[i], i);
                 // Unchanged tasks mark nothing, but the look ahead above has read their text.
@@ -614,6 +616,7 @@ private:
         taskSlots_.reset(node);
         // One pass: each child's name is looked up once, for what the model
         // holds in it and for where new elements will go.
+        bool twice = false;  // an element the task has twice: the model holds the last, the writer compares the first
         for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
             if (c.type() != pugi::node_element) continue;
             const TaskChildName k = classifyTaskChild(c.name());
@@ -626,43 +629,77 @@ private:
                 case E::Baseline: baselines_.push_back(c); break;
                 default:
                     if (!slots_[static_cast<size_t>(e)]) slots_[static_cast<size_t>(e)] = c;
+                    else twice = true;
             }
         }
         auto s = [&](E e) -> pugi::xml_node& { return slots_[static_cast<size_t>(e)]; };
         auto name = [](E e) { return taskElementName(e); };
         Writer w{doc_, taskSlots_, &taskElementRank, &patch_};
 
-        w.integer(s(E::ID), name(E::ID), t.id, 0);
+        // A value the model still holds as it was last read or written is what the document holds.
+        const HeldValues* held = heldValid_ && !twice ? &doc_.held.values[row] : nullptr;
+        auto changed = [held](auto HeldValues::*was, const auto& now) { return !held || !(held->*was == now); };
+        if (changed(&HeldValues::id, t.id))
+            w.integer(s(E::ID), name(E::ID), t.id, 0);
         w.text(s(E::Name), name(E::Name), t.name);
-        w.flag(s(E::Active), name(E::Active), t.active, true);
-        w.flag(s(E::Manual), name(E::Manual), t.manual, false);
-        w.integer(s(E::OutlineLevel), name(E::OutlineLevel), t.outlineLevel, 1);
-        w.date(s(E::Start), name(E::Start), t.start);
-        w.date(s(E::Finish), name(E::Finish), t.finish);
-        w.duration(s(E::Duration), name(E::Duration), t.duration, 0);
-        w.date(s(E::ManualStart), name(E::ManualStart), t.manualStart);
-        w.date(s(E::ManualFinish), name(E::ManualFinish), t.manualFinish);
-        w.integer(s(E::DurationFormat), name(E::DurationFormat), t.durationFormat, DurationFormat::Days);
-        w.date(s(E::Stop), name(E::Stop), t.stop);
-        w.date(s(E::Resume), name(E::Resume), t.resume);
-        w.flag(s(E::Milestone), name(E::Milestone), t.milestone, false);
-        w.flag(s(E::Summary), name(E::Summary), t.summary, false);
-        w.flag(s(E::Critical), name(E::Critical), t.critical, false);
-        w.date(s(E::EarlyStart), name(E::EarlyStart), t.earlyStart);
-        w.date(s(E::EarlyFinish), name(E::EarlyFinish), t.earlyFinish);
-        w.date(s(E::LateStart), name(E::LateStart), t.lateStart);
-        w.date(s(E::LateFinish), name(E::LateFinish), t.lateFinish);
-        w.tenths(s(E::FreeSlack), name(E::FreeSlack), t.freeSlack);
-        w.tenths(s(E::TotalSlack), name(E::TotalSlack), t.totalSlack);
-        w.integer(s(E::PercentComplete), name(E::PercentComplete), t.percentComplete, 0);
-        w.date(s(E::ActualStart), name(E::ActualStart), t.actualStart);
-        w.date(s(E::ActualFinish), name(E::ActualFinish), t.actualFinish);
-        w.duration(s(E::RemainingDuration), name(E::RemainingDuration), t.remainingDuration, std::nullopt);
-        w.integer(s(E::ConstraintType), name(E::ConstraintType), static_cast<int>(t.constraintType), 0);
-        w.integer(s(E::CalendarUID), name(E::CalendarUID), t.calendarUid, -1);
-        w.date(s(E::ConstraintDate), name(E::ConstraintDate), t.constraintDate);
-        w.date(s(E::Deadline), name(E::Deadline), t.deadline);
-        w.flag(s(E::IgnoreResourceCalendar), name(E::IgnoreResourceCalendar), t.ignoreResourceCalendar, false);
+        if (changed(&HeldValues::active, t.active))
+            w.flag(s(E::Active), name(E::Active), t.active, true);
+        if (changed(&HeldValues::manual, t.manual))
+            w.flag(s(E::Manual), name(E::Manual), t.manual, false);
+        if (changed(&HeldValues::outlineLevel, t.outlineLevel))
+            w.integer(s(E::OutlineLevel), name(E::OutlineLevel), t.outlineLevel, 1);
+        if (changed(&HeldValues::start, t.start))
+            w.date(s(E::Start), name(E::Start), t.start);
+        if (changed(&HeldValues::finish, t.finish))
+            w.date(s(E::Finish), name(E::Finish), t.finish);
+        if (changed(&HeldValues::duration, t.duration))
+            w.duration(s(E::Duration), name(E::Duration), t.duration, 0);
+        if (changed(&HeldValues::manualStart, t.manualStart))
+            w.date(s(E::ManualStart), name(E::ManualStart), t.manualStart);
+        if (changed(&HeldValues::manualFinish, t.manualFinish))
+            w.date(s(E::ManualFinish), name(E::ManualFinish), t.manualFinish);
+        if (changed(&HeldValues::durationFormat, t.durationFormat))
+            w.integer(s(E::DurationFormat), name(E::DurationFormat), t.durationFormat, DurationFormat::Days);
+        if (changed(&HeldValues::stop, t.stop))
+            w.date(s(E::Stop), name(E::Stop), t.stop);
+        if (changed(&HeldValues::resume, t.resume))
+            w.date(s(E::Resume), name(E::Resume), t.resume);
+        if (changed(&HeldValues::milestone, t.milestone))
+            w.flag(s(E::Milestone), name(E::Milestone), t.milestone, false);
+        if (changed(&HeldValues::summary, t.summary))
+            w.flag(s(E::Summary), name(E::Summary), t.summary, false);
+        if (changed(&HeldValues::critical, t.critical))
+            w.flag(s(E::Critical), name(E::Critical), t.critical, false);
+        if (changed(&HeldValues::earlyStart, t.earlyStart))
+            w.date(s(E::EarlyStart), name(E::EarlyStart), t.earlyStart);
+        if (changed(&HeldValues::earlyFinish, t.earlyFinish))
+            w.date(s(E::EarlyFinish), name(E::EarlyFinish), t.earlyFinish);
+        if (changed(&HeldValues::lateStart, t.lateStart))
+            w.date(s(E::LateStart), name(E::LateStart), t.lateStart);
+        if (changed(&HeldValues::lateFinish, t.lateFinish))
+            w.date(s(E::LateFinish), name(E::LateFinish), t.lateFinish);
+        if (changed(&HeldValues::freeSlack, t.freeSlack))
+            w.tenths(s(E::FreeSlack), name(E::FreeSlack), t.freeSlack);
+        if (changed(&HeldValues::totalSlack, t.totalSlack))
+            w.tenths(s(E::TotalSlack), name(E::TotalSlack), t.totalSlack);
+        if (changed(&HeldValues::percentComplete, t.percentComplete))
+            w.integer(s(E::PercentComplete), name(E::PercentComplete), t.percentComplete, 0);
+        if (changed(&HeldValues::actualStart, t.actualStart))
+            w.date(s(E::ActualStart), name(E::ActualStart), t.actualStart);
+        if (changed(&HeldValues::actualFinish, t.actualFinish))
+            w.date(s(E::ActualFinish), name(E::ActualFinish), t.actualFinish);
+        if (changed(&HeldValues::remainingDuration, t.remainingDuration))
+            w.duration(s(E::RemainingDuration), name(E::RemainingDuration), t.remainingDuration, std::nullopt);
+        if (changed(&HeldValues::constraintType, t.constraintType))
+            w.integer(s(E::ConstraintType), name(E::ConstraintType), static_cast<int>(t.constraintType), 0);
+        if (changed(&HeldValues::calendarUid, t.calendarUid))
+            w.integer(s(E::CalendarUID), name(E::CalendarUID), t.calendarUid, -1);
+        if (changed(&HeldValues::constraintDate, t.constraintDate))
+            w.date(s(E::ConstraintDate), name(E::ConstraintDate), t.constraintDate);
+        if (changed(&HeldValues::deadline, t.deadline))
+            w.date(s(E::Deadline), name(E::Deadline), t.deadline);
+        if (changed(&HeldValues::ignoreResourceCalendar, t.ignoreResourceCalendar))
+            w.flag(s(E::IgnoreResourceCalendar), name(E::IgnoreResourceCalendar), t.ignoreResourceCalendar, false);
 
         writeLinks(node, t, row);
         writeCustom(node, t);
@@ -948,6 +985,8 @@ namespace nodrava::schedule::mspdi {
 void holdLinks(Document& doc, const Project& project) {
     HeldLinks& held = doc.held;
     held = {};
+    held.values.reserve(project.tasks.size());
+    for (const Task& t : project.tasks) held.values.push_back(HeldValues::of(t));
     const auto& links = project.links;
     if (links.size() >= kHeldLinksLimit) return;
     held.rows.reserve(project.tasks.size());
