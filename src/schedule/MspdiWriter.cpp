@@ -425,7 +425,8 @@ public:
             heldValid_ = rows[i].uid == tasks[i].uid && rows[i].isNull == tasks[i].isNull;
         nextHeld_.rows.reserve(tasks.size());
         nextHeld_.links.reserve(project_.links.size());
-        nextHeld_.values.reserve(tasks.size());
+        // The values are held in place: each row's is read before the row is written over.
+        if (!heldValid_) doc_.held.values.resize(tasks.size());
         pugi::xml_node next = taskNode(0), afterNext = taskNode(1);
         for (size_t i = 0; i < tasks.size(); ++i) {
             const pugi::xml_node node = next;
@@ -443,18 +444,22 @@ public:
             if (!node)
                 nextHeld_.rows.push_back({tasks[i].uid, static_cast<std::uint32_t>(nextHeld_.links.size()), 1,
                                           tasks[i].isNull});
-            nextHeld_.values.push_back(HeldValues::of(tasks[i]));
             if (node) {
                 writeTask(node, tasks[i], i);
                 // Unchanged tasks mark nothing, but the look ahead above has read their text.
                 if (direct_ && doc_.fromFile(node)) doc_.original.passed(doc_.startOf(node));
             }
+            doc_.held.values[i] = HeldValues::of(tasks[i]);
         }
         writeDefinitions();
         writeMovedWork();
         // What the document now holds: the next write compares with it.
-        if (nextHeld_.links.size() < kHeldLinksLimit) doc_.held = std::move(nextHeld_);
-        else doc_.held = {};
+        if (nextHeld_.links.size() < kHeldLinksLimit) {
+            doc_.held.rows = std::move(nextHeld_.rows);
+            doc_.held.links = std::move(nextHeld_.links);
+        } else {
+            doc_.held = {};
+        }
     }
 
 private:
