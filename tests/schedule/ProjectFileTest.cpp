@@ -608,6 +608,29 @@ TEST(ProjectFileCorpus, LinksEditedBetweenSavesAreWrittenAsOneSaveOfTheEditsWrit
     }
 }
 
+TEST(ProjectFileSave, ValuesAndLinksPutBackAfterASaveAreWrittenBack) {
+    TempDir dir;
+    const fs::path in = dir.path / "in.xml", out = dir.path / "out.xml", plain = dir.path / "plain.xml";
+    writeText(in, smallSchedule(link(2, 3)));
+    ProjectFile::load(in.string())->save(plain.string());
+    auto f = ProjectFile::load(in.string());
+    auto& p = f->project();
+    Task& t = *p.taskByUid(2);
+    const auto start = t.start;
+    const auto duration = t.duration;
+    const std::vector<Link> links = p.links;
+    *t.start += 24 * 60;
+    t.duration += 480;
+    for (Link& l : p.links) l.type = LinkType::FF;
+    f->save(out.string());
+    EXPECT_NE(readText(out), readText(plain));
+    t.start = start;
+    t.duration = duration;
+    p.links = links;
+    f->save(out.string());
+    EXPECT_EQ(readText(out), readText(plain));
+}
+
 TEST(ProjectFileSave, AnUnchangedValueKeepsItsOriginalText) {
     // Equal as values, different as text: a save with no change keeps the text.
     TempDir dir;
