@@ -384,7 +384,8 @@ void BuiltinProject::predecessorIdsOfTasks(const std::vector<long>& ids, std::ve
     const size_t n = ids.size();
     auto known = [&](size_t k) { return ids[k] >= 1 && static_cast<size_t>(ids[k]) + 1 < start.size(); };
     for (size_t k = 0; k < n; ++k) {
-        if (k + 2 * kAhead < n && known(k + 2 * kAhead)) __builtin_prefetch(&start[static_cast<size_t>(ids[k + 2 * kAhead])]);
+        if (k + 2 * kAhead < n && known(k + 2 * kAhead))
+            __builtin_prefetch(&start[static_cast<size_t>(ids[k + 2 * kAhead])]);
         if (k + kAhead < n && known(k + kAhead)) {
             __builtin_prefetch(all.data() + start[static_cast<size_t>(ids[k + kAhead])]);
             // And the task's entry by ID, which the check that it exists reads.

@@ -241,7 +241,7 @@ private:
     std::unique_ptr<schedule::View> view_;
     std::unique_ptr<schedule::Scheduler> scheduler_;
     BuiltinProject projectObject_{*this};
-    std::deque<BuiltinTask> pool_;                     // every task object ever handed out
+    std::deque<BuiltinTask> pool_;               // every task object ever handed out
     schedule::UidTable<BuiltinTask> everyTask_;  // pool_ by UID
     std::vector<BuiltinTask*> tasks_;            // the tasks in the rows, in row order
     schedule::UidTable<BuiltinTask> byUid_;

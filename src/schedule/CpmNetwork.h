@@ -99,7 +99,7 @@ public:
 
     // Per node.
     std::vector<NodeKind> kind;
-    std::vector<int> taskOf;             // index into Project::tasks
+    std::vector<int> taskOf;            // index into Project::tasks
     PooledLists<CpmAdj> outAdj, inAdj;  // links out of and into each node
 
     // The edge identifiers of a node's list.

@@ -86,8 +86,8 @@ std::size_t formatIsoDateTime(DateTime t, char (&out)[kIsoDateTimeSize]) {
     const CivilDate c = civilFromDays(dayOf(t));
     const int m = minuteOfDay(t);
     if (c.year < 0 || c.year > 9999)
-        return static_cast<std::size_t>(std::snprintf(out, sizeof out, "%04d-%02d-%02dT%02d:%02d:00", c.year, c.month,
-                                                      c.day, m / 60, m % 60));
+        return static_cast<std::size_t>(
+            std::snprintf(out, sizeof out, "%04d-%02d-%02dT%02d:%02d:00", c.year, c.month, c.day, m / 60, m % 60));
     // By hand: a save after a recalculation writes several of these for every task.
     auto two = [&](size_t at, int v) {
         out[at] = static_cast<char>('0' + v / 10);

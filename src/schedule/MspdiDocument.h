@@ -55,7 +55,7 @@ struct TextEdit {
 // A changed element whose every change is a value edit or an added element:
 // the save writes the file's bytes with those, not the element from the document.
 struct PatchedElement {
-    std::size_t start;  // its '<'
+    std::size_t start;                   // its '<'
     std::uint32_t firstEdit, editCount;  // in `edits`, by `from`
 };
 
@@ -65,7 +65,7 @@ struct PatchedElement {
 // inserted, deleted, moved or blanked), every task is compared with the document.
 struct HeldRow {
     int uid;
-    std::uint32_t first : 30;  // its links in `HeldLinks::links`, up to the next row's first
+    std::uint32_t first : 30;   // its links in `HeldLinks::links`, up to the next row's first
     std::uint32_t compare : 1;  // its links must be compared with the document (some are only in the output)
     std::uint32_t isNull : 1;
 };
@@ -79,12 +79,36 @@ struct HeldValues {
     OptDate start, finish, earlyStart, earlyFinish, lateStart, lateFinish, actualStart, actualFinish, stop, resume,
         manualStart, manualFinish, constraintDate, deadline;
     static HeldValues of(const Task& t) {
-        return {t.id,          t.outlineLevel, t.durationFormat, t.percentComplete,   t.calendarUid,
-                t.constraintType, t.summary,   t.milestone,      t.manual,            t.active,
-                t.critical,    t.ignoreResourceCalendar, t.duration, t.remainingDuration, t.totalSlack,
-                t.freeSlack,   t.start,        t.finish,         t.earlyStart,        t.earlyFinish,
-                t.lateStart,   t.lateFinish,   t.actualStart,    t.actualFinish,      t.stop,
-                t.resume,      t.manualStart,  t.manualFinish,   t.constraintDate,    t.deadline};
+        return {t.id,
+                t.outlineLevel,
+                t.durationFormat,
+                t.percentComplete,
+                t.calendarUid,
+                t.constraintType,
+                t.summary,
+                t.milestone,
+                t.manual,
+                t.active,
+                t.critical,
+                t.ignoreResourceCalendar,
+                t.duration,
+                t.remainingDuration,
+                t.totalSlack,
+                t.freeSlack,
+                t.start,
+                t.finish,
+                t.earlyStart,
+                t.earlyFinish,
+                t.lateStart,
+                t.lateFinish,
+                t.actualStart,
+                t.actualFinish,
+                t.stop,
+                t.resume,
+                t.manualStart,
+                t.manualFinish,
+                t.constraintDate,
+                t.deadline};
     }
 };
 struct HeldLinks {

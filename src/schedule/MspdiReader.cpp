@@ -326,7 +326,8 @@ TasksRead readTasks(const std::vector<pugi::xml_node>& elements, Project& p, Lin
     for (const Range& range : ranges) {
         const std::size_t offset = p.links.size();
         for (const std::size_t i : range.notes.withoutPredecessor) notes.withoutPredecessor.push_back(offset + i);
-        for (const auto& [i, name] : range.notes.crossProjectNames) notes.crossProjectNames.emplace_back(offset + i, name);
+        for (const auto& [i, name] : range.notes.crossProjectNames)
+            notes.crossProjectNames.emplace_back(offset + i, name);
         p.links.insert(p.links.end(), range.links.begin(), range.links.end());
         if (range.error) return {range.failedAt, range.error};
     }

@@ -17,8 +17,8 @@
 #include "schedule/MspdiText.h"
 
 #include <algorithm>
-#include <charconv>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -79,8 +79,8 @@ public:
         // Before the next element of the document; those the save adds are not in it.
         std::size_t next = at;
         while (next < slots_.size() && slots_[next].added >= 0) ++next;
-        const pugi::xml_node n = next < slots_.size() ? parent_.insert_child_before(name, slots_[next].node)
-                                                      : parent_.append_child(name);
+        const pugi::xml_node n =
+            next < slots_.size() ? parent_.insert_child_before(name, slots_[next].node) : parent_.append_child(name);
         insertSlot(at, rank, {n});
         return n;
     }
@@ -171,10 +171,9 @@ private:
     }
     std::size_t placeFor(int rank) const {
         if (rank < 0) return slots_.size();
-        return static_cast<std::size_t>(
-            std::upper_bound(slots_.begin(), slots_.end(), rank,
-                             [](int r, const Slot& slot) { return r < slot.upTo; }) -
-            slots_.begin());
+        return static_cast<std::size_t>(std::upper_bound(slots_.begin(), slots_.end(), rank,
+                                                         [](int r, const Slot& slot) { return r < slot.upTo; }) -
+                                        slots_.begin());
     }
     // Before the slot at `at` (or last): everything before it ranks no higher.
     void insertSlot(std::size_t at, int rank, Place p) {
@@ -202,7 +201,9 @@ void setText(pugi::xml_node node, const std::string& text) { node.text().set(tex
 // An integer's text without an allocation.
 class Digits {
 public:
-    explicit Digits(std::int64_t v) { size_ = static_cast<std::size_t>(std::to_chars(buf_, buf_ + sizeof buf_, v).ptr - buf_); }
+    explicit Digits(std::int64_t v) {
+        size_ = static_cast<std::size_t>(std::to_chars(buf_, buf_ + sizeof buf_, v).ptr - buf_);
+    }
     operator std::string_view() const { return {buf_, size_}; }
 
 private:
@@ -320,7 +321,8 @@ struct Writer {
         char text[kIsoDateTimeSize];
         const std::string_view want(text, formatIsoDateTime(*value, text));
         if (now == want) return;
-        if (!now.empty() && !(inWrittenForm(now) && want.size() == now.size()) && parseIsoDateTime(now) == value) return;
+        if (!now.empty() && !(inWrittenForm(now) && want.size() == now.size()) && parseIsoDateTime(now) == value)
+            return;
         put(slot, name, want);
     }
     void duration(pugi::xml_node& slot, const char* name, const OptMinutes& value, OptMinutes fallback) {
@@ -442,8 +444,8 @@ public:
                 for (std::size_t at = from; at < to; at += 64) __builtin_prefetch(file.data() + at);
             }
             if (!node)
-                nextHeld_.rows.push_back({tasks[i].uid, static_cast<std::uint32_t>(nextHeld_.links.size()), 1,
-                                          tasks[i].isNull});
+                nextHeld_.rows.push_back(
+                    {tasks[i].uid, static_cast<std::uint32_t>(nextHeld_.links.size()), 1, tasks[i].isNull});
             if (node) {
                 writeTask(node, tasks[i], i);
                 // Unchanged tasks mark nothing, but the look ahead above has read their text.
@@ -477,7 +479,7 @@ private:
     std::vector<pugi::xml_node> links_, values_, baselines_;
     bool heldValid_ = false;  // doc_.held's rows are the model's
     HeldLinks nextHeld_;
-    bool direct_ = false;  // new task children go straight to the output (the save keeps the file's layout)
+    bool direct_ = false;      // new task children go straight to the output (the save keeps the file's layout)
     std::size_t earlier_ = 0;  // doc_.changed before this write, by start
     Patch patch_{doc_, {}, false};
 
@@ -501,17 +503,21 @@ private:
                                 std::initializer_list<Leaf> leaves) {
         const int rank = rankOfNew(name);
         if (!direct_) {
-            pugi::xml_node n = after ? taskSlots_.insertAfter(after->node, name, &taskElementRank)
-                                           : taskSlots_.insert(name, rank);
+            pugi::xml_node n =
+                after ? taskSlots_.insertAfter(after->node, name, &taskElementRank) : taskSlots_.insert(name, rank);
             for (const Leaf& l : leaves) n.append_child(l.name).text().set(l.text.data(), l.text.size());
             return {n};
         }
         const int index = static_cast<int>(doc_.added.size());
-        doc_.added.push_back({task, {}, false, name, static_cast<std::uint32_t>(doc_.newLeaves.size()),
+        doc_.added.push_back({task,
+                              {},
+                              false,
+                              name,
+                              static_cast<std::uint32_t>(doc_.newLeaves.size()),
                               static_cast<std::uint32_t>(leaves.size())});
         for (const Leaf& l : leaves) {
-            doc_.newLeaves.push_back({l.name, static_cast<std::uint32_t>(doc_.newText.size()),
-                                      static_cast<std::uint32_t>(l.text.size())});
+            doc_.newLeaves.push_back(
+                {l.name, static_cast<std::uint32_t>(doc_.newText.size()), static_cast<std::uint32_t>(l.text.size())});
             doc_.newText.append(l.text);
         }
         if (after) taskSlots_.insertNewAfter(*after, rank, index);
@@ -644,47 +650,33 @@ private:
         // A value the model still holds as it was last read or written is what the document holds.
         const HeldValues* held = heldValid_ && !twice ? &doc_.held.values[row] : nullptr;
         auto changed = [held](auto HeldValues::*was, const auto& now) { return !held || !(held->*was == now); };
-        if (changed(&HeldValues::id, t.id))
-            w.integer(s(E::ID), name(E::ID), t.id, 0);
+        if (changed(&HeldValues::id, t.id)) w.integer(s(E::ID), name(E::ID), t.id, 0);
         w.text(s(E::Name), name(E::Name), t.name);
-        if (changed(&HeldValues::active, t.active))
-            w.flag(s(E::Active), name(E::Active), t.active, true);
-        if (changed(&HeldValues::manual, t.manual))
-            w.flag(s(E::Manual), name(E::Manual), t.manual, false);
+        if (changed(&HeldValues::active, t.active)) w.flag(s(E::Active), name(E::Active), t.active, true);
+        if (changed(&HeldValues::manual, t.manual)) w.flag(s(E::Manual), name(E::Manual), t.manual, false);
         if (changed(&HeldValues::outlineLevel, t.outlineLevel))
             w.integer(s(E::OutlineLevel), name(E::OutlineLevel), t.outlineLevel, 1);
-        if (changed(&HeldValues::start, t.start))
-            w.date(s(E::Start), name(E::Start), t.start);
-        if (changed(&HeldValues::finish, t.finish))
-            w.date(s(E::Finish), name(E::Finish), t.finish);
-        if (changed(&HeldValues::duration, t.duration))
-            w.duration(s(E::Duration), name(E::Duration), t.duration, 0);
+        if (changed(&HeldValues::start, t.start)) w.date(s(E::Start), name(E::Start), t.start);
+        if (changed(&HeldValues::finish, t.finish)) w.date(s(E::Finish), name(E::Finish), t.finish);
+        if (changed(&HeldValues::duration, t.duration)) w.duration(s(E::Duration), name(E::Duration), t.duration, 0);
         if (changed(&HeldValues::manualStart, t.manualStart))
             w.date(s(E::ManualStart), name(E::ManualStart), t.manualStart);
         if (changed(&HeldValues::manualFinish, t.manualFinish))
             w.date(s(E::ManualFinish), name(E::ManualFinish), t.manualFinish);
         if (changed(&HeldValues::durationFormat, t.durationFormat))
             w.integer(s(E::DurationFormat), name(E::DurationFormat), t.durationFormat, DurationFormat::Days);
-        if (changed(&HeldValues::stop, t.stop))
-            w.date(s(E::Stop), name(E::Stop), t.stop);
-        if (changed(&HeldValues::resume, t.resume))
-            w.date(s(E::Resume), name(E::Resume), t.resume);
+        if (changed(&HeldValues::stop, t.stop)) w.date(s(E::Stop), name(E::Stop), t.stop);
+        if (changed(&HeldValues::resume, t.resume)) w.date(s(E::Resume), name(E::Resume), t.resume);
         if (changed(&HeldValues::milestone, t.milestone))
             w.flag(s(E::Milestone), name(E::Milestone), t.milestone, false);
-        if (changed(&HeldValues::summary, t.summary))
-            w.flag(s(E::Summary), name(E::Summary), t.summary, false);
-        if (changed(&HeldValues::critical, t.critical))
-            w.flag(s(E::Critical), name(E::Critical), t.critical, false);
-        if (changed(&HeldValues::earlyStart, t.earlyStart))
-            w.date(s(E::EarlyStart), name(E::EarlyStart), t.earlyStart);
+        if (changed(&HeldValues::summary, t.summary)) w.flag(s(E::Summary), name(E::Summary), t.summary, false);
+        if (changed(&HeldValues::critical, t.critical)) w.flag(s(E::Critical), name(E::Critical), t.critical, false);
+        if (changed(&HeldValues::earlyStart, t.earlyStart)) w.date(s(E::EarlyStart), name(E::EarlyStart), t.earlyStart);
         if (changed(&HeldValues::earlyFinish, t.earlyFinish))
             w.date(s(E::EarlyFinish), name(E::EarlyFinish), t.earlyFinish);
-        if (changed(&HeldValues::lateStart, t.lateStart))
-            w.date(s(E::LateStart), name(E::LateStart), t.lateStart);
-        if (changed(&HeldValues::lateFinish, t.lateFinish))
-            w.date(s(E::LateFinish), name(E::LateFinish), t.lateFinish);
-        if (changed(&HeldValues::freeSlack, t.freeSlack))
-            w.tenths(s(E::FreeSlack), name(E::FreeSlack), t.freeSlack);
+        if (changed(&HeldValues::lateStart, t.lateStart)) w.date(s(E::LateStart), name(E::LateStart), t.lateStart);
+        if (changed(&HeldValues::lateFinish, t.lateFinish)) w.date(s(E::LateFinish), name(E::LateFinish), t.lateFinish);
+        if (changed(&HeldValues::freeSlack, t.freeSlack)) w.tenths(s(E::FreeSlack), name(E::FreeSlack), t.freeSlack);
         if (changed(&HeldValues::totalSlack, t.totalSlack))
             w.tenths(s(E::TotalSlack), name(E::TotalSlack), t.totalSlack);
         if (changed(&HeldValues::percentComplete, t.percentComplete))
@@ -701,8 +693,7 @@ private:
             w.integer(s(E::CalendarUID), name(E::CalendarUID), t.calendarUid, -1);
         if (changed(&HeldValues::constraintDate, t.constraintDate))
             w.date(s(E::ConstraintDate), name(E::ConstraintDate), t.constraintDate);
-        if (changed(&HeldValues::deadline, t.deadline))
-            w.date(s(E::Deadline), name(E::Deadline), t.deadline);
+        if (changed(&HeldValues::deadline, t.deadline)) w.date(s(E::Deadline), name(E::Deadline), t.deadline);
         if (changed(&HeldValues::ignoreResourceCalendar, t.ignoreResourceCalendar))
             w.flag(s(E::IgnoreResourceCalendar), name(E::IgnoreResourceCalendar), t.ignoreResourceCalendar, false);
 
@@ -812,7 +803,10 @@ private:
             markTask(node);
             Digits pred(m.predecessorUid), type(static_cast<int>(m.type)), lag(m.linkLag), format(m.lagFormat);
             addToTask(node, "PredecessorLink", nullptr,
-                      {{"PredecessorUID", pred}, {"Type", type}, {"CrossProject", "0"}, {"LinkLag", lag},
+                      {{"PredecessorUID", pred},
+                       {"Type", type},
+                       {"CrossProject", "0"},
+                       {"LinkLag", lag},
                        {"LagFormat", format}});
         }
         return added;

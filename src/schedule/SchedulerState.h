@@ -179,10 +179,10 @@ struct Scheduler::Impl {
     // project calendar), the one its links' lags run on (task or project), and
     // the one its slack is counted on (the same, but elapsed for elapsed tasks).
     std::vector<std::uint32_t> schedCal, lagCal, slackCal;  // places in cals
-    bool oneSlackCal = true;             // every task's slack on the same calendar
-    std::vector<std::int64_t> dur;       // per task index
-    std::vector<std::uint8_t> tflags;    // per task index, TaskFlag bits
-    std::vector<std::uint8_t> doneLeaf;  // per node: a finished leaf task
+    bool oneSlackCal = true;                                // every task's slack on the same calendar
+    std::vector<std::int64_t> dur;                          // per task index
+    std::vector<std::uint8_t> tflags;                       // per task index, TaskFlag bits
+    std::vector<std::uint8_t> doneLeaf;                     // per node: a finished leaf task
 
     // Per node: early and late dates. Summary start nodes hold the bounds their
     // links put on every subtask (es, ef) and the subtasks' earliest late start

@@ -176,7 +176,9 @@ TEST_F(TaskBatch, AWriteThatFailsStopsTheBatchWithTheTasksBeforeItWritten) {
     // A field its formula computes takes no value, in the first task already.
     app.customFieldSetFormula(F::Text1, "\"f\"");
     app.customFieldProperties(F::Text1, 1, 11, false, false);
-    EXPECT_EQ(errorOf([&] { project().setFieldOfTasks({4, 5}, F::Text1, "Trace"); }),
+    EXPECT_EQ(errorOf([&] {
+                  project().setFieldOfTasks({4, 5}, F::Text1, "Trace");
+              }),
               host::HostErrorCode::MethodNotAvailable);
     EXPECT_EQ(project().taskById(4)->getField(F::Text1), "f");
 }

@@ -43,7 +43,8 @@ std::string generate(const std::map<int, std::string>& extra, const std::map<int
         if (i % 1499 == 7)
             x += "<PredecessorLink><PredecessorUID>3</PredecessorUID><CrossProject>1</CrossProject>"
                  "<CrossProjectName>Other.xml</CrossProjectName></PredecessorLink>";
-        if (i % 1999 == 9) x += "<PredecessorLink><PredecessorUID>" + std::to_string(uid) + "</PredecessorUID></PredecessorLink>";
+        if (i % 1999 == 9)
+            x += "<PredecessorLink><PredecessorUID>" + std::to_string(uid) + "</PredecessorUID></PredecessorLink>";
         if (i % 2503 == 11) x += "<PredecessorLink><PredecessorUID>999999</PredecessorUID></PredecessorLink>";
         if (extra.count(i)) x += extra.at(i);
         x += "</Task>\n";

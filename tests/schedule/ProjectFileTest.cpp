@@ -517,7 +517,8 @@ void changeEveryTask(Project& p, int round) {
         for (OptDate* d : {&t.start, &t.finish, &t.earlyStart, &t.earlyFinish, &t.lateStart, &t.lateFinish})
             if (*d) **d += 24 * 60 * round;
         if (t.totalSlack) *t.totalSlack += 480;
-        for (FieldId f : fields) t.setCustomValue(f, "E" + std::to_string((t.uid + round) % 20) + (round > 1 ? "&<" : ""));
+        for (FieldId f : fields)
+            t.setCustomValue(f, "E" + std::to_string((t.uid + round) % 20) + (round > 1 ? "&<" : ""));
         // Some values go again; the first task keeps one, so the field's definition stays as the first save wrote it.
         if (round > 1 && &t != &p.tasks.front() && t.uid % 3 == 0) t.setCustomValue(fields[1], "");
     }
@@ -660,12 +661,9 @@ TEST(ProjectFileSave, ADateIsRewrittenOnlyWhenItsValueChanges) {
         DateTime value;
     };
     const Case cases[] = {
-        {"2024-03-04T08:00:00", makeDateTime(2024, 3, 4, 8)},
-        {"2024-03-04T08:00", makeDateTime(2024, 3, 4, 8)},
-        {" 2024-03-04T08:00:00 ", makeDateTime(2024, 3, 4, 8)},
-        {"2024-03-04T08:00:40", makeDateTime(2024, 3, 4, 8, 1)},
-        {"2024-03-03T24:00:00", makeDateTime(2024, 3, 4)},
-        {"2024-03-04", makeDateTime(2024, 3, 4)},
+        {"2024-03-04T08:00:00", makeDateTime(2024, 3, 4, 8)},   {"2024-03-04T08:00", makeDateTime(2024, 3, 4, 8)},
+        {" 2024-03-04T08:00:00 ", makeDateTime(2024, 3, 4, 8)}, {"2024-03-04T08:00:40", makeDateTime(2024, 3, 4, 8, 1)},
+        {"2024-03-03T24:00:00", makeDateTime(2024, 3, 4)},      {"2024-03-04", makeDateTime(2024, 3, 4)},
     };
     TempDir dir;
     const fs::path in = dir.path / "in.xml", out = dir.path / "out.xml";
