@@ -15,6 +15,23 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// Just past the '>' of the start tag at `start` (a '>' inside a quoted
+// attribute value does not end it); the text's end when it has none.
+std::size_t startTagEnd(std::string_view text, std::size_t start) {
+    char quote = 0;
+    for (std::size_t i = start + 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return i + 1;
+        }
+    }
+    return text.size();
+}
+
 // Collects the output in blocks, so the sink sees few large writes.
 class Out {
 public:
@@ -277,21 +294,7 @@ private:
         const std::size_t at = text_.find(what, from);
         return at == std::string_view::npos ? text_.size() : at;
     }
-    // Just past the '>' of the start tag at `start`.
-    std::size_t startTagEnd(std::size_t start) const {
-        char quote = 0;
-        for (std::size_t i = start + 1; i < text_.size(); ++i) {
-            const char c = text_[i];
-            if (quote) {
-                if (c == quote) quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '>') {
-                return i + 1;
-            }
-        }
-        return text_.size();
-    }
+    std::size_t startTagEnd(std::size_t start) const { return mspdi::startTagEnd(text_, start); }
     // The blanks just before `to`, no further back than `from`.
     std::string_view blanksBefore(std::size_t from, std::size_t to) const {
         std::size_t b = to;
@@ -576,21 +579,10 @@ std::size_t Document::endOf(pugi::xml_node node) const {
                 const std::size_t inner = endOf(last);
                 return inner == kNone ? kNone : after(">", inner);
             }
-            char quote = 0;
-            std::size_t i = start + 1;
-            for (; i < text.size(); ++i) {
-                const char c = text[i];
-                if (quote) {
-                    if (c == quote) quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
-                    break;
-                }
-            }
-            if (i >= text.size()) return text.size();
-            if (text[i - 1] == '/') return i + 1;
-            return after(">", i + 1);
+            const std::size_t tagEnd = startTagEnd(text, start);
+            if (tagEnd >= text.size()) return text.size();
+            if (text[tagEnd - 2] == '/') return tagEnd;  // an empty element: <Name/>
+            return after(">", tagEnd);
         }
         case pugi::node_pcdata: {
             const std::size_t at = text.find('<', start);
