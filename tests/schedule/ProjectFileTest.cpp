@@ -524,26 +524,36 @@ void changeEveryTask(Project& p, int round) {
     }
 }
 
+// Two rounds of edits in one session, saved after each (and once more with
+// nothing changed, which must not change a byte), against one save of a fresh
+// load given both rounds: the bytes must be the same. Returns the session's file.
+std::unique_ptr<ProjectFile> savedInRounds(const fs::path& f, const fs::path& dir, const fs::path& twice,
+                                           void (*edit)(Project&, int)) {
+    const fs::path once = dir / "once.xml";
+    auto file = ProjectFile::load(f.string());
+    edit(file->project(), 1);
+    file->save(twice.string());
+    const std::string first = readText(twice);
+    file->save(twice.string());
+    EXPECT_TRUE(readText(twice) == first);  // nothing changed since: not a byte
+    edit(file->project(), 2);
+    file->save(twice.string());
+
+    auto fresh = ProjectFile::load(f.string());
+    edit(fresh->project(), 1);
+    edit(fresh->project(), 2);
+    fresh->save(once.string());
+    EXPECT_TRUE(readText(twice) == readText(once));
+    return file;
+}
+
 TEST(ProjectFileCorpus, LaterSavesWriteWhatOneSaveOfAllTheChangesWrites) {
     SKIP_WITHOUT_SHARED_DATA();
     TempDir dir;
     for (const auto& f : corpus()) {
         SCOPED_TRACE(f.filename().string());
-        const fs::path once = dir.path / "once.xml", twice = dir.path / "twice.xml";
-        auto file = ProjectFile::load(f.string());
-        changeEveryTask(file->project(), 1);
-        file->save(twice.string());
-        const std::string first = readText(twice);
-        file->save(twice.string());
-        EXPECT_TRUE(readText(twice) == first);  // nothing changed since: not a byte
-        changeEveryTask(file->project(), 2);
-        file->save(twice.string());
-
-        auto fresh = ProjectFile::load(f.string());
-        changeEveryTask(fresh->project(), 1);
-        changeEveryTask(fresh->project(), 2);
-        fresh->save(once.string());
-        EXPECT_TRUE(readText(twice) == readText(once));
+        const fs::path twice = dir.path / "twice.xml";
+        const auto file = savedInRounds(f, dir.path, twice, changeEveryTask);
 
         auto again = ProjectFile::load(twice.string());
         ASSERT_EQ(again->project().tasks.size(), file->project().tasks.size());
@@ -582,21 +592,8 @@ TEST(ProjectFileCorpus, LinksEditedBetweenSavesAreWrittenAsOneSaveOfTheEditsWrit
     TempDir dir;
     for (const auto& f : corpus()) {
         SCOPED_TRACE(f.filename().string());
-        const fs::path once = dir.path / "once.xml", twice = dir.path / "twice.xml";
-        auto file = ProjectFile::load(f.string());
-        editLinks(file->project(), 1);
-        file->save(twice.string());
-        const std::string first = readText(twice);
-        file->save(twice.string());
-        EXPECT_TRUE(readText(twice) == first);
-        editLinks(file->project(), 2);
-        file->save(twice.string());
-
-        auto fresh = ProjectFile::load(f.string());
-        editLinks(fresh->project(), 1);
-        editLinks(fresh->project(), 2);
-        fresh->save(once.string());
-        EXPECT_TRUE(readText(twice) == readText(once));
+        const fs::path twice = dir.path / "twice.xml";
+        const auto file = savedInRounds(f, dir.path, twice, editLinks);
 
         auto again = ProjectFile::load(twice.string());
         auto key = [](const Link& l) {
