@@ -135,8 +135,10 @@ using OptMinutes = CompactOptional<std::int64_t>;
 static_assert(sizeof(OptMinutes) == sizeof(std::int64_t));
 
 // Members are ordered by size so a task carries no padding: a schedule holds
-// a hundred thousand of them, and every walk reads them.
-struct Task {
+// a hundred thousand of them, and every walk reads them. A task starts a cache
+// line, and what the passes over every task read (row, kind of row, custom
+// values) sits in its first line, the dates of the chart and sort in the second.
+struct alignas(64) Task {
     int uid = 0;
     int id = 0;  // row number; UID 0 (the project summary) has ID 0
     int outlineLevel = 1;
@@ -152,7 +154,10 @@ struct Task {
     bool critical = false;
     bool ignoreResourceCalendar = false;
 
-    std::string name;
+    // Custom field values by identifier, in the file's own text form (dates as
+    // "2018-10-18T08:00:00", flags 0/1, numbers in decimal). Kept in file order;
+    // an absent entry is an empty value.
+    std::vector<std::pair<FieldId, std::string>> custom;
 
     // Working minutes (elapsed minutes when durationFormat is an elapsed unit).
     std::int64_t duration = 0;
@@ -169,10 +174,7 @@ struct Task {
     OptDate constraintDate;
     OptDate deadline;
 
-    // Custom field values by identifier, in the file's own text form (dates as
-    // "2018-10-18T08:00:00", flags 0/1, numbers in decimal). Kept in file order;
-    // an absent entry is an empty value.
-    std::vector<std::pair<FieldId, std::string>> custom;
+    std::string name;
 
     // Baseline 0 is "Baseline", 1..10 are "Baseline1".."Baseline10".
     static constexpr int kBaselineCount = 11;
