@@ -76,19 +76,8 @@ const std::unordered_map<FieldId, BaselineSlot>& baselineSlots() {
 // A task's own date fields by identifier (baselines aside), for a task or a const one.
 template <class T>
 auto ownDate(T& t, FieldId id) -> decltype(&t.start) {
-    switch (id) {
-        case F::Start: return &t.start;
-        case F::Finish: return &t.finish;
-        case F::EarlyStart: return &t.earlyStart;
-        case F::EarlyFinish: return &t.earlyFinish;
-        case F::LateStart: return &t.lateStart;
-        case F::LateFinish: return &t.lateFinish;
-        case F::ActualStart: return &t.actualStart;
-        case F::ActualFinish: return &t.actualFinish;
-        case F::ConstraintDate: return &t.constraintDate;
-        case F::Deadline: return &t.deadline;
-        default: return nullptr;
-    }
+    const auto member = ownDateMember(id);
+    return member ? &(t.*member) : nullptr;
 }
 
 // The date field behind an identifier, to write; a baseline is made on first use.
@@ -127,6 +116,22 @@ FieldValueView textView(std::string_view s) { return {FieldValue::Kind::Text, 0,
 }
 
 }  // namespace
+
+OptDate Task::*ownDateMember(FieldId id) {
+    switch (id) {
+        case F::Start: return &Task::start;
+        case F::Finish: return &Task::finish;
+        case F::EarlyStart: return &Task::earlyStart;
+        case F::EarlyFinish: return &Task::earlyFinish;
+        case F::LateStart: return &Task::lateStart;
+        case F::LateFinish: return &Task::lateFinish;
+        case F::ActualStart: return &Task::actualStart;
+        case F::ActualFinish: return &Task::actualFinish;
+        case F::ConstraintDate: return &Task::constraintDate;
+        case F::Deadline: return &Task::deadline;
+        default: return nullptr;
+    }
+}
 
 std::string constraintTypeName(int type) {
     return type >= 0 && type <= 7 ? kConstraintNames[type] : std::to_string(type);

@@ -51,6 +51,10 @@ const FieldInfo* fieldByName(std::string_view name, const Project& project);
 std::string fieldText(const Project& project, const Task& task, FieldId field);
 FieldValue fieldValue(const Project& project, const Task& task, const FieldInfo& field);
 FieldValueView fieldValueView(const Project& project, const Task& task, const FieldInfo& field);
+// The task's own date behind a built-in date field (Start, Finish, ...) as a
+// member, to read it in many tasks without a lookup each; null for any other
+// field, baselines included.
+OptDate Task::*ownDateMember(FieldId id);
 // -1, 0, 1 as sorts and filters order two values: numbers by value, text by
 // letter regardless of case, an empty value (an unset date) after every value.
 int compareFieldValues(const FieldValueView& a, const FieldValueView& b);

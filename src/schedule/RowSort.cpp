@@ -21,8 +21,34 @@ std::uint64_t orderedCode(double v) {
     return (bits & sign) ? ~bits : bits | sign;
 }
 
-// Below this many rows a comparison sort is cheaper than eight counting passes.
+// Below this many rows a comparison sort is cheaper than the counting passes.
 constexpr size_t kFewRows = 64;
+
+struct CodedRow {
+    std::uint64_t code;
+    int row;
+};
+
+// Stable counting sorts of `items` by bits [from, to) of key(item), in passes of
+// at most eleven bits (the counts stay in the nearest cache), as even as they go.
+template <class Item, class Key>
+void countingSort(std::vector<Item>& items, std::vector<Item>& spare, unsigned from, unsigned to, Key key) {
+    constexpr unsigned kMostBits = 11;
+    const unsigned passes = (to - from + kMostBits - 1) / kMostBits;
+    if (passes == 0) return;
+    const unsigned step = (to - from + passes - 1) / passes;
+    std::array<std::uint32_t, size_t{1} << kMostBits> counts;
+    for (unsigned shift = from; shift < to; shift += step) {
+        const unsigned width = std::min(step, to - shift);
+        const std::uint64_t mask = (std::uint64_t{1} << width) - 1;
+        std::fill_n(counts.begin(), mask + 1, 0);
+        for (const Item& it : items) ++counts[(key(it) >> shift) & mask];
+        std::uint32_t next = 0;
+        for (size_t b = 0; b <= mask; ++b) next += std::exchange(counts[b], next);
+        for (const Item& it : items) spare[counts[(key(it) >> shift) & mask]++] = it;
+        items.swap(spare);
+    }
+}
 
 }  // namespace
 
@@ -36,6 +62,11 @@ RowKeys::RowKeys(const Project& project, const std::vector<int>& rows, std::vect
     // its own fields sit), so that their fetches overlap.
     constexpr size_t kAhead = 8;
     constexpr size_t kHead = std::min<size_t>(sizeof(Task), 128);
+    // A task's own dates are read straight from the record.
+    std::vector<OptDate Task::*> dates(width_, nullptr);
+    if (coded_)
+        for (size_t k = 0; k < width_; ++k)
+            if (!keys_[k].field->custom) dates[k] = ownDateMember(keys_[k].field->id);
     for (size_t j = 0; j < rows.size(); ++j) {
         if (j + kAhead < rows.size()) {
             const char* ahead = reinterpret_cast<const char*>(&project.tasks[static_cast<size_t>(rows[j + kAhead])]);
@@ -45,8 +76,16 @@ RowKeys::RowKeys(const Project& project, const std::vector<int>& rows, std::vect
         const Task& t = project.tasks[static_cast<size_t>(i)];
         if (t.isNull) continue;
         for (size_t k = 0; k < width_; ++k) {
-            const FieldValueView v = fieldValueView(project, t, *keys_[k].field);
             const size_t at = static_cast<size_t>(i) * width_ + k;
+            if (dates[k]) {
+                // As its value reads: none when unset, which comes last.
+                if (const OptDate& d = t.*dates[k]) {
+                    const std::uint64_t c = orderedCode(static_cast<double>(*d));
+                    codes_[at] = keys_[k].ascending ? c : ~c;
+                }
+                continue;
+            }
+            const FieldValueView v = fieldValueView(project, t, *keys_[k].field);
             if (!coded_) {
                 values_[at] = v;
                 continue;
@@ -95,28 +134,55 @@ void RowKeys::sort(std::vector<int>& rows) const {
 }
 
 void RowKeys::sortByCodes(std::vector<int>& rows) const {
-    // Least significant byte of the last key first; a byte that is the same in
-    // every row moves nothing and is skipped.
-    struct Item {
-        std::uint64_t code;
-        int row;
-    };
+    // Least significant key first, each by as many bits as its values span,
+    // eleven bits a counting pass. While a key and the row's place fit in one
+    // word, a pass moves eight bytes a row.
     const size_t m = rows.size();
-    std::vector<Item> items(m), spare(m);
+    const unsigned placeBits = static_cast<unsigned>(std::bit_width(m - 1));
+    const std::uint64_t placeMask = (std::uint64_t{1} << placeBits) - 1;
+    std::vector<std::uint64_t> packed, packedSpare;
+    std::vector<CodedRow> items, itemsSpare;
+    std::vector<int> sorted(m);
     for (size_t k = width_; k-- > 0;) {
-        for (size_t j = 0; j < m; ++j) items[j] = {codes_[static_cast<size_t>(rows[j]) * width_ + k], rows[j]};
-        std::array<std::array<size_t, 256>, 8> counts{};
-        for (const Item& it : items)
-            for (int byte = 0; byte < 8; ++byte) ++counts[byte][(it.code >> (8 * byte)) & 0xFF];
-        for (int byte = 0; byte < 8; ++byte) {
-            auto& count = counts[byte];
-            if (count[(items[0].code >> (8 * byte)) & 0xFF] == m) continue;
-            size_t next = 0;
-            for (size_t& c : count) next += std::exchange(c, next);
-            for (const Item& it : items) spare[count[(it.code >> (8 * byte)) & 0xFF]++] = it;
-            items.swap(spare);
+        auto code = [&](int row) { return codes_[static_cast<size_t>(row) * width_ + k]; };
+        // The values' codes as offsets from the least, without the low bits
+        // they all share (a date in minutes leaves most of a double's low bits
+        // zero), and an empty value one past the greatest.
+        std::uint64_t least = kEmptyCode, most = 0, differ = 0;
+        bool anyEmpty = false;
+        for (const int r : rows) {
+            const std::uint64_t c = code(r);
+            if (c == kEmptyCode) {
+                anyEmpty = true;
+                continue;
+            }
+            least = std::min(least, c);
+            most = std::max(most, c);
         }
-        for (size_t j = 0; j < m; ++j) rows[j] = items[j].row;
+        if (least == kEmptyCode || (least == most && !anyEmpty)) continue;  // one value in every row
+        for (const int r : rows)
+            if (const std::uint64_t c = code(r); c != kEmptyCode) differ |= c ^ least;
+        const unsigned low = differ == 0 ? 0 : static_cast<unsigned>(std::countr_zero(differ));
+        const std::uint64_t emptyKey = ((most - least) >> low) + 1;  // fits: least < kEmptyCode
+        auto key = [&](int row) {
+            const std::uint64_t c = code(row);
+            return c == kEmptyCode ? emptyKey : (c - least) >> low;
+        };
+        const unsigned bits = static_cast<unsigned>(std::bit_width(anyEmpty ? emptyKey : emptyKey - 1));
+        if (bits + placeBits <= 64) {
+            packed.resize(m);
+            packedSpare.resize(m);
+            for (size_t j = 0; j < m; ++j) packed[j] = key(rows[j]) << placeBits | j;
+            countingSort(packed, packedSpare, placeBits, placeBits + bits, [](std::uint64_t v) { return v; });
+            for (size_t j = 0; j < m; ++j) sorted[j] = rows[packed[j] & placeMask];
+        } else {
+            items.resize(m);
+            itemsSpare.resize(m);
+            for (size_t j = 0; j < m; ++j) items[j] = {key(rows[j]), rows[j]};
+            countingSort(items, itemsSpare, 0, bits, [](const CodedRow& it) { return it.code; });
+            for (size_t j = 0; j < m; ++j) sorted[j] = items[j].row;
+        }
+        rows.swap(sorted);
     }
 }
 
