@@ -85,17 +85,29 @@ bool TraceBetween(MainContext& c, long startID, long endID) {
                 // A level's predecessors are read all at once, so that the host
                 // can fetch the tasks ahead.
                 c.project().predecessorIdsOfTasks(level, predecessors, ends);
-                for (size_t i = 0; i < level.size(); ++i) {
-                    statusText(status, i + 1, count);
-                    c.app.setStatusBar(status);
-                    c.ui.doEvents();
-                    for (size_t k = i == 0 ? 0 : ends[i - 1]; k < ends[i]; ++k) {
-                        const long id = predecessors[k];
-                        // Marked already, or the starting task itself.
-                        if (marked.contains(id)) continue;
-                        if (after ? !after->contains(id) : !redundant::CheckCR(c, start, c.task(id))) continue;
-                        marked.insert(id);
-                        next.push_back(id);
+                // Marked already (or the starting task itself), or not after the start.
+                auto take = [&](long id) {
+                    if (marked.contains(id)) return;
+                    if (after ? !after->contains(id) : !redundant::CheckCR(c, start, c.task(id))) return;
+                    marked.insert(id);
+                    next.push_back(id);
+                };
+                if (after) {
+                    // Nothing is asked of the host per task: the level's status
+                    // texts are shown in turn, then its predecessors taken in
+                    // one tight pass, in the same order as task by task.
+                    for (size_t i = 0; i < level.size(); ++i) {
+                        statusText(status, i + 1, count);
+                        c.app.setStatusBar(status);
+                        c.ui.doEvents();
+                    }
+                    for (const long id : predecessors) take(id);
+                } else {
+                    for (size_t i = 0; i < level.size(); ++i) {
+                        statusText(status, i + 1, count);
+                        c.app.setStatusBar(status);
+                        c.ui.doEvents();
+                        for (size_t k = i == 0 ? 0 : ends[i - 1]; k < ends[i]; ++k) take(predecessors[k]);
                     }
                 }
                 level.swap(next);

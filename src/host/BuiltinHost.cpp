@@ -393,9 +393,11 @@ void BuiltinProject::predecessorIdsOfTasks(const std::vector<long>& ids, std::ve
                 __builtin_prefetch(&app_.byId_[static_cast<size_t>(ids[k + kAhead])]);
         }
         const long id = ids[k];
-        taskOf(id);
+        // An ID without a task is refused as taskOf refuses it.
+        if (!objectOf(ids, k)) taskOf(id);
         const auto i = static_cast<size_t>(id);
-        predecessors.insert(predecessors.end(), all.begin() + start[i], all.begin() + start[i + 1]);
+        // Most tasks have a few predecessors: copied one by one.
+        for (size_t at = start[i]; at < start[i + 1]; ++at) predecessors.push_back(all[at]);
         ends.push_back(predecessors.size());
     }
 }
