@@ -84,10 +84,13 @@ void openNetwork(Network& n) {
         std::ofstream e(edges);
         for (const auto& l : p.links) e << l.predecessorUid << ' ' << l.successorUid << '\n';  // UID = ID here
     }
-    app.openProject(std::move(file));
-    app.calculateAll();
+    // The peer first: each side then answers right after building its own
+    // network, as a planner asks once the schedule is open (the peer's run
+    // would otherwise empty the caches between our open and our trace).
     n.peer = runPeer(edges, kStart, kEnd);
     std::remove(edges.c_str());
+    app.openProject(std::move(file));
+    app.calculateAll();
 }
 
 void BM_TraceBetweenFarApart(benchmark::State& state) {
