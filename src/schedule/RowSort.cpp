@@ -147,8 +147,9 @@ void RowKeys::sortByCodes(std::vector<int>& rows) const {
         auto code = [&](int row) { return codes_[static_cast<size_t>(row) * width_ + k]; };
         // The values' codes as offsets from the least, without the low bits
         // they all share (a date in minutes leaves most of a double's low bits
-        // zero), and an empty value one past the greatest.
-        std::uint64_t least = kEmptyCode, most = 0, differ = 0;
+        // zero), and an empty value one past the greatest. The bits that
+        // differ from any one value are those that differ among them all.
+        std::uint64_t least = kEmptyCode, most = 0, differ = 0, one = kEmptyCode;
         bool anyEmpty = false;
         for (const int r : rows) {
             const std::uint64_t c = code(r);
@@ -156,12 +157,12 @@ void RowKeys::sortByCodes(std::vector<int>& rows) const {
                 anyEmpty = true;
                 continue;
             }
+            if (one == kEmptyCode) one = c;
             least = std::min(least, c);
             most = std::max(most, c);
+            differ |= c ^ one;
         }
         if (least == kEmptyCode || (least == most && !anyEmpty)) continue;  // one value in every row
-        for (const int r : rows)
-            if (const std::uint64_t c = code(r); c != kEmptyCode) differ |= c ^ least;
         const unsigned low = differ == 0 ? 0 : static_cast<unsigned>(std::countr_zero(differ));
         const std::uint64_t emptyKey = ((most - least) >> low) + 1;  // fits: least < kEmptyCode
         auto key = [&](int row) {
