@@ -3,6 +3,7 @@
 #include "LinkNetwork.h"
 #include "RecordingUi.h"
 #include "host/BuiltinHost.h"
+#include "host/FaultyHost.h"
 #include "schedule/DateText.h"
 #include "schedule/FieldTable.h"
 
@@ -205,19 +206,25 @@ std::set<long> tasksBetween(int n, const std::vector<NetLink>& links, long start
     return both;
 }
 
-TEST_F(TraceBetween, GeneratedNetworkAgainstDescendantsAndAncestors) {
-    constexpr int n = 3000;
+// A network of n tasks whose links run forward by up to 60 rows, of every type.
+std::vector<NetLink> generatedLinks(int n, size_t count) {
     std::mt19937 rng(17);
     std::vector<NetLink> links;
     std::set<std::pair<int, int>> seen;
     const schedule::LinkType types[] = {schedule::LinkType::FS, schedule::LinkType::SS, schedule::LinkType::FF,
                                         schedule::LinkType::SF};
-    while (links.size() < 7000) {
+    while (links.size() < count) {
         const int to = 2 + static_cast<int>(rng() % (n - 1));
         const int from = std::max(1, to - 1 - static_cast<int>(rng() % 60));
         if (!seen.insert({from, to}).second) continue;
         links.push_back({from, to, types[rng() % 4], 0});
     }
+    return links;
+}
+
+TEST_F(TraceBetween, GeneratedNetworkAgainstDescendantsAndAncestors) {
+    constexpr int n = 3000;
+    const std::vector<NetLink> links = generatedLinks(n, 7000);
     open(linkNetwork(n, links));
     int intersecting = 0;
     for (auto [start, end] : {std::pair<long, long>{50, 2900}, {1200, 1500}, {10, 400}}) {
@@ -235,6 +242,32 @@ TEST_F(TraceBetween, GeneratedNetworkAgainstDescendantsAndAncestors) {
         EXPECT_TRUE(ui.errors.empty());
     }
     EXPECT_GE(intersecting, 2);
+}
+
+// A host that cannot give the reachable set at once (nor a level's predecessors
+// or a batch of marks in one call) is asked task by task: the same tasks are
+// marked and shown in the same order.
+TEST_F(TraceBetween, AHostAskedTaskByTaskMarksAndShowsTheSame) {
+    constexpr int n = 800;
+    open(linkNetwork(n, generatedLinks(n, 1900)));
+    click("300", "520");
+    const std::set<long> fast = marked();
+    const std::vector<long> fastView = shown();
+    ASSERT_GT(fast.size(), 20u);
+    ASSERT_EQ(ui.messages, std::vector<std::string>{"Process Complete"});
+
+    open(linkNetwork(n, generatedLinks(n, 1900)));
+    nodrava::testing::FaultPlan noFault;
+    nodrava::testing::FaultyApplication taskByTask(app, noFault);
+    ASSERT_FALSE(taskByTask.activeProject()->taskById(300)->refusedPredecessors().has_value());
+    command::MainContext c{taskByTask, ui, state, [this](bool on) { busy += on ? 1 : -1; }};
+    ui.messages.clear();
+    between::btnTraceBetween_Click(c);
+    EXPECT_EQ(marked(), fast);
+    EXPECT_EQ(shown(), fastView);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Process Complete"});
+    EXPECT_TRUE(ui.errors.empty());
+    EXPECT_EQ(busy, 0);
 }
 
 TEST_F(TraceBetween, RealScheduleAgainstDescendantsAndAncestors) {
