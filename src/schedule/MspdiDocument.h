@@ -117,6 +117,28 @@ struct HeldLinks {
     std::vector<HeldValues> values;  // by row, beside `rows`
 };
 
+// What each task's element children are, as the read classified them: a save
+// takes them from here instead of looking up every child's name again. A child
+// is known by where its name lies in `Document::buffer`, so a node found there
+// is the element that was read, whatever was added, removed or moved since;
+// any other child is classified afresh.
+struct ChildKey {
+    std::uint16_t nameAt;  // its name's distance past the task's name
+    std::int8_t index;     // as classifyTaskChild() answers
+    std::int8_t rank;
+};
+struct TaskKeys {
+    std::uint32_t nameAt;    // the task's name in `buffer`
+    std::uint32_t firstKey;  // its children's keys, up to the next task's first
+};
+struct TaskChildKeys {
+    std::vector<TaskKeys> tasks;  // in file order
+    std::vector<ChildKey> keys;
+    // The keys of the task whose name is `name` (none when it was not read
+    // from `buffer`); `hint`, the place in `tasks` to try first, becomes the next one's.
+    std::pair<const ChildKey*, const ChildKey*> of(const char* buffer, const char* name, std::size_t& hint) const;
+};
+
 struct Document {
     std::string buffer;  // the file's text; the document is parsed in place
     // The file's bytes as read (the parse changes `buffer`), mapped from the
@@ -147,6 +169,7 @@ struct Document {
     std::string newText;
 
     HeldLinks held;
+    TaskChildKeys childKeys;
 
     // Whether the element (or text) was read from the file, and where it starts in `original`.
     bool fromFile(pugi::xml_node node) const;

@@ -108,12 +108,42 @@ void checkCustomValue(pugi::xml_node node, FieldId id, std::string_view value) {
                        (info->kind == FieldKind::Date ? "date" : "value"));
 }
 
+// Notes what each task's element children are, by where their names lie in
+// the document's text (TaskChildKeys), so that a save need not classify them again.
+struct KeyRecorder {
+    const char* buffer;
+    std::size_t size;  // 0 when the names are not in `buffer` (nothing is noted)
+    TaskChildKeys& known;
+
+    bool inBuffer(const char* name) const {
+        const auto at = reinterpret_cast<std::uintptr_t>(name), from = reinterpret_cast<std::uintptr_t>(buffer);
+        return at >= from && at - from < size;
+    }
+    void task(const char* name) {
+        if (inBuffer(name))
+            known.tasks.push_back(
+                {static_cast<std::uint32_t>(name - buffer), static_cast<std::uint32_t>(known.keys.size())});
+    }
+    void child(const char* taskName, const char* name, TaskChildName k) {
+        if (!inBuffer(taskName) || !inBuffer(name) || name <= taskName || name - taskName > 0xFFFF ||
+            k.index > INT8_MAX || k.rank > INT8_MAX)
+            return;  // such a child is classified by its name at every save
+        known.keys.push_back({static_cast<std::uint16_t>(name - taskName), static_cast<std::int8_t>(k.index),
+                              static_cast<std::int8_t>(k.rank)});
+    }
+};
+
 // Appends the task's links to `links`, without their successor, and notes on them to `notes`.
-void readTask(pugi::xml_node node, Task& t, std::vector<Link>& links, LinkNotes& notes) {
+void readTask(pugi::xml_node node, Task& t, std::vector<Link>& links, LinkNotes& notes, KeyRecorder& keys) {
     bool hasUid = false;
+    const char* taskName = node.name();
+    keys.task(taskName);
     for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element) continue;
-        const int element = taskElementIndex(c.name());
+        const char* childName = c.name();
+        const TaskChildName k = classifyTaskChild(childName);
+        keys.child(taskName, childName, k);
+        const int element = k.index;
         if (element < 0) continue;
         switch (static_cast<E>(element)) {
             case E::UID:
@@ -225,12 +255,12 @@ void readTask(pugi::xml_node node, Task& t, std::vector<Link>& links, LinkNotes&
 // and notes on them (by place in `links`) into `notes`. Stops at the first
 // error and answers the task it came from, with the error; `end` when none.
 std::size_t readTaskRange(const std::vector<pugi::xml_node>& elements, std::size_t begin, std::size_t end,
-                          std::vector<Task>& tasks, std::vector<Link>& links, LinkNotes& notes,
+                          std::vector<Task>& tasks, std::vector<Link>& links, LinkNotes& notes, KeyRecorder& keys,
                           std::exception_ptr& error) {
     for (std::size_t i = begin; i < end; ++i) {
         const std::size_t firstLink = links.size();
         try {
-            readTask(elements[i], tasks[i], links, notes);
+            readTask(elements[i], tasks[i], links, notes, keys);
         } catch (...) {
             error = std::current_exception();
             return i;
@@ -264,8 +294,13 @@ struct TasksRead {
 // p.links. The document is only read meanwhile, so ranges of tasks are read
 // on several threads and their links joined in task order. On an error
 // answers the earliest task that fails, the one a read on one thread stops at.
-TasksRead readTasks(const std::vector<pugi::xml_node>& elements, Project& p, LinkNotes& notes, unsigned threads) {
+TasksRead readTasks(const std::vector<pugi::xml_node>& elements, Project& p, LinkNotes& notes, Document& doc,
+                    unsigned threads) {
     const std::size_t n = elements.size();
+    // The keys of tasks in a text past what 32 bits count are not noted.
+    const std::size_t keyedSize = doc.buffer.size() <= UINT32_MAX ? doc.buffer.size() : 0;
+    TaskChildKeys& known = doc.childKeys;
+    known = {};
     p.tasks.resize(n);
     // Room for more links than schedules have, so the list is not moved as it
     // grows: pages of the room that stay unused are never touched.
@@ -273,7 +308,9 @@ TasksRead readTasks(const std::vector<pugi::xml_node>& elements, Project& p, Lin
     threads = readThreadsFor(n, threads);
     if (threads <= 1) {
         std::exception_ptr error;
-        const std::size_t failedAt = readTaskRange(elements, 0, n, p.tasks, p.links, notes, error);
+        KeyRecorder keys{doc.buffer.data(), keyedSize, known};
+        known.tasks.reserve(n);
+        const std::size_t failedAt = readTaskRange(elements, 0, n, p.tasks, p.links, notes, keys, error);
         return {failedAt, error};
     }
 
@@ -281,6 +318,7 @@ TasksRead readTasks(const std::vector<pugi::xml_node>& elements, Project& p, Lin
         std::size_t begin = 0, end = 0;
         std::vector<Link> links;
         LinkNotes notes;
+        TaskChildKeys known;
         std::size_t failedAt = 0;
         std::exception_ptr error;
     };
@@ -294,6 +332,8 @@ TasksRead readTasks(const std::vector<pugi::xml_node>& elements, Project& p, Lin
         // joined and freed their memory serves what this thread does next,
         // rather than lying idle in a helper's heap.
         ranges[r].links.reserve((ranges[r].end - ranges[r].begin) * 4);
+        ranges[r].known.tasks.reserve(ranges[r].end - ranges[r].begin);
+        ranges[r].known.keys.reserve((ranges[r].end - ranges[r].begin) * 32);
     }
     std::atomic<std::size_t> nextRange{0};
     // Ranges after one that failed are not needed: only the earliest error is thrown.
@@ -302,8 +342,9 @@ TasksRead readTasks(const std::vector<pugi::xml_node>& elements, Project& p, Lin
         for (std::size_t r; (r = nextRange.fetch_add(1)) < rangeCount;) {
             if (r > earliestFailed.load()) continue;
             Range& range = ranges[r];
+            KeyRecorder keys{doc.buffer.data(), keyedSize, range.known};
             range.failedAt =
-                readTaskRange(elements, range.begin, range.end, p.tasks, range.links, range.notes, range.error);
+                readTaskRange(elements, range.begin, range.end, p.tasks, range.links, range.notes, keys, range.error);
             if (range.error) {
                 std::size_t seen = earliestFailed.load();
                 while (r < seen && !earliestFailed.compare_exchange_weak(seen, r)) {
@@ -323,7 +364,18 @@ TasksRead readTasks(const std::vector<pugi::xml_node>& elements, Project& p, Lin
     work();
     for (std::thread& t : helpers) t.join();
 
+    std::size_t taskCount = 0, keyCount = 0;
     for (const Range& range : ranges) {
+        taskCount += range.known.tasks.size();
+        keyCount += range.known.keys.size();
+    }
+    known.tasks.reserve(taskCount);
+    known.keys.reserve(keyCount);
+    for (Range& range : ranges) {
+        const auto keysBefore = static_cast<std::uint32_t>(known.keys.size());
+        for (const TaskKeys& k : range.known.tasks) known.tasks.push_back({k.nameAt, k.firstKey + keysBefore});
+        known.keys.insert(known.keys.end(), range.known.keys.begin(), range.known.keys.end());
+        range.known = {};
         const std::size_t offset = p.links.size();
         for (const std::size_t i : range.notes.withoutPredecessor) notes.withoutPredecessor.push_back(offset + i);
         for (const auto& [i, name] : range.notes.crossProjectNames)
@@ -365,6 +417,22 @@ void readProperties(pugi::xml_node root, Project& p) {
 
 }  // namespace
 
+std::pair<const ChildKey*, const ChildKey*> TaskChildKeys::of(const char* buffer, const char* name,
+                                                              std::size_t& hint) const {
+    // Equal only for the name at that place in `buffer`: the task that was read there.
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(name) - reinterpret_cast<std::uintptr_t>(buffer);
+    std::size_t i = hint;
+    if (i >= tasks.size() || tasks[i].nameAt != at) {
+        const auto found = std::lower_bound(tasks.begin(), tasks.end(), at,
+                                            [](const TaskKeys& k, std::uintptr_t a) { return k.nameAt < a; });
+        if (found == tasks.end() || found->nameAt != at) return {nullptr, nullptr};
+        i = static_cast<std::size_t>(found - tasks.begin());
+    }
+    hint = i + 1;
+    const std::size_t end = i + 1 < tasks.size() ? tasks[i + 1].firstKey : keys.size();
+    return {keys.data() + tasks[i].firstKey, keys.data() + end};
+}
+
 bool linkInNetwork(const Project& project, int successorUid, int predecessorUid, bool crossProject) {
     if (crossProject || successorUid == predecessorUid) return false;
     const Task* pred = project.taskByUid(predecessorUid);
@@ -393,7 +461,7 @@ void readProject(Document& doc, Project& p, unsigned threads) {
     for (pugi::xml_node node = tasks.first_child(); node; node = node.next_sibling())
         if (node.type() == pugi::node_element && std::strcmp(node.name(), "Task") == 0) taskElements.push_back(node);
     LinkNotes notes;
-    const TasksRead read = readTasks(taskElements, p, notes, threads);
+    const TasksRead read = readTasks(taskElements, p, notes, doc, threads);
     // A UID met twice among the tasks before a failing one is the error a read
     // in file order meets first.
     doc.taskNodes.reserve(taskElements.size());

@@ -443,6 +443,7 @@ public:
                 const std::size_t from = doc_.startOf(next), to = std::min(from + 2048, file.size());
                 for (std::size_t at = from; at < to; at += 64) __builtin_prefetch(file.data() + at);
             }
+            if (next) prefetchTask(next, afterNext);
             if (!node)
                 nextHeld_.rows.push_back(
                     {tasks[i].uid, static_cast<std::uint32_t>(nextHeld_.links.size()), 1, tasks[i].isNull});
@@ -477,13 +478,31 @@ private:
     std::array<pugi::xml_node, static_cast<size_t>(E::Count)> slots_;
     ChildSlots rootSlots_, taskSlots_, innerSlots_;
     std::vector<pugi::xml_node> links_, values_, baselines_;
-    bool heldValid_ = false;  // doc_.held's rows are the model's
+    bool heldValid_ = false;   // doc_.held's rows are the model's
+    std::size_t keyHint_ = 0;  // where in doc_.childKeys the next task's keys likely are
     HeldLinks nextHeld_;
     bool direct_ = false;      // new task children go straight to the output (the save keeps the file's layout)
     std::size_t earlier_ = 0;  // doc_.changed before this write, by start
     Patch patch_{doc_, {}, false};
 
     void markTask(pugi::xml_node node) { doc_.markChanged(node, patch_.taskEnd); }
+
+    // The nodes of a task lie together, as the parse made them, up to the next
+    // task's; its values point into the document's text from its name on. The
+    // writer reads all of them, so they are asked for a task ahead.
+    void prefetchTask(pugi::xml_node task, pugi::xml_node after) const {
+        constexpr std::uintptr_t kNodesAhead = 16384, kTextAhead = 2048;
+        const auto from = reinterpret_cast<std::uintptr_t>(task.internal_object());
+        const auto to = after ? reinterpret_cast<std::uintptr_t>(after.internal_object()) : from;
+        if (to > from && to - from <= kNodesAhead)
+            for (std::uintptr_t at = from; at < to; at += 64) __builtin_prefetch(reinterpret_cast<const void*>(at));
+        const char* const name = task.name();
+        const auto text = reinterpret_cast<std::uintptr_t>(name),
+                   buffer = reinterpret_cast<std::uintptr_t>(doc_.buffer.data());
+        if (text < buffer || text - buffer >= doc_.buffer.size()) return;
+        const std::uintptr_t end = std::min(text + kTextAhead, buffer + doc_.buffer.size());
+        for (std::uintptr_t at = text; at < end; at += 64) __builtin_prefetch(reinterpret_cast<const void*>(at));
+    }
 
     struct Leaf {
         const char* name;
@@ -628,9 +647,22 @@ private:
         // One pass: each child's name is looked up once, for what the model
         // holds in it and for where new elements will go.
         bool twice = false;  // an element the task has twice: the model holds the last, the writer compares the first
+        const char* const taskName = node.name();
+        auto [key, lastKey] = doc_.childKeys.of(doc_.buffer.data(), taskName, keyHint_);
         for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
-            if (c.type() != pugi::node_element) continue;
-            const TaskChildName k = classifyTaskChild(c.name());
+            const char* const childName = c.name();
+            TaskChildName k;
+            if (key != lastKey && childName == taskName + key->nameAt) {
+                k = {key->index, key->rank};  // the element the read classified
+                ++key;
+            } else {
+                if (c.type() != pugi::node_element) continue;
+                k = classifyTaskChild(childName);
+                // Keys of children removed since are passed: those of the children after still hold.
+                const auto at = reinterpret_cast<std::uintptr_t>(childName);
+                if (doc_.fromFile(c))
+                    while (key != lastKey && reinterpret_cast<std::uintptr_t>(taskName + key->nameAt) < at) ++key;
+            }
             taskSlots_.add(c, k.rank);
             const int e = k.index;
             if (e < 0) continue;

@@ -566,6 +566,36 @@ TEST(ProjectFileCorpus, LaterSavesWriteWhatOneSaveOfAllTheChangesWrites) {
     }
 }
 
+// Rows moved and one inserted between two saves of a session: each task's
+// values still go to its own element, as when the rows stay where they were read.
+TEST(ProjectFileCorpus, RowsMovedBetweenSavesWriteWhatRowsInPlaceWrite) {
+    SKIP_WITHOUT_SHARED_DATA();
+    TempDir dir;
+    for (const auto& f : corpus()) {
+        SCOPED_TRACE(f.filename().string());
+        const fs::path moved = dir.path / "moved.xml", once = dir.path / "once.xml";
+        auto file = ProjectFile::load(f.string());
+        Project& p = file->project();
+        changeEveryTask(p, 1);
+        file->save(moved.string());
+        // The first row stays (the edits treat it apart); the second goes last, a new one takes its place.
+        if (p.tasks.size() > 2) std::rotate(p.tasks.begin() + 1, p.tasks.begin() + 2, p.tasks.end());
+        Task inserted;
+        for (const Task& t : p.tasks) inserted.uid = std::max(inserted.uid, t.uid + 1);
+        inserted.name = "Inserted";
+        p.tasks.insert(p.tasks.begin() + (p.tasks.empty() ? 0 : 1), inserted);
+        p.reindex();
+        changeEveryTask(p, 2);
+        file->save(moved.string());
+
+        auto fresh = ProjectFile::load(f.string());
+        changeEveryTask(fresh->project(), 1);
+        changeEveryTask(fresh->project(), 2);
+        fresh->save(once.string());
+        EXPECT_TRUE(readText(moved) == readText(once));
+    }
+}
+
 // Links a planner edits between saves: some retyped, some removed, new ones
 // from the row above; a later round takes some of the new ones out again.
 void editLinks(Project& p, int round) {
