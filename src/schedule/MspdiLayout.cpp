@@ -187,6 +187,7 @@ private:
     // the elements it added, each where changedElement() would write it; false
     // (and nothing written) where that cannot be told from the bytes alone.
     bool patchedElement(pugi::xml_node e, std::size_t start, std::size_t end, const PatchedElement& p) {
+        if (&p + 1 != doc_.patched.data() + doc_.patched.size()) prefetch(*(&p + 1));
         end = std::min(end, text_.size());
         const std::size_t tagEnd = startTagEnd(start);
         if (tagEnd < 2 || text_[tagEnd - 2] == '/' || tagEnd > end) return false;
@@ -237,6 +238,17 @@ private:
         out_.put(text_.substr(pos, end - pos));
         doc_.original.passed(end);
         return true;
+    }
+
+    // The text of each edit lies where the writer set it, long out of the
+    // cache, and so may the file's bytes around it: those of the next patched
+    // element are asked for while one is written.
+    void prefetch(const PatchedElement& next) const {
+        const TextEdit* edit = doc_.edits.data() + next.firstEdit;
+        for (const TextEdit* const last = edit + next.editCount; edit != last; ++edit) {
+            __builtin_prefetch(edit->text);
+            __builtin_prefetch(text_.data() + edit->from);
+        }
     }
 
     std::size_t nextGroup_ = 0;
