@@ -429,6 +429,13 @@ public:
         nextHeld_.links.reserve(project_.links.size());
         // The values are held in place: each row's is read before the row is written over.
         if (!heldValid_) doc_.held.values.resize(tasks.size());
+        // Each row's node looked up in one tight pass, whose misses in the map
+        // overlap, rather than one at a time between the rows' writes.
+        rowNodes_.resize(tasks.size());
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            const auto it = doc_.taskNodes.find(tasks[i].uid);
+            rowNodes_[i] = it == doc_.taskNodes.end() ? pugi::xml_node() : it->second;
+        }
         pugi::xml_node next = taskNode(0), afterNext = taskNode(1);
         for (size_t i = 0; i < tasks.size(); ++i) {
             const pugi::xml_node node = next;
@@ -469,8 +476,9 @@ private:
     Document& doc_;
     const Project& project_;
     pugi::xml_node root_;
-    std::vector<std::uint32_t> linkOrder_;  // link indices grouped by successor
-    std::unordered_map<int, std::pair<std::uint32_t, std::uint32_t>> linkRange_;
+    std::vector<std::uint32_t> linkOrder_;                           // link indices grouped by successor
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> rowLinks_;  // by row: its links in linkOrder_
+    std::vector<pugi::xml_node> rowNodes_;                           // by row: its element, if any
     std::unordered_map<FieldId, pugi::xml_node> definitions_;
     std::unordered_set<FieldId> customWritten_;
 
@@ -594,12 +602,21 @@ private:
         std::stable_sort(linkOrder_.begin(), linkOrder_.end(), [&](std::uint32_t a, std::uint32_t b) {
             return links[a].successorUid < links[b].successorUid;
         });
-        linkRange_.reserve(project_.tasks.size());
+        // The rows by UID, walked beside the links' groups: every row whose
+        // UID has links gets their range.
+        const auto& tasks = project_.tasks;
+        std::vector<std::pair<int, std::uint32_t>> rowsByUid(tasks.size());
+        for (std::uint32_t r = 0; r < tasks.size(); ++r) rowsByUid[r] = {tasks[r].uid, r};
+        std::sort(rowsByUid.begin(), rowsByUid.end());
+        rowLinks_.assign(tasks.size(), {0, 0});
+        std::size_t r = 0;
         for (std::uint32_t i = 0; i < linkOrder_.size();) {
             const int succ = links[linkOrder_[i]].successorUid;
             std::uint32_t j = i;
             while (j < linkOrder_.size() && links[linkOrder_[j]].successorUid == succ) ++j;
-            linkRange_.emplace(succ, std::make_pair(i, j));
+            while (r < rowsByUid.size() && rowsByUid[r].first < succ) ++r;
+            for (std::size_t k = r; k < rowsByUid.size() && rowsByUid[k].first == succ; ++k)
+                rowLinks_[rowsByUid[k].second] = {i, j};
             i = j;
         }
     }
@@ -609,11 +626,7 @@ private:
             if (const auto id = parseInt(d.child_value("FieldID"))) definitions_.emplace(static_cast<FieldId>(*id), d);
     }
 
-    pugi::xml_node taskNode(size_t row) const {
-        if (row >= project_.tasks.size()) return {};
-        const auto it = doc_.taskNodes.find(project_.tasks[row].uid);
-        return it == doc_.taskNodes.end() ? pugi::xml_node() : it->second;
-    }
+    pugi::xml_node taskNode(size_t row) const { return row < rowNodes_.size() ? rowNodes_[row] : pugi::xml_node(); }
 
     // Where the element before `next` ends in the file: just before the blanks
     // ahead of `next`. Only for tasks: no sibling of a task is ever removed.
@@ -760,9 +773,7 @@ private:
     }
 
     void writeLinks(pugi::xml_node node, const Task& t, std::size_t row) {
-        const auto range = linkRange_.find(t.uid);
-        const std::uint32_t begin = range == linkRange_.end() ? 0 : range->second.first;
-        const std::uint32_t end = range == linkRange_.end() ? 0 : range->second.second;
+        const auto [begin, end] = rowLinks_[row];
         // Links only in the output are made again by every write: such a task is compared each time.
         bool added = false;
         const auto heldFirst = static_cast<std::uint32_t>(nextHeld_.links.size());
