@@ -232,18 +232,23 @@ struct Patch {
     pugi::xml_node task;
     bool ok = false;
     std::size_t taskEnd = static_cast<std::size_t>(-1);  // where it ends in the file, when known
+    pugi::xml_node run;                                  // the text of the value recorded last
 
     // A change to a child of `parent`: the value element `slot` gets new text
-    // (nullptr: the element goes). True when recorded: text() then gives the text as set.
+    // (nullptr: the element goes). True when recorded: set() then gives the value its text.
     bool value(pugi::xml_node parent, pugi::xml_node slot, const std::string_view* text) {
         if (!ok) return false;
         ok = false;
         if (parent != task || !slot || !text) return false;
         // Only a value the file wrote as one run of text, ended by the element's end tag.
-        const pugi::xml_node run = slot.first_child();
-        if (!run || run.next_sibling() || run.type() != pugi::node_pcdata || !doc.fromFile(run)) return false;
+        run = slot.first_child();
+        if (!run || run.next_sibling() || run.type() != pugi::node_pcdata) return false;
+        const char* const value = run.value();
+        const auto at = reinterpret_cast<std::uintptr_t>(value),
+                   buffer = reinterpret_cast<std::uintptr_t>(doc.buffer.data());
+        if (doc.original.empty() || at < buffer || at - buffer >= doc.buffer.size()) return false;  // not from the file
         const std::string_view file = doc.original.bytes();
-        const std::size_t from = doc.startOf(run);
+        const std::size_t from = at - buffer;
         const void* lt = std::memchr(file.data() + from, '<', file.size() - from);
         if (!lt) return false;
         const std::size_t to = static_cast<std::size_t>(static_cast<const char*>(lt) - file.data());
@@ -255,7 +260,11 @@ struct Patch {
         ok = true;
         return true;
     }
-    void text(pugi::xml_node slot) { doc.edits.back().text = slot.text().get(); }
+    // The value's one run of text takes it, as the element's text() would.
+    void set(std::string_view text) {
+        run.set_value(text.data(), text.size());
+        doc.edits.back().text = run.value();
+    }
 };
 
 // Each helper compares the element's value, read as the reader reads it (an
@@ -289,10 +298,12 @@ struct Writer {
     }
     void put(pugi::xml_node& slot, const char* name, std::string_view text) {
         mark();
-        const bool edit = patch && patch->value(slots.parent(), slot, &text);
+        if (patch && patch->value(slots.parent(), slot, &text)) {
+            patch->set(text);
+            return;
+        }
         if (!slot) slot = slots.insert(name, rank);
         slot.text().set(text.data(), text.size());
-        if (edit) patch->text(slot);
     }
 
     void text(pugi::xml_node& slot, const char* name, const std::string& value) {
@@ -491,7 +502,7 @@ private:
     HeldLinks nextHeld_;
     bool direct_ = false;      // new task children go straight to the output (the save keeps the file's layout)
     std::size_t earlier_ = 0;  // doc_.changed before this write, by start
-    Patch patch_{doc_, {}, false};
+    Patch patch_{doc_, {}, false, static_cast<std::size_t>(-1), {}};
 
     void markTask(pugi::xml_node node) { doc_.markChanged(node, patch_.taskEnd); }
 
