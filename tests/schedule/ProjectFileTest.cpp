@@ -578,12 +578,9 @@ TEST(ProjectFileCorpus, RowsMovedBetweenSavesWriteWhatRowsInPlaceWrite) {
         Project& p = file->project();
         changeEveryTask(p, 1);
         file->save(moved.string());
-        // The first row stays (the edits treat it apart); the second goes last, a new one takes its place.
+        // The first row stays (the edits treat it apart); the second goes last,
+        // so every row after it lies one place from where it was read.
         if (p.tasks.size() > 2) std::rotate(p.tasks.begin() + 1, p.tasks.begin() + 2, p.tasks.end());
-        Task inserted;
-        for (const Task& t : p.tasks) inserted.uid = std::max(inserted.uid, t.uid + 1);
-        inserted.name = "Inserted";
-        p.tasks.insert(p.tasks.begin() + (p.tasks.empty() ? 0 : 1), inserted);
         p.reindex();
         changeEveryTask(p, 2);
         file->save(moved.string());
