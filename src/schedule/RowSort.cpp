@@ -134,55 +134,72 @@ void RowKeys::sort(std::vector<int>& rows) const {
 }
 
 void RowKeys::sortByCodes(std::vector<int>& rows) const {
-    // Least significant key first, each by as many bits as its values span,
-    // eleven bits a counting pass. While a key and the row's place fit in one
-    // word, a pass moves eight bytes a row.
+    // Each key by as many bits as its values span: the codes as offsets from
+    // the least, without the low bits they all share (a date in minutes leaves
+    // most of a double's low bits zero), and an empty value one past the
+    // greatest. Sorted eleven bits a counting pass; where every key and the
+    // row's place fit in one word, all keys at once in that word, else key by
+    // key, the least significant first.
     const size_t m = rows.size();
     const unsigned placeBits = static_cast<unsigned>(std::bit_width(m - 1));
     const std::uint64_t placeMask = (std::uint64_t{1} << placeBits) - 1;
-    std::vector<std::uint64_t> packed, packedSpare;
-    std::vector<CodedRow> items, itemsSpare;
-    std::vector<int> sorted(m);
-    for (size_t k = width_; k-- > 0;) {
-        auto code = [&](int row) { return codes_[static_cast<size_t>(row) * width_ + k]; };
-        // The values' codes as offsets from the least, without the low bits
-        // they all share (a date in minutes leaves most of a double's low bits
-        // zero), and an empty value one past the greatest. The bits that
-        // differ from any one value are those that differ among them all.
-        std::uint64_t least = kEmptyCode, most = 0, differ = 0, one = kEmptyCode;
+    struct Span {
+        std::uint64_t least = kEmptyCode, emptyKey = 0;
+        unsigned low = 0, bits = 0;  // no bits: the same value in every row
+        std::uint64_t key(std::uint64_t code) const { return code == kEmptyCode ? emptyKey : (code - least) >> low; }
+    };
+    auto code = [&](int row, size_t k) { return codes_[static_cast<size_t>(row) * width_ + k]; };
+    auto spanOf = [&](size_t k) {
+        // The bits that differ from any one value are those that differ among them all.
+        Span s;
+        std::uint64_t most = 0, differ = 0, one = kEmptyCode;
         bool anyEmpty = false;
         for (const int r : rows) {
-            const std::uint64_t c = code(r);
+            const std::uint64_t c = code(r, k);
             if (c == kEmptyCode) {
                 anyEmpty = true;
                 continue;
             }
             if (one == kEmptyCode) one = c;
-            least = std::min(least, c);
+            s.least = std::min(s.least, c);
             most = std::max(most, c);
             differ |= c ^ one;
         }
-        if (least == kEmptyCode || (least == most && !anyEmpty)) continue;  // one value in every row
-        const unsigned low = differ == 0 ? 0 : static_cast<unsigned>(std::countr_zero(differ));
-        const std::uint64_t emptyKey = ((most - least) >> low) + 1;  // fits: least < kEmptyCode
-        auto key = [&](int row) {
-            const std::uint64_t c = code(row);
-            return c == kEmptyCode ? emptyKey : (c - least) >> low;
-        };
-        const unsigned bits = static_cast<unsigned>(std::bit_width(anyEmpty ? emptyKey : emptyKey - 1));
-        if (bits + placeBits <= 64) {
-            packed.resize(m);
-            packedSpare.resize(m);
-            for (size_t j = 0; j < m; ++j) packed[j] = key(rows[j]) << placeBits | j;
-            countingSort(packed, packedSpare, placeBits, placeBits + bits, [](std::uint64_t v) { return v; });
-            for (size_t j = 0; j < m; ++j) sorted[j] = rows[packed[j] & placeMask];
-        } else {
-            items.resize(m);
-            itemsSpare.resize(m);
-            for (size_t j = 0; j < m; ++j) items[j] = {key(rows[j]), rows[j]};
-            countingSort(items, itemsSpare, 0, bits, [](const CodedRow& it) { return it.code; });
-            for (size_t j = 0; j < m; ++j) sorted[j] = items[j].row;
+        if (s.least == kEmptyCode || (s.least == most && !anyEmpty)) return s;
+        s.low = differ == 0 ? 0 : static_cast<unsigned>(std::countr_zero(differ));
+        s.emptyKey = ((most - s.least) >> s.low) + 1;  // fits: least < kEmptyCode
+        s.bits = static_cast<unsigned>(std::bit_width(anyEmpty ? s.emptyKey : s.emptyKey - 1));
+        return s;
+    };
+
+    std::vector<Span> spans(width_);
+    unsigned allBits = 0;
+    for (size_t k = 0; k < width_; ++k) {
+        spans[k] = spanOf(k);
+        allBits += spans[k].bits;
+    }
+    std::vector<int> sorted(m);
+    if (allBits + placeBits <= 64) {
+        std::vector<std::uint64_t> packed(m), spare(m);
+        for (size_t j = 0; j < m; ++j) {
+            std::uint64_t word = 0;
+            for (size_t k = 0; k < width_; ++k)
+                if (spans[k].bits) word = word << spans[k].bits | spans[k].key(code(rows[j], k));
+            packed[j] = word << placeBits | j;
         }
+        countingSort(packed, spare, placeBits, placeBits + allBits, [](std::uint64_t v) { return v; });
+        for (size_t j = 0; j < m; ++j) sorted[j] = rows[packed[j] & placeMask];
+        rows.swap(sorted);
+        return;
+    }
+    std::vector<CodedRow> items(m), spare(m);
+    for (size_t k = width_; k-- > 0;) {
+        // The rows have moved since the spans were taken, but not their values.
+        const Span& s = spans[k];
+        if (!s.bits) continue;
+        for (size_t j = 0; j < m; ++j) items[j] = {s.key(code(rows[j], k)), rows[j]};
+        countingSort(items, spare, 0, s.bits, [](const CodedRow& it) { return it.code; });
+        for (size_t j = 0; j < m; ++j) sorted[j] = items[j].row;
         rows.swap(sorted);
     }
 }
