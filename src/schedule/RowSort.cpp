@@ -59,8 +59,9 @@ RowKeys::RowKeys(const Project& project, const std::vector<int>& rows, std::vect
     if (coded_) codes_.assign(n * width_, kEmptyCode);
     else values_.resize(n * width_);
     // The records lie apart: ask for the ones ahead (the head of each, where
-    // its own fields sit), so that their fetches overlap.
-    constexpr size_t kAhead = 8;
+    // its own fields sit), far enough ahead that the fetches overlap the
+    // memory's whole wait.
+    constexpr size_t kAhead = 32;
     constexpr size_t kHead = std::min<size_t>(sizeof(Task), 128);
     // A task's own dates are read straight from the record.
     std::vector<OptDate Task::*> dates(width_, nullptr);
