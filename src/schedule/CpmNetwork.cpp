@@ -397,7 +397,7 @@ const std::vector<int>& CpmNetwork::positions() {
 namespace {
 
 // How far down its queue a search over every node reached asks for memory.
-constexpr size_t kQueuedAhead = 8;
+constexpr size_t kQueuedAhead = 16;
 
 // Of the nodes pushed from `first` on, puts the one latest (or earliest) in the
 // order on top of the stack, so that the search goes on from it.
