@@ -380,7 +380,7 @@ void BuiltinProject::predecessorIdsOfTasks(const std::vector<long>& ids, std::ve
     const auto& all = app_.predecessorIds_;
     // A level's IDs lie all over the schedule: where each task's predecessors
     // begin is asked for ahead, then, once that has come, the predecessors.
-    constexpr size_t kAhead = 8;
+    constexpr size_t kAhead = 16;
     const size_t n = ids.size();
     auto known = [&](size_t k) { return ids[k] >= 1 && static_cast<size_t>(ids[k]) + 1 < start.size(); };
     for (size_t k = 0; k < n; ++k) {
@@ -407,7 +407,7 @@ void BuiltinProject::setFieldOfTasks(const std::vector<long>& ids, FieldId field
     // task's object, then its record, then its custom values: those of the
     // tasks ahead are asked for in stages, each once the one before it has
     // arrived, so that the waits of many tasks overlap.
-    constexpr size_t kTasksAhead = 8;
+    constexpr size_t kTasksAhead = 16;
     const sch::Project& p = app_.project();
     auto recordOf = [&](size_t k) -> const sch::Task* {
         const BuiltinTask* t = objectOf(ids, k);
