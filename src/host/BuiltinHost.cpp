@@ -397,7 +397,8 @@ void BuiltinProject::predecessorIdsOfTasks(const std::vector<long>& ids, std::ve
         if (!objectOf(ids, k)) taskOf(id);
         const auto i = static_cast<size_t>(id);
         // Most tasks have a few predecessors: copied one by one.
-        for (size_t at = start[i]; at < start[i + 1]; ++at) predecessors.push_back(all[at]);
+        const auto first = static_cast<size_t>(start[i]), last = static_cast<size_t>(start[i + 1]);
+        for (size_t at = first; at < last; ++at) predecessors.push_back(all[at]);
         ends.push_back(predecessors.size());
     }
 }
