@@ -180,6 +180,10 @@ struct Document {
     // writer made inside one) is about to change, with every element around it.
     // `end`: where `node` ends in the file, when the caller knows it.
     void markChanged(pugi::xml_node node, std::size_t end = static_cast<std::size_t>(-1));
+    // Puts `changed` in the order a save reads it, one entry per element: the
+    // first mark of an element, made before anything in it changed, holds its
+    // end in the file.
+    void sortChanged();
     // Lets go of `original` when the file no longer holds it.
     void dropOriginalIfChanged();
 };

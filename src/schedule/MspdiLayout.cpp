@@ -135,13 +135,7 @@ public:
     LayoutSaver(Document& doc, pugi::xml_writer& sink) : doc_(doc), text_(doc.original.bytes()), out_(sink) {}
 
     void run() {
-        auto& changed = doc_.changed;
-        std::stable_sort(changed.begin(), changed.end(),
-                         [](const ChangedElement& a, const ChangedElement& b) { return a.start < b.start; });
-        // The first mark of an element was made before anything in it changed: its end is the file's.
-        changed.erase(std::unique(changed.begin(), changed.end(),
-                                  [](const ChangedElement& a, const ChangedElement& b) { return a.start == b.start; }),
-                      changed.end());
+        doc_.sortChanged();
         // The elements the writer added for the output only, by their parent's place in the file.
         for (std::size_t i = 0; i < doc_.added.size();) {
             const pugi::xml_node parent = doc_.added[i].parent;
@@ -606,6 +600,14 @@ std::size_t Document::endOf(pugi::xml_node node) const {
         case pugi::node_declaration: return after("?>", start + 2);
         default: return kNone;
     }
+}
+
+void Document::sortChanged() {
+    std::stable_sort(changed.begin(), changed.end(),
+                     [](const ChangedElement& a, const ChangedElement& b) { return a.start < b.start; });
+    changed.erase(std::unique(changed.begin(), changed.end(),
+                              [](const ChangedElement& a, const ChangedElement& b) { return a.start == b.start; }),
+                  changed.end());
 }
 
 void Document::markChanged(pugi::xml_node node, std::size_t end) {

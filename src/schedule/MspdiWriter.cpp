@@ -415,16 +415,10 @@ public:
         doc_.added.reserve(project_.tasks.size() * 4);
         doc_.newLeaves.reserve(project_.tasks.size() * 12);
         doc_.newText.reserve(project_.tasks.size() * 64);
-        // What earlier saves changed, in the order a save reads it (the first
-        // mark of an element holds its end in the file): such a task's
-        // document holds more than this write's edits.
-        auto& changed = doc_.changed;
-        std::stable_sort(changed.begin(), changed.end(),
-                         [](const ChangedElement& a, const ChangedElement& b) { return a.start < b.start; });
-        changed.erase(std::unique(changed.begin(), changed.end(),
-                                  [](const ChangedElement& a, const ChangedElement& b) { return a.start == b.start; }),
-                      changed.end());
-        earlier_ = changed.size();
+        // What earlier saves changed, in the order a save reads it: such a
+        // task's document holds more than this write's edits.
+        doc_.sortChanged();
+        earlier_ = doc_.changed.size();
         writeProperties();
         indexLinks();
         indexDefinitions();
