@@ -1,6 +1,7 @@
 #include "schedule/CpmNetwork.h"
 
 #include <algorithm>
+#include <bit>
 #include <functional>
 
 namespace nodrava::schedule {
@@ -13,6 +14,7 @@ void CpmNetwork::build(const Project& project) {
     project_ = &project;
     // Before any edge goes in: addLink must not patch an order of the old network.
     orderValid_ = false;
+    sweepValid_ = false;
     order_.clear();
     pos_.clear();
     const size_t n = project.tasks.size();
@@ -127,6 +129,7 @@ void CpmNetwork::addEdge(int from, int to, bool structural, const Link& link) {
     e.outSlot = static_cast<int>(outAdj[static_cast<size_t>(from)].size());
     e.inSlot = static_cast<int>(inAdj[static_cast<size_t>(to)].size());
     edges.push_back(e);
+    sweepValid_ = false;
     CpmAdj a;
     a.edge = id;
     a.linkType = static_cast<std::uint8_t>(e.link.type);
@@ -215,6 +218,7 @@ void CpmNetwork::reorderFor(int id) {
     for (int v : bwd) slots.push_back(pos_[static_cast<size_t>(v)]);
     for (int v : fwd) slots.push_back(pos_[static_cast<size_t>(v)]);
     std::sort(slots.begin(), slots.end());
+    sweepValid_ = false;
     size_t k = 0;
     for (int v : bwd) pos_[static_cast<size_t>(v)] = slots[k++];
     for (int v : fwd) pos_[static_cast<size_t>(v)] = slots[k++];
@@ -265,13 +269,14 @@ bool CpmNetwork::dropNewest(int edge) {
     if (out.empty() || in.empty() || out.back().edge != edge || in.back().edge != edge) return false;
     outAdj.pop_back(from);
     inAdj.pop_back(to);
-    edges.pop_back();
+    edges.pop_back();                              // never usable: the sweep's edges stay as they are
     if (labelEdges_ > edges.size()) labelsLost();  // made while it was there
     return true;
 }
 
 bool CpmNetwork::kahn() {
     pendingEdge_ = -1;  // the whole order is made anew
+    sweepValid_ = false;
     const size_t n = kind.size();
     std::vector<int> indeg(n, 0);
     for (const auto& e : edges)
@@ -513,6 +518,7 @@ bool CpmNetwork::searchReaches(int a, int b) {
 
 void CpmNetwork::setUsable(int edge) {
     const CpmEdge& e = edges[static_cast<size_t>(edge)];
+    sweepValid_ = false;
     outAdj[static_cast<size_t>(e.from)][static_cast<size_t>(e.outSlot)].ok = usable(e);
     inAdj[static_cast<size_t>(e.to)][static_cast<size_t>(e.inSlot)].ok = usable(e);
 }
@@ -536,8 +542,47 @@ int CpmNetwork::taskIndex(int uid) const {
 
 const std::vector<int>& CpmNetwork::reachedFrom(int a) {
     reachedBits_.assign(kind.size() / 64 + 1, 0);
+    reached_.clear();
+    // Without an order (a loop came in since it was made) the search finds the
+    // same nodes; breaking the loop here would change the network.
+    if (orderValid()) sweepFrom(a);
+    else searchFrom(a);
+    return reached_;
+}
+
+void CpmNetwork::makeSweep() {
+    sweepEdges_.clear();
+    sweepEdges_.reserve(edges.size());
+    for (size_t k = 0; k < order_.size(); ++k)
+        for (const CpmAdj& e : outAdj[static_cast<size_t>(order_[k])])
+            if (e.ok)
+                sweepEdges_.push_back(
+                    {static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(pos_[static_cast<size_t>(e.node)])});
+    sweepValid_ = true;
+}
+
+void CpmNetwork::sweepFrom(int a) {
+    if (!sweepValid_) makeSweep();
+    std::vector<std::uint64_t>& at = sweepBits_;
+    at.assign(order_.size() / 64 + 1, 0);
+    const auto from = static_cast<std::uint32_t>(pos_[static_cast<size_t>(a)]);
+    at[from / 64] |= std::uint64_t{1} << (from % 64);
+    // An edge passes on whether the node it leaves is reached; the edges
+    // leaving nodes before a cannot.
+    const auto first = std::lower_bound(sweepEdges_.begin(), sweepEdges_.end(), from,
+                                        [](const SweepEdge& e, std::uint32_t k) { return e.from < k; });
+    for (auto e = first; e != sweepEdges_.end(); ++e)
+        at[e->to / 64] |= (at[e->from / 64] >> (e->from % 64) & 1) << (e->to % 64);
+    for (size_t w = from / 64; w < at.size(); ++w)
+        for (std::uint64_t bits = at[w]; bits != 0; bits &= bits - 1) {
+            const auto v = static_cast<size_t>(order_[w * 64 + static_cast<size_t>(std::countr_zero(bits))]);
+            reached_.push_back(static_cast<int>(v));
+            reachedBits_[v / 64] |= std::uint64_t{1} << (v % 64);
+        }
+}
+
+void CpmNetwork::searchFrom(int a) {
     std::vector<int>& out = reached_;
-    out.clear();
     out.push_back(a);
     const auto mark = [this](size_t v) { reachedBits_[v / 64] |= std::uint64_t{1} << (v % 64); };
     mark(static_cast<size_t>(a));
@@ -558,7 +603,6 @@ const std::vector<int>& CpmNetwork::reachedFrom(int a) {
                 out.push_back(e.node);
             }
     }
-    return out;
 }
 
 bool CpmNetwork::isAncestor(int ancestorTask, int task) const {

@@ -151,6 +151,21 @@ private:
     // the nearest cache while the lists are read.
     std::vector<int> reached_;
     std::vector<std::uint64_t> reachedBits_;
+    // While the order holds, reachedFrom sweeps along it instead of searching:
+    // every edge leads to a later position, so with the usable edges as pairs
+    // of positions, sorted by where they leave, the node an edge leaves is
+    // settled by the time the edge is read. One pass front to back over a
+    // block a quarter of the adjacency lists' size, without a branch per node.
+    // Made when first needed after a change to the edges or the order.
+    struct SweepEdge {
+        std::uint32_t from, to;  // positions in the order
+    };
+    std::vector<SweepEdge> sweepEdges_;
+    std::vector<std::uint64_t> sweepBits_;  // reached, by position
+    bool sweepValid_ = false;
+    void makeSweep();
+    void sweepFrom(int a);
+    void searchFrom(int a);
     void setUsable(int edge);  // copies alive/inLoop into both ends
     // The newest link edge when it still has to be placed in the topological
     // order (-1 when none): placing it waits until the order is needed, so a

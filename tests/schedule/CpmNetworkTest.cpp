@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 using namespace nodrava::schedule;
 
 namespace {
@@ -152,4 +156,80 @@ TEST(CpmNetworkTest, LinksAddedAfterTheBuildKeepEveryList) {
     }
     expectTopological(net);
     EXPECT_TRUE(net.reaches(net.startNode[1], net.finishNode[30]));
+}
+
+// The tasks each task reaches, after every kind of change to the edges and the
+// order: the same as a plain search over the usable edges, whether reachedFrom
+// sweeps along the order or (with a loop closed since it was made) searches.
+TEST(CpmNetworkTest, ReachedFromFollowsEveryChangeToTheEdges) {
+    // Tasks 1-100 linked at random, 101-120 a chain after 100, 121-125 alone.
+    Project p = chain(125, false);
+    p.links.clear();
+    std::uint32_t seed = 7;
+    auto next = [&](int below) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(below));
+    };
+    auto link = [](int from, int to) {
+        Link l;
+        l.predecessorUid = from;
+        l.successorUid = to;
+        return l;
+    };
+    for (int k = 0; k < 200; ++k) {
+        const int from = 1 + next(95);
+        p.links.push_back(link(from, std::min(100, from + 1 + next(10))));
+    }
+    for (int from = 100; from < 120; ++from) p.links.push_back(link(from, from + 1));
+    p.reindex();
+    CpmNetwork net;
+    net.build(p);
+    auto expectSameAsSearch = [&](const char* after) {
+        for (int a = 0; a < net.nodeCount(); a += 7) {
+            std::vector<char> seen(static_cast<size_t>(net.nodeCount()), 0);
+            std::vector<int> todo{a};
+            seen[static_cast<size_t>(a)] = 1;
+            while (!todo.empty()) {
+                const int v = todo.back();
+                todo.pop_back();
+                for (const CpmEdge& e : net.edges)
+                    if (e.from == v && net.usable(e) && !seen[static_cast<size_t>(e.to)]) {
+                        seen[static_cast<size_t>(e.to)] = 1;
+                        todo.push_back(e.to);
+                    }
+            }
+            std::vector<int> got = net.reachedFrom(a), want;
+            std::sort(got.begin(), got.end());
+            for (int v = 0; v < net.nodeCount(); ++v) {
+                if (seen[static_cast<size_t>(v)]) want.push_back(v);
+                ASSERT_EQ(net.reachedLast(v), seen[static_cast<size_t>(v)] != 0) << after << ": " << a << " to " << v;
+            }
+            ASSERT_EQ(got, want) << after << ": from " << a;
+        }
+    };
+    expectSameAsSearch("the build");
+    net.order();
+    expectSameAsSearch("the first order");
+    // Against row order: the order moves nodes to take it.
+    p.links.push_back(link(125, 121));
+    ASSERT_GE(net.addLink(p.links.back()), 0);
+    p.links.push_back(link(121, 50));
+    ASSERT_GE(net.addLink(p.links.back()), 0);
+    expectSameAsSearch("links against row order");
+    ASSERT_GE(net.removeLink(link(110, 111)), 0);  // the chain cut in two
+    expectSameAsSearch("a link removed");
+    const Link trial = link(3, 115);
+    const int e = net.addLink(trial);
+    ASSERT_GE(e, 0);
+    expectSameAsSearch("a trial link");
+    ASSERT_GE(net.removeLink(trial), 0);
+    ASSERT_TRUE(net.dropNewest(e));
+    expectSameAsSearch("the trial dropped");
+    // Back along the chain's first part: a loop, and no order.
+    const Link loop = link(109, 101);
+    ASSERT_GE(net.addLink(loop), 0);
+    ASSERT_FALSE(net.orderValid());
+    expectSameAsSearch("a loop closed");
+    ASSERT_GE(net.removeLink(loop), 0);
+    expectSameAsSearch("the loop opened");
 }
