@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <numeric>
 
 namespace nodrava::schedule {
@@ -41,6 +42,27 @@ bool hasSummaryRow(const Project& p) { return !p.tasks.empty() && p.tasks.front(
 
 FieldValueView viewOf(const FieldValue& v) { return {v.kind, v.number, v.text}; }
 
+// A row's own yes/no fields, which read as 0 or 1.
+bool Task::*ownFlag(FieldId id) {
+    namespace F = FieldIds;
+    switch (id) {
+        case F::Summary: return &Task::summary;
+        case F::Milestone: return &Task::milestone;
+        case F::Critical: return &Task::critical;
+        default: return nullptr;
+    }
+}
+
+// Two texts equal as a filter compares them: letter case ignored.
+bool sameTextNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] &&
+            std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 struct View::Test {
@@ -50,6 +72,12 @@ struct View::Test {
     FieldValueView valueView;  // of value
     std::string valueText;     // lower case, for contains
     bool orWithPrevious = false;
+    // Equals and does not equal on a custom text field or on one of the row's
+    // own yes/no fields (the tests a command's filter puts to every row) read
+    // the value where it lies instead of through a value view; the answer is
+    // the same.
+    enum class Direct : std::uint8_t { No, CustomText, OwnFlag } direct = Direct::No;
+    bool Task::*flag = nullptr;
 };
 
 View::View(Project& project) : project_(project) { reset(); }
@@ -120,6 +148,13 @@ std::vector<View::Test> View::compile(const FilterDefinition& f) const {
                 throw ViewError("filter \"" + f.name + "\": " + e.what());
             }
         }
+        if (t.op == Op::Equals || t.op == Op::NotEquals) {
+            if (comparesAsText(*t.field) && t.field->custom && t.value.kind == FieldValue::Kind::Text) {
+                t.direct = Test::Direct::CustomText;
+            } else if ((t.flag = ownFlag(t.field->id)) && t.value.kind == FieldValue::Kind::Number) {
+                t.direct = Test::Direct::OwnFlag;
+            }
+        }
         tests.push_back(std::move(t));
     }
     // Views taken once the tests have stopped moving.
@@ -138,7 +173,13 @@ bool View::matches(const std::vector<Test>& tests, const Task& task) const {
         }
         if (!group) continue;
         bool ok;
-        if (t.op == Op::Contains || t.op == Op::NotContains) {
+        if (t.direct == Test::Direct::CustomText) {
+            const std::string* raw = task.customValue(t.field->id);
+            ok =
+                (t.op == Op::Equals) == sameTextNoCase(raw ? std::string_view(*raw) : std::string_view(), t.value.text);
+        } else if (t.direct == Test::Direct::OwnFlag) {
+            ok = (t.op == Op::Equals) == ((task.*t.flag ? 1.0 : 0.0) == t.value.number);
+        } else if (t.op == Op::Contains || t.op == Op::NotContains) {
             const bool found = lower(fieldText(project_, task, t.field->id)).find(t.valueText) != std::string::npos;
             ok = (t.op == Op::Contains) == found;
         } else {

@@ -81,11 +81,16 @@ TEST_F(ViewTest, FiltersShowTheMatchingTasks) {
         {{{"Actual Finish", "equals", "NA"}}, "2 3 7"},
         {{{"Deadline", "does not equal", "NA"}}, ""},
         {{{"Summary", "equals", "No"}}, "2 3 6 7"},
+        {{{"Text1", "does not equal", "m2"}}, "2 3 7"},
+        {{{"Text1", "equals", "M1 "}}, ""},
+        {{{"Milestone", "equals", "Yes"}}, "3"},
+        {{{"Critical", "does not equal", "Yes"}}, "2 3 6 7"},
         {{{"Text1", "does not equal", ""}, {"Actual Finish", "equals", "NA", "And"}}, "2"},
         {{{"Text1", "equals", "M1"}, {"Name", "equals", "Handover", "Or"}}, "2 7"},
         {{{"Text1", "equals", "M1"}, {"Name", "equals", "Frame", "or"}, {"Number1", "equals", "4", "Or"}}, "2 3 6"},
     };
     setFieldText(p, task(6), FieldIds::ActualFinish, "3/1/2024 17:00");
+    task(3).milestone = true;
     for (const auto& c : cases) {
         FilterDefinition f;
         f.name = "Filter_Nodrava";
