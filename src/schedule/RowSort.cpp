@@ -5,6 +5,8 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <span>
 #include <utility>
 
 namespace nodrava::schedule {
@@ -32,7 +34,7 @@ struct CodedRow {
 // Stable counting sorts of `items` by bits [from, to) of key(item), in passes of
 // at most eleven bits (the counts stay in the nearest cache), as even as they go.
 template <class Item, class Key>
-void countingSort(std::vector<Item>& items, std::vector<Item>& spare, unsigned from, unsigned to, Key key) {
+void countingSort(std::span<Item> items, std::span<Item> spare, unsigned from, unsigned to, Key key) {
     constexpr unsigned kMostBits = 11;
     const unsigned passes = (to - from + kMostBits - 1) / kMostBits;
     if (passes == 0) return;
@@ -46,8 +48,10 @@ void countingSort(std::vector<Item>& items, std::vector<Item>& spare, unsigned f
         std::uint32_t next = 0;
         for (size_t b = 0; b <= mask; ++b) next += std::exchange(counts[b], next);
         for (const Item& it : items) spare[counts[(key(it) >> shift) & mask]++] = it;
-        items.swap(spare);
+        std::swap(items, spare);
     }
+    // An odd number of passes leaves the result in the spare.
+    if (passes % 2 != 0) std::copy(items.begin(), items.end(), spare.begin());
 }
 
 }  // namespace
@@ -139,11 +143,9 @@ void RowKeys::sortByCodes(std::vector<int>& rows) const {
     // the least, without the low bits they all share (a date in minutes leaves
     // most of a double's low bits zero), and an empty value one past the
     // greatest. Sorted eleven bits a counting pass; where every key and the
-    // row's place fit in one word, all keys at once in that word, else key by
-    // key, the least significant first.
+    // row fit in one word, all keys at once in that word, else key by key, the
+    // least significant first.
     const size_t m = rows.size();
-    const unsigned placeBits = static_cast<unsigned>(std::bit_width(m - 1));
-    const std::uint64_t placeMask = (std::uint64_t{1} << placeBits) - 1;
     struct Span {
         std::uint64_t least = kEmptyCode, emptyKey = 0;
         unsigned low = 0, bits = 0;  // no bits: the same value in every row
@@ -179,27 +181,34 @@ void RowKeys::sortByCodes(std::vector<int>& rows) const {
         spans[k] = spanOf(k);
         allBits += spans[k].bits;
     }
-    std::vector<int> sorted(m);
-    if (allBits + placeBits <= 64) {
-        std::vector<std::uint64_t> packed(m), spare(m);
+    // Each row's place in the low bits is the row itself where the rows are
+    // known to fit there, so the sorted words give the rows without a look
+    // back at the list.
+    const unsigned rowBits = static_cast<unsigned>(std::bit_width(static_cast<unsigned>(rows.back())));
+    if (allBits + rowBits <= 64) {
+        const std::uint64_t rowMask = (std::uint64_t{1} << rowBits) - 1;
+        // Written in full before they are read: no need to clear them first.
+        auto packed = std::make_unique_for_overwrite<std::uint64_t[]>(m);
+        auto spare = std::make_unique_for_overwrite<std::uint64_t[]>(m);
         for (size_t j = 0; j < m; ++j) {
             std::uint64_t word = 0;
             for (size_t k = 0; k < width_; ++k)
                 if (spans[k].bits) word = word << spans[k].bits | spans[k].key(code(rows[j], k));
-            packed[j] = word << placeBits | j;
+            packed[j] = word << rowBits | static_cast<std::uint64_t>(rows[j]);
         }
-        countingSort(packed, spare, placeBits, placeBits + allBits, [](std::uint64_t v) { return v; });
-        for (size_t j = 0; j < m; ++j) sorted[j] = rows[packed[j] & placeMask];
-        rows.swap(sorted);
+        countingSort(std::span(packed.get(), m), std::span(spare.get(), m), rowBits, rowBits + allBits,
+                     [](std::uint64_t v) { return v; });
+        for (size_t j = 0; j < m; ++j) rows[j] = static_cast<int>(packed[j] & rowMask);
         return;
     }
+    std::vector<int> sorted(m);
     std::vector<CodedRow> items(m), spare(m);
     for (size_t k = width_; k-- > 0;) {
         // The rows have moved since the spans were taken, but not their values.
         const Span& s = spans[k];
         if (!s.bits) continue;
         for (size_t j = 0; j < m; ++j) items[j] = {s.key(code(rows[j], k)), rows[j]};
-        countingSort(items, spare, 0, s.bits, [](const CodedRow& it) { return it.code; });
+        countingSort(std::span(items), std::span(spare), 0, s.bits, [](const CodedRow& it) { return it.code; });
         for (size_t j = 0; j < m; ++j) sorted[j] = items[j].row;
         rows.swap(sorted);
     }
