@@ -7,6 +7,7 @@
 #include <charconv>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nodrava::between {
@@ -17,15 +18,28 @@ using host::HostTask;
 
 constexpr const char* kFilter = "Filter_Nodrava";
 
-// "Processing 3 of 7", into one buffer that every task of a walk reuses.
-void statusText(std::string& out, size_t i, const std::string& count) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
-    out.assign("Processing ");
-    out.append(digits, end);
-    out.append(" of ");
-    out.append(count);
-}
+// "Processing 3 of 7" for each task of a level, built in place: the words and
+// the level's size stay, only the number before " of " changes.
+class StatusText {
+public:
+    explicit StatusText(size_t levelSize) {
+        const auto end = std::to_chars(count_, count_ + sizeof count_, levelSize).ptr;
+        countSize_ = static_cast<size_t>(end - count_);
+    }
+    std::string_view of(size_t i) {
+        char* at = text_ + kPrefix.size();
+        at = std::to_chars(at, text_ + sizeof text_, i).ptr;
+        for (char c : kOf) *at++ = c;
+        for (size_t k = 0; k < countSize_; ++k) *at++ = count_[k];
+        return {text_, static_cast<size_t>(at - text_)};
+    }
+
+private:
+    static constexpr std::string_view kPrefix = "Processing ", kOf = " of ";
+    char text_[64] = "Processing ";
+    char count_[24];
+    size_t countSize_ = 0;
+};
 
 }  // namespace
 
@@ -76,12 +90,11 @@ bool TraceBetween(MainContext& c, long startID, long endID) {
         // than any fixed table would.
         std::vector<long> level{endID}, next, predecessors;
         std::vector<size_t> ends;
-        std::string status;
         where.step();
         try {
             while (!level.empty()) {
                 next.clear();
-                const std::string count = std::to_string(level.size());
+                StatusText status(level.size());
                 // A level's predecessors are read all at once, so that the host
                 // can fetch the tasks ahead.
                 c.project().predecessorIdsOfTasks(level, predecessors, ends);
@@ -97,15 +110,13 @@ bool TraceBetween(MainContext& c, long startID, long endID) {
                     // texts are shown in turn, then its predecessors taken in
                     // one tight pass, in the same order as task by task.
                     for (size_t i = 0; i < level.size(); ++i) {
-                        statusText(status, i + 1, count);
-                        c.app.setStatusBar(status);
+                        c.app.setStatusBar(status.of(i + 1));
                         c.ui.doEvents();
                     }
                     for (const long id : predecessors) take(id);
                 } else {
                     for (size_t i = 0; i < level.size(); ++i) {
-                        statusText(status, i + 1, count);
-                        c.app.setStatusBar(status);
+                        c.app.setStatusBar(status.of(i + 1));
                         c.ui.doEvents();
                         for (size_t k = i == 0 ? 0 : ends[i - 1]; k < ends[i]; ++k) take(predecessors[k]);
                     }
