@@ -306,6 +306,9 @@ bool CpmNetwork::kahn() {
     pos_.assign(n, 0);
     for (size_t i = 0; i < n; ++i) pos_[static_cast<size_t>(order_[i])] = static_cast<int>(i);
     orderValid_ = true;
+    // Made with the order, as part of the network: the first question of
+    // which tasks one reaches then costs no more than the next.
+    makeSweep();
     return true;
 }
 

@@ -156,7 +156,8 @@ private:
     // of positions, sorted by where they leave, the node an edge leaves is
     // settled by the time the edge is read. One pass front to back over a
     // block a quarter of the adjacency lists' size, without a branch per node.
-    // Made when first needed after a change to the edges or the order.
+    // Made with each new order, and again when first needed after a change to
+    // the edges or the order.
     struct SweepEdge {
         std::uint32_t from, to;  // positions in the order
     };
