@@ -32,10 +32,10 @@ struct CodedRow {
 };
 
 // Stable counting sorts of `items` by bits [from, to) of key(item), in passes of
-// at most eleven bits (the counts stay in the nearest cache), as even as they go.
+// at most twelve bits (the counts, 16 KiB, stay in the nearest cache), as even as they go.
 template <class Item, class Key>
 void countingSort(std::span<Item> items, std::span<Item> spare, unsigned from, unsigned to, Key key) {
-    constexpr unsigned kMostBits = 11;
+    constexpr unsigned kMostBits = 12;
     const unsigned passes = (to - from + kMostBits - 1) / kMostBits;
     if (passes == 0) return;
     const unsigned step = (to - from + passes - 1) / passes;
@@ -142,7 +142,7 @@ void RowKeys::sortByCodes(std::vector<int>& rows) const {
     // Each key by as many bits as its values span: the codes as offsets from
     // the least, without the low bits they all share (a date in minutes leaves
     // most of a double's low bits zero), and an empty value one past the
-    // greatest. Sorted eleven bits a counting pass; where every key and the
+    // greatest. Sorted up to twelve bits a counting pass; where every key and the
     // row fit in one word, all keys at once in that word, else key by key, the
     // least significant first.
     const size_t m = rows.size();
