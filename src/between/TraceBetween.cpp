@@ -86,6 +86,13 @@ bool TraceBetween(MainContext& c, long startID, long endID) {
             std::erase_if(found, [&](long id) { return id == startId || id == endID; });
             c.project().setFieldOfTasks(found, s.TraceFieldID, mark);
         };
+        // Where the reachable set is known: the tasks after the start not yet
+        // marked, one bit each, so that the walk tests each predecessor once.
+        std::optional<host::TaskIdSet> open = after;
+        if (open) {
+            open->erase(startId);
+            open->erase(endID);
+        }
         // The levels grow as needed: a level of a large schedule holds far more
         // than any fixed table would.
         std::vector<long> level{endID}, next, predecessors;
@@ -113,7 +120,12 @@ bool TraceBetween(MainContext& c, long startID, long endID) {
                         c.app.setStatusBar(status.of(i + 1));
                         c.ui.doEvents();
                     }
-                    for (const long id : predecessors) take(id);
+                    for (const long id : predecessors) {
+                        if (!open->contains(id)) continue;
+                        open->erase(id);
+                        marked.insert(id);
+                        next.push_back(id);
+                    }
                 } else {
                     for (size_t i = 0; i < level.size(); ++i) {
                         c.app.setStatusBar(status.of(i + 1));
