@@ -61,15 +61,22 @@ bool TraceBetween(MainContext& c, long startID, long endID) {
             return false;
         }
         where.step();
-        command::emptyFieldInEveryTask(c, s.TraceFieldID);
-        start.setField(s.TraceFieldID, mark);
-        end.setField(s.TraceFieldID, mark);
+        // Where the host writes the marks and empties the field everywhere else
+        // in one pass, the emptying waits for the walk, which reads the field
+        // nowhere: one pass over the schedule instead of two.
+        const bool oneWrite = c.project().canSetFieldOfTasksOnly(s.TraceFieldID);
+        if (!oneWrite) {
+            command::emptyFieldInEveryTask(c, s.TraceFieldID);
+            start.setField(s.TraceFieldID, mark);
+            end.setField(s.TraceFieldID, mark);
+        }
         where.step();
         // Whether a task lies after the start: CheckCR's answer, for every task
         // at once where the host can give it, by ID.
         const std::optional<host::TaskIdSet> after = redundant::CheckCRAll(c, start);
         // The tasks marked, by ID. The field was emptied in every task just now
-        // and only this walk writes the mark, so these are the ones whose field
+        // (or is emptied with the marks) and only this walk writes the mark, so
+        // these are the ones whose field
         // equals it: the field of the others need not be read, and where the
         // host gives the reachable set at once, a task the walk does not mark is
         // never visited.
@@ -82,6 +89,10 @@ bool TraceBetween(MainContext& c, long startID, long endID) {
         // instead of all over the schedule. A failure on the way still leaves
         // the marks found so far written.
         auto writeMarks = [&] {
+            if (oneWrite) {
+                c.project().setFieldOfTasksOnly(marked, s.TraceFieldID, mark);
+                return;
+            }
             std::vector<long> found = marked.ids();
             std::erase_if(found, [&](long id) { return id == startId || id == endID; });
             c.project().setFieldOfTasks(found, s.TraceFieldID, mark);

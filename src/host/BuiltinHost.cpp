@@ -437,6 +437,40 @@ void BuiltinProject::setFieldOfTasks(const std::vector<long>& ids, FieldId field
     }
 }
 
+bool BuiltinProject::canSetFieldOfTasksOnly(FieldId field) { return app_.isCustomText(field); }
+
+void BuiltinProject::setFieldOfTasksOnly(const TaskIdSet& ids, FieldId field, std::string_view value) {
+    if (!canSetFieldOfTasksOnly(field)) throw HostError(Code::MethodNotAvailable, "Method not available");
+    // What emptying through the formula leaves besides the values: the
+    // formula's text on the field's definition, and no formula in force.
+    app_.customFieldSetFormula(field, "\"\"");
+    app_.formulaFields_.erase(field);
+    sch::Project& p = app_.project();
+    // The first task takes the value the whole way (its checks, the notice of
+    // the written field) before anything else changes; the others are then
+    // only the records' texts.
+    if (const long first = ids.least(); first >= 0) setFieldOfTasks({first}, field, value);
+    // Custom values sit apart from the rest of each record: ask for the tasks
+    // ahead and their values, as the emptying does.
+    constexpr size_t kAhead = 8;
+    const size_t n = p.tasks.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 2 * kAhead < n) {
+            __builtin_prefetch(&p.tasks[i + 2 * kAhead]);
+            __builtin_prefetch(&p.tasks[i + 2 * kAhead].custom);
+        }
+        if (i + kAhead < n)
+            if (const auto& ahead = p.tasks[i + kAhead].custom; !ahead.empty()) __builtin_prefetch(ahead.data());
+        sch::Task& t = p.tasks[i];
+        if (t.isNull || (t.uid == 0 && t.id == 0)) continue;  // rows the emptying leaves alone
+        const std::string_view want = ids.contains(t.id) ? value : std::string_view();
+        // Text that would not change is left alone.
+        if (const std::string* held = t.customValue(field); held ? *held == want : want.empty()) continue;
+        t.assignCustomValue(field, want);
+    }
+    app_.changed();
+}
+
 // ---------------------------------------------------------------- application
 
 BuiltinApplication::BuiltinApplication() = default;

@@ -119,6 +119,8 @@ public:
     void predecessorIdsOfTasks(const std::vector<long>& ids, std::vector<long>& predecessors,
                                std::vector<size_t>& ends) override;
     void setFieldOfTasks(const std::vector<long>& ids, FieldId field, std::string_view value) override;
+    bool canSetFieldOfTasksOnly(FieldId field) override;
+    void setFieldOfTasksOnly(const TaskIdSet& ids, FieldId field, std::string_view value) override;
 
 private:
     // The task of an ID for the calls over many IDs: an ID of no task fails as

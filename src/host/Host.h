@@ -144,6 +144,17 @@ public:
             t->setField(field, value);
         }
     }
+    // Whether setFieldOfTasksOnly can write this field.
+    virtual bool canSetFieldOfTasksOnly(FieldId) { return false; }
+    // One value into a field of the tasks with these IDs and the field emptied
+    // in every other task, in one pass over the schedule: the same outcome as
+    // emptying the field in every task through its formula (the formula ""
+    // set, worked out for every task, summaries too, and taken off again) and
+    // then writing the value into those tasks. For a walk that marks tasks in
+    // a field it empties first and reads nowhere in between.
+    virtual void setFieldOfTasksOnly(const TaskIdSet&, FieldId, std::string_view) {
+        throw HostError(HostErrorCode::MethodNotAvailable, "Method not available");
+    }
 };
 
 // One criterion of a task filter: field (host name), test ("equals",

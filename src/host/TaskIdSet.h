@@ -37,6 +37,12 @@ public:
         return n;
     }
     bool empty() const { return size() == 0; }
+    // The least ID held; -1 when none is.
+    long least() const {
+        for (size_t w = 0; w < words_.size(); ++w)
+            if (words_[w] != 0) return static_cast<long>(w * 64 + static_cast<size_t>(std::countr_zero(words_[w])));
+        return -1;
+    }
     // The IDs held, in ascending order.
     std::vector<long> ids() const {
         std::vector<long> out;

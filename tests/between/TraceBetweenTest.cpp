@@ -11,7 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <set>
 
@@ -300,4 +305,68 @@ TEST_F(TraceBetween, RealScheduleAgainstDescendantsAndAncestors) {
         }
     EXPECT_GT(traced, 5);
     EXPECT_TRUE(ui.errors.empty());
+}
+
+// The built-in host writes the marks and empties the field everywhere else in
+// one pass after the walk; a host without that pass has the field emptied
+// first and the marks written task by task. Two traces in a row on a real
+// schedule with summaries, values left in the field on a summary and a task
+// before: the same field in every task, the same formula text on the field,
+// the same saved file.
+TEST_F(TraceBetween, MarksWrittenInOnePassLeaveWhatEmptyingThenMarkingLeaves) {
+    const std::string source = NODRAVA_SHARED_DIR "/data/mspdi/links-14tasks-msp2007.xml";
+    SKIP_WITHOUT_SHARED_DATA();
+    const auto path = std::filesystem::temp_directory_path() / ("between-" + std::to_string(getpid()) + ".xml");
+    auto run = [&](bool onePass) {
+        std::filesystem::copy_file(source, path, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+        app.openFile(path.string());
+        app.calculateAll();
+        const schedule::Project& p = *app.model();
+        std::vector<NetLink> links;
+        int n = 0;
+        long summary = -1, plain = -1;
+        for (const auto& t : p.tasks) {
+            n = std::max(n, t.id);
+            if (t.id > 0 && t.summary && summary < 0) summary = t.id;
+            if (t.id > 0 && !t.summary && !t.isNull) plain = t.id;
+        }
+        for (const auto& l : p.links)
+            links.push_back({p.taskByUid(l.predecessorUid)->id, p.taskByUid(l.successorUid)->id});
+        EXPECT_GT(summary, 0);
+        task(summary).setField(kText1, "Trace");
+        task(plain).setField(kText1, "left from before");
+        // The first two pairs with a task between them, the second traced over the first's marks.
+        std::vector<std::pair<long, long>> pairs;
+        for (long a = 1; a <= n && pairs.size() < 2; ++a)
+            for (long b = 1; b <= n && pairs.size() < 2; ++b)
+                if (a != b && app.activeProject()->taskById(a) && app.activeProject()->taskById(b) &&
+                    !task(a).summary() && !task(b).summary() && tasksBetween(n, links, a, b).size() > 2)
+                    pairs.emplace_back(a, b);
+        EXPECT_EQ(pairs.size(), 2u);
+        nodrava::testing::FaultPlan noFault;
+        nodrava::testing::FaultyApplication withoutOnePass(app, noFault);
+        command::MainContext taskByTask{withoutOnePass, ui, state, [](bool) {}};
+        EXPECT_EQ(app.activeProject()->canSetFieldOfTasksOnly(kText1), true);
+        EXPECT_EQ(withoutOnePass.activeProject()->canSetFieldOfTasksOnly(kText1), false);
+        std::vector<std::string> fields;
+        for (const auto& [a, b] : pairs) {
+            state.startID = std::to_string(a);
+            state.endID = std::to_string(b);
+            between::btnTraceBetween_Click(onePass ? ctx : taskByTask);
+            for (HostTask* t : app.activeProject()->tasks())
+                if (t) fields.push_back(std::to_string(t->id()) + "=" + t->getField(kText1));
+        }
+        const schedule::FieldDefinition* d = p.fieldDefinition(kText1);
+        fields.push_back("formula " + (d ? d->formula : std::string("(no definition)")));
+        app.saveFile(path.string());
+        std::ifstream in(path, std::ios::binary);
+        fields.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return fields;
+    };
+    const std::vector<std::string> onePass = run(true), twoSteps = run(false);
+    std::filesystem::remove(path);
+    EXPECT_EQ(onePass, twoSteps);
+    EXPECT_TRUE(ui.errors.empty());
+    EXPECT_EQ(std::count(ui.messages.begin(), ui.messages.end(), "Process Complete"), 4);
 }
