@@ -6,6 +6,7 @@
 #include "schedule/FieldValues.h"
 #include "schedule/Formula.h"
 #include "schedule/PredecessorText.h"
+#include "schedule/TaskPass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -450,24 +451,13 @@ void BuiltinProject::setFieldOfTasksOnly(const TaskIdSet& ids, FieldId field, st
     // the written field) before anything else changes; the others are then
     // only the records' texts.
     if (const long first = ids.least(); first >= 0) setFieldOfTasks({first}, field, value);
-    // Custom values sit apart from the rest of each record: ask for the tasks
-    // ahead and their values, as the emptying does.
-    constexpr size_t kAhead = 8;
-    const size_t n = p.tasks.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (i + 2 * kAhead < n) {
-            __builtin_prefetch(&p.tasks[i + 2 * kAhead]);
-            __builtin_prefetch(&p.tasks[i + 2 * kAhead].custom);
-        }
-        if (i + kAhead < n)
-            if (const auto& ahead = p.tasks[i + kAhead].custom; !ahead.empty()) __builtin_prefetch(ahead.data());
-        sch::Task& t = p.tasks[i];
-        if (t.isNull || (t.uid == 0 && t.id == 0)) continue;  // rows the emptying leaves alone
+    sch::forEachTaskWithValues(p.tasks, 0, [&](size_t, sch::Task& t) {
+        if (t.isNull || (t.uid == 0 && t.id == 0)) return;  // rows the emptying leaves alone
         const std::string_view want = ids.contains(t.id) ? value : std::string_view();
         // Text that would not change is left alone.
-        if (const std::string* held = t.customValue(field); held ? *held == want : want.empty()) continue;
+        if (const std::string* held = t.customValue(field); held ? *held == want : want.empty()) return;
         t.assignCustomValue(field, want);
-    }
+    });
     app_.changed();
 }
 
@@ -961,20 +951,10 @@ void BuiltinApplication::customFieldProperties(FieldId field, int attribute, int
         // The same value for every task: worked out and checked once.
         const std::string v = hostCall([&] { return formula.evaluate(p, sch::Task{}); });
         check(v);
-        // Custom values sit apart from the rest of each record: ask for the
-        // tasks ahead and their values, so that their fetches overlap (an
-        // emptying reads every task's values, most often to find them empty).
-        constexpr size_t kAhead = 8;
-        const size_t n = p.tasks.size();
-        for (size_t i = 0; i < n; ++i) {
-            if (i + 2 * kAhead < n) {
-                __builtin_prefetch(&p.tasks[i + 2 * kAhead]);
-                __builtin_prefetch(&p.tasks[i + 2 * kAhead].custom);
-            }
-            if (i + kAhead < n)
-                if (const auto& ahead = p.tasks[i + kAhead].custom; !ahead.empty()) __builtin_prefetch(ahead.data());
-            if (computed(p.tasks[i])) write(p.tasks[i], v);
-        }
+        // An emptying reads every task's values, most often to find them empty.
+        sch::forEachTaskWithValues(p.tasks, 0, [&](size_t, sch::Task& t) {
+            if (computed(t)) write(t, v);
+        });
     } else {
         // Compute every row first, then write, so one bad value changes nothing.
         std::vector<std::pair<sch::Task*, std::string>> values;

@@ -2,6 +2,7 @@
 
 #include "schedule/FieldValues.h"
 #include "schedule/RowSort.h"
+#include "schedule/TaskPass.h"
 
 #include <algorithm>
 #include <cctype>
@@ -34,9 +35,6 @@ Op opFromTest(std::string_view test) {
     if (t == "is less than or equal to") return Op::LessEq;
     throw ViewError("unknown filter test \"" + std::string(test) + "\"");
 }
-
-// How far ahead of the row it reads the filter asks for rows' memory.
-constexpr int kRowsAhead = 8;
 
 bool hasSummaryRow(const Project& p) { return !p.tasks.empty() && p.tasks.front().uid == 0 && p.tasks.front().id == 0; }
 
@@ -232,24 +230,11 @@ void View::applyFilter(std::string_view name) {
         // the other instead of all over the schedule.
         std::vector<int> passing;
         std::vector<char> passingRows(project_.tasks.size(), 0);
-        const auto& tasks = project_.tasks;
-        const int n = static_cast<int>(tasks.size());
-        for (int i = hasSummaryRow(project_) ? 1 : 0; i < n; ++i) {
-            // Custom values sit apart from the rest of a row: ask for the rows
-            // ahead and their values, so that their fetches overlap.
-            if (i + 2 * kRowsAhead < n) {
-                __builtin_prefetch(&tasks[static_cast<size_t>(i + 2 * kRowsAhead)]);
-                __builtin_prefetch(&tasks[static_cast<size_t>(i + 2 * kRowsAhead)].custom);
-            }
-            if (i + kRowsAhead < n)
-                if (const auto& ahead = tasks[static_cast<size_t>(i + kRowsAhead)].custom; !ahead.empty())
-                    __builtin_prefetch(ahead.data());
-            const Task& t = tasks[static_cast<size_t>(i)];
-            if (t.isNull || (t.summary && !f->showSummaryTasks)) continue;
-            if (!matches(tests, t)) continue;
+        forEachTaskWithValues(project_.tasks, hasSummaryRow(project_) ? 1 : 0, [&](size_t i, const Task& t) {
+            if (t.isNull || (t.summary && !f->showSummaryTasks) || !matches(tests, t)) return;
             passing.push_back(t.uid);
-            passingRows[static_cast<size_t>(i)] = 1;
-        }
+            passingRows[i] = 1;
+        });
         passing_.assign(passing);
         passingRows_ = std::move(passingRows);
         filtered_ = true;

@@ -527,6 +527,14 @@ void changeEveryTask(Project& p, int round) {
 // Two rounds of edits in one session, saved after each (and once more with
 // nothing changed, which must not change a byte), against one save of a fresh
 // load given both rounds: the bytes must be the same. Returns the session's file.
+// The schedule in f loaded afresh, given both rounds of edits and saved once.
+void savedAtOnce(const fs::path& f, const fs::path& once, void (*edit)(Project&, int)) {
+    auto fresh = ProjectFile::load(f.string());
+    edit(fresh->project(), 1);
+    edit(fresh->project(), 2);
+    fresh->save(once.string());
+}
+
 std::unique_ptr<ProjectFile> savedInRounds(const fs::path& f, const fs::path& dir, const fs::path& twice,
                                            void (*edit)(Project&, int)) {
     const fs::path once = dir / "once.xml";
@@ -538,11 +546,7 @@ std::unique_ptr<ProjectFile> savedInRounds(const fs::path& f, const fs::path& di
     EXPECT_TRUE(readText(twice) == first);  // nothing changed since: not a byte
     edit(file->project(), 2);
     file->save(twice.string());
-
-    auto fresh = ProjectFile::load(f.string());
-    edit(fresh->project(), 1);
-    edit(fresh->project(), 2);
-    fresh->save(once.string());
+    savedAtOnce(f, once, edit);
     EXPECT_TRUE(readText(twice) == readText(once));
     return file;
 }
@@ -584,11 +588,7 @@ TEST(ProjectFileCorpus, RowsMovedBetweenSavesWriteWhatRowsInPlaceWrite) {
         p.reindex();
         changeEveryTask(p, 2);
         file->save(moved.string());
-
-        auto fresh = ProjectFile::load(f.string());
-        changeEveryTask(fresh->project(), 1);
-        changeEveryTask(fresh->project(), 2);
-        fresh->save(once.string());
+        savedAtOnce(f, once, changeEveryTask);
         EXPECT_TRUE(readText(moved) == readText(once));
     }
 }
