@@ -76,10 +76,9 @@ bool TraceBetween(MainContext& c, long startID, long endID) {
         const std::optional<host::TaskIdSet> after = redundant::CheckCRAll(c, start);
         // The tasks marked, by ID. The field was emptied in every task just now
         // (or is emptied with the marks) and only this walk writes the mark, so
-        // these are the ones whose field
-        // equals it: the field of the others need not be read, and where the
-        // host gives the reachable set at once, a task the walk does not mark is
-        // never visited.
+        // these are the ones whose field equals it: the field of the others need
+        // not be read, and where the host gives the reachable set at once, a
+        // task the walk does not mark is never visited.
         const long startId = start.id();
         host::TaskIdSet marked(c.project().taskCount());
         marked.insert(startId);

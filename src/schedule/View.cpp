@@ -19,7 +19,15 @@ std::string lower(std::string_view s) {
     return out;
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b) { return lower(a) == lower(b); }
+// Letter case ignored, without a lowered copy: a filter asks it of every row.
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] &&
+            std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
 
 enum class Op { Equals, NotEquals, Contains, NotContains, Greater, GreaterEq, Less, LessEq };
 
@@ -49,16 +57,6 @@ bool Task::*ownFlag(FieldId id) {
         case F::Critical: return &Task::critical;
         default: return nullptr;
     }
-}
-
-// Two texts equal as a filter compares them: letter case ignored.
-bool sameTextNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i] &&
-            std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 }  // namespace
@@ -173,8 +171,7 @@ bool View::matches(const std::vector<Test>& tests, const Task& task) const {
         bool ok;
         if (t.direct == Test::Direct::CustomText) {
             const std::string* raw = task.customValue(t.field->id);
-            ok =
-                (t.op == Op::Equals) == sameTextNoCase(raw ? std::string_view(*raw) : std::string_view(), t.value.text);
+            ok = (t.op == Op::Equals) == equalsNoCase(raw ? std::string_view(*raw) : std::string_view(), t.value.text);
         } else if (t.direct == Test::Direct::OwnFlag) {
             ok = (t.op == Op::Equals) == ((task.*t.flag ? 1.0 : 0.0) == t.value.number);
         } else if (t.op == Op::Contains || t.op == Op::NotContains) {
